@@ -1,0 +1,185 @@
+#include "app/control_app.h"
+
+#include "app/control_window.h"
+#include "app/early_geometry.h"
+#include "foundation/guarded.h"
+#include "foundation/log.h"
+#include "foundation/log_cleanup.h"
+#include "foundation/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace tobrin {
+
+namespace {
+
+std::atomic<ControlApp*> g_exit_app{nullptr};
+
+QSize velkost_obrazovky(QWidget* w) {
+    QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1920, 1080);
+}
+
+}  // namespace
+
+void zaregistruj_shutdown_pri_ukonceni(ControlApp* app) {
+    static bool registered = false;
+    g_exit_app.store(app);
+    if (!registered) {
+        registered = true;
+        std::atexit([] {
+            if (ControlApp* a = g_exit_app.load()) a->_shutdown_executor();
+        });
+    }
+}
+
+ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty) : QObject(master), cesty_(cesty) {
+    // 1. Flags, locks, the pool and the exit hook.
+    log_info(QStringLiteral("Inicializujem ControlApp..."));
+    s_.master = master;
+    s_._download_executor = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
+    zaregistruj_shutdown_pri_ukonceni(this);
+
+    // 2. The window-close button ends without asking.
+    master->on_close = [this] {
+        _shutdown_executor();
+        if (s_.master) s_.master->deleteLater();
+    };
+
+    // 3.-4. Fields have their initial values; old logs go.
+    s_.song_folder_path = cesty_.DEFAULT_SONG_FOLDER;
+    vycistit_stare_logy(14, 2);
+
+    // 5. Without a monitor list the projection opens on the main screen.
+    if (QGuiApplication::screens().isEmpty()) {
+        log_info(QStringLiteral("Zoznam monitorov nie je dostupný; projekcia sa otvorí na hlavnom monitore."));
+        QMessageBox::warning(master, QStringLiteral("Pozor"),
+                             QStringLiteral("Komponent pre zoznam monitorov sa nenašiel.\n"
+                                            "Projekcia sa otvorí na hlavnom monitore.\n"
+                                            "Pre použitie viacerých monitorov ho nainštalujte."));
+    }
+
+    // 8. Early geometry read and placement.
+    const QRect geo = nacitaj_skoru_geometriu(cesty_.CONFIG_FILE_PATH, velkost_obrazovky(master));
+    master->resize(geo.size());
+    master->move(geo.topLeft());
+
+    // 10.-11. Settings and the song folder.
+    nacitat_nastavenia();
+    log_debug(QStringLiteral("CONFIG JE TU: ") + QFileInfo(cesty_.CONFIG_FILE_PATH).absoluteFilePath());
+    log_debug(QStringLiteral("PIESNE SÚ V: ") + QFileInfo(s_.song_folder_path).absoluteFilePath());
+
+    // 12.-15. Projection, song folder, song list, main window, keys.
+    vytvorit_projekcne_okno();
+    if (!QDir().mkpath(s_.song_folder_path))
+        throw std::runtime_error(("Priečinok piesní sa nedá vytvoriť: " + s_.song_folder_path).toStdString());
+    nacitaj_piesne_do_zoznamu_z_priecinka();
+    vytvorit_gui();
+    nastavit_globalne_skratky();
+
+    // 16.-18.
+    QCoreApplication::processEvents();
+    s_.initializing = false;
+    aktualizovat_vzhlad();
+    master->on_geometry_changed = [this] {
+        if (s_.initializing) return;
+        _naplanuj_debounced_zapis(s_._main_geom_after_id, [this] { _uloz_geometriu_hlavneho_okna(); },
+                                  QStringLiteral("_uloz_geometriu_hlavneho_okna"));
+    };
+    master->setFocus();
+
+    // 19.-20.
+    naplanuj_startovacie_akcie();
+    log_info(QStringLiteral("ControlApp inicializovaný."));
+}
+
+ControlApp::~ControlApp() {
+    if (g_exit_app.load() == this) g_exit_app.store(nullptr);
+    _shutdown_executor();
+}
+
+void ControlApp::naplanuj_startovacie_akcie() {
+    const std::pair<int, std::function<void()>> akcie[] = {
+        {_STARTUP_FOCUS_DELAY_MS, [this] { zamerat_manual_entry(); }},
+        {_STARTUP_PREVIEW_DELAY_MS, [this] { update_live_preview(QString()); }},
+        {_STARTUP_SAVE_DELAY_MS, [this] { ulozit_nastavenia(false); }},
+    };
+    for (const auto& [ms, fn] : akcie) {
+        auto call = std::make_unique<DelayedCall>();
+        call->schedule(ms, fn);
+        s_._startup_after_ids.push_back(std::move(call));
+    }
+}
+
+void ControlApp::zrusit_startovacie_akcie() {
+    for (auto& call : s_._startup_after_ids) call->cancel();
+}
+
+void ControlApp::_shutdown_executor() {
+    try {
+        s_._closing = true;
+        if (s_._download_executor) s_._download_executor->shutdown();
+    } catch (...) {
+    }
+}
+
+std::function<void()> ControlApp::_vytvor_on_close_handler(QWidget* top, std::function<void(int, int)> on_close_callback) {
+    QPointer<QWidget> okno(top);
+    return [okno, cb = std::move(on_close_callback)] {
+        try {
+            if (okno && cb) cb(okno->width(), okno->height());
+        } catch (...) {
+        }
+        if (okno) okno->deleteLater();
+    };
+}
+
+void ControlApp::_naplanuj_debounced_zapis(DelayedCall& after_id, std::function<void()> zapis_funkcia,
+                                           const QString& kontext, int oneskorenie_ms, bool okamzite) {
+    after_id.cancel();
+    auto zapis = [zapis_funkcia = std::move(zapis_funkcia), kontext] {
+        guarded(kontext + QStringLiteral(": zápis zlyhal"), zapis_funkcia);
+    };
+    if (okamzite) {
+        zapis();
+    } else {
+        after_id.schedule(oneskorenie_ms, zapis);
+    }
+}
+
+void ControlApp::_uloz_geometriu_hlavneho_okna() {
+    if (!s_.master) return;
+    const QRect g = s_.master->geometry();
+    s_.main_window_x = g.x();
+    s_.main_window_y = g.y();
+    s_.main_window_width = g.width();
+    s_.main_window_height = g.height();
+    ulozit_nastavenia(false);
+}
+
+void ControlApp::vycistit_stare_logy(int dni, int minimalny_pocet) {
+    tobrin::vycistit_stare_logy(QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), dni, minimalny_pocet);
+}
+
+// Filled in by the configuration, song-list, main-window, keyboard and preview work.
+void ControlApp::nacitat_nastavenia() {
+    s_._loading_settings = false;
+}
+void ControlApp::ulozit_nastavenia(bool) {}
+void ControlApp::aktualizovat_vzhlad() {}
+void ControlApp::vytvorit_projekcne_okno() {}
+void ControlApp::nacitaj_piesne_do_zoznamu_z_priecinka() {}
+void ControlApp::vytvorit_gui() {}
+void ControlApp::nastavit_globalne_skratky() {}
+void ControlApp::update_live_preview(const QString&) {}
+void ControlApp::zamerat_manual_entry() {}
+
+}  // namespace tobrin

@@ -1,0 +1,128 @@
+#include "app/startup.h"
+
+#include "app/control_app.h"
+#include "app/control_window.h"
+#include "foundation/diagnostics.h"
+#include "foundation/log.h"
+#include "foundation/paths.h"
+#include "foundation/version.h"
+#include "projection/text_measure.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
+#include <cstdio>
+#include <memory>
+
+namespace tobrin {
+
+// The song directory is attached by the calendar library; until then there are no periods.
+QStringList obdobia_direktoria() {
+    return {};
+}
+
+void nastav_ikonu(QWidget* okno, const QString& ico, const QString& png) {
+    if (!QFileInfo::exists(ico)) {
+        log_info(QStringLiteral("Ikona nebola nájdená na ceste: ") + ico);
+        return;
+    }
+    QIcon icon(ico);
+    if (!icon.isNull() && !icon.availableSizes().isEmpty()) {
+        QApplication::setWindowIcon(icon);
+        if (okno) okno->setWindowIcon(icon);
+        return;
+    }
+    log_info(QStringLiteral("Nastavenie .ico zlyhalo, skúšam PNG fallback"));
+    QIcon nahradna(QFileInfo::exists(png) ? png : ico);
+    if (nahradna.isNull() || nahradna.availableSizes().isEmpty()) {
+        log_error(QStringLiteral("Zlyhal aj PNG fallback pre ikonu"));
+        return;
+    }
+    // The application icon is inherited by every later window (projection, dialogs).
+    QApplication::setWindowIcon(nahradna);
+    if (okno) okno->setWindowIcon(nahradna);
+}
+
+QString text_kritickej_chyby(const QString& log_cesta, const QString& chyba) {
+    return QStringLiteral("Aplikáciu Tobrin nebolo možné spustiť.\n\nPodrobnosti nájdete v súbore:\n") + log_cesta +
+           QStringLiteral("\n\nChyba: ") + chyba;
+}
+
+namespace {
+
+QString vynimka_sprava(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return QString::fromUtf8(ex.what());
+    } catch (...) {
+        return QStringLiteral("neznáma chyba");
+    }
+}
+
+void zobraz_kriticku_chybu(QPointer<ControlWindow> root, const std::exception_ptr& e) {
+    log_exception(QStringLiteral("KRITICKÁ CHYBA V HLAVNOM BLOKU"), e);
+    QString log_cesta;
+    try {
+        log_cesta = QFileInfo(cesty().LOG_PATH).absoluteFilePath();
+    } catch (...) {
+        log_exception(QStringLiteral("Nepodarilo sa získať absolútnu cestu k log súboru"));
+    }
+    if (log_cesta.isEmpty()) log_cesta = QStringLiteral("log_tobrin.txt");
+    try {
+        std::unique_ptr<QWidget> vlastne;
+        QWidget* owner = root.data();
+        if (owner) {
+            owner->show();
+        } else {
+            vlastne = std::make_unique<QWidget>();
+            owner = vlastne.get();
+        }
+        QMessageBox::critical(owner, QStringLiteral("Kritická chyba pri štarte"),
+                              text_kritickej_chyby(log_cesta, vynimka_sprava(e)));
+        if (root) delete root.data();
+    } catch (...) {
+        log_exception(QStringLiteral("Zlyhanie UI pri zobrazení kritickej chyby"));
+        std::printf("Úplné zlyhanie UI: %s\nPôvodná chyba:\n%s\n",
+                    qUtf8Printable(popis_vynimky(std::current_exception())), qUtf8Printable(popis_vynimky(e)));
+    }
+}
+
+}  // namespace
+
+int spustit_aplikaciu(QApplication& app) {
+    QPointer<ControlWindow> root;
+    try {
+        const Cesty& c = cesty();
+        nastav_log_subor(c.LOG_PATH);
+        spustit_startovaciu_diagnostiku(c, obdobia_direktoria());
+
+        root = new ControlWindow();
+        root->setAttribute(Qt::WA_DeleteOnClose, false);
+        root->hide();
+        root->setWindowTitle(QStringLiteral("Tobrin v") + QString::fromLatin1(TOBRIN_VERSION));
+        _inicializovat_fonty();
+        nastav_ikonu(root, c.APP_ICON, c.ICON_PNG);
+
+        auto* controller = new ControlApp(root, c);  // owned by the window
+        (void)controller;
+
+        root->show();
+        QCoreApplication::processEvents();
+        root->raise();
+        root->activateWindow();
+        if (!root->isActiveWindow()) log_info(QStringLiteral("Nepodarilo sa nastaviť focus na hlavné okno"));
+
+        // The loop ends when the control window is destroyed.
+        QObject::connect(root, &QObject::destroyed, &app, &QCoreApplication::quit);
+        app.setQuitOnLastWindowClosed(false);
+        const int rc = app.exec();
+        return rc;
+    } catch (...) {
+        zobraz_kriticku_chybu(root, std::current_exception());
+        return 1;
+    }
+}
+
+}  // namespace tobrin

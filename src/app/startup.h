@@ -1,0 +1,20 @@
+#pragma once
+#include <QApplication>
+#include <QStringList>
+
+namespace tobrin {
+
+// Period names of the song directory, for the start log.
+QStringList obdobia_direktoria();
+
+// The start-up sequence: diagnostics, hidden root window, fonts, icon, controller,
+// event loop. Any failure ends in the "Kritická chyba pri štarte" dialog. Returns the exit code.
+int spustit_aplikaciu(QApplication& app);
+
+// Sets the application icon from `ico`, falling back to `png`; logs what failed.
+void nastav_ikonu(QWidget* okno, const QString& ico, const QString& png);
+
+// Text of the fatal start dialog.
+QString text_kritickej_chyby(const QString& log_cesta, const QString& chyba);
+
+}  // namespace tobrin

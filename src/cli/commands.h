@@ -1,0 +1,30 @@
+#pragma once
+// The subcommands of tobrin-cli. Each subsystem adds its entries in commands.cpp.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace tobrin::cli {
+
+struct Prikaz {
+    QString meno;      // e.g. "kalendar"
+    QString pouzitie;  // e.g. "kalendar OD [DO]"
+    QString popis;     // one Slovak line
+    std::function<int(const QStringList& args)> spusti;  // returns the exit code
+};
+
+const std::vector<Prikaz>& prikazy();
+
+// One function per subcommand, each in its own cmd_*.cpp.
+int prikaz_kalendar(const QStringList& args);
+int prikaz_hladaj(const QStringList& args);
+int prikaz_strofy(const QStringList& args);
+int prikaz_citania(const QStringList& args);
+int prikaz_vespery(const QStringList& args);
+
+// Writes UTF-8 text to stdout / stderr.
+void vypis(const QString& text);
+void chyba(const QString& text);
+
+}  // namespace tobrin::cli

@@ -1,0 +1,35 @@
+#pragma once
+// Diagnostic log: diagnostika.txt beside config.json, rotating at 5 MB with 3 backups.
+// Every function here is callable from any thread and never throws.
+#include <QString>
+#include <exception>
+
+namespace tobrin {
+
+inline constexpr qint64 LOG_MAX_BYTES = 5000000;
+inline constexpr int LOG_BACKUP_COUNT = 3;
+
+bool diagnostika_zapnuta();  // ENABLE_DIAGNOSTICS
+
+void log_info(const QString& message);
+void log_debug(const QString& message);
+// ERROR record with `context` as message, followed by the failure's kind and message.
+void log_exception(const QString& context, const std::exception_ptr& exc = std::current_exception());
+void log_error(const QString& message);
+// Any level name other than DEBUG/INFO/ERROR (any case) is written as INFO.
+void _log(const QString& level, const QString& message, const std::exception_ptr& exc = nullptr);
+
+// Switches logging on or off at once (logs the switch itself while on).
+void nastav_diagnostiku(bool povolena);
+
+// Text of a failure: "<kind>: <message>".
+QString popis_vynimky(const std::exception_ptr& exc);
+
+// The logger writes to `cesta`. Called once at start with LOG_PATH; tests point it elsewhere.
+void nastav_log_subor(const QString& cesta);
+QString log_subor();
+
+// Appends raw lines without record format or rotation (the start banner). Throws on failure.
+void _zapis_surove_riadky(const QStringList& riadky);
+
+}  // namespace tobrin
