@@ -1,0 +1,35 @@
+#pragma once
+// Reading song-folder text files: UTF-8 (BOM allowed) first, Windows-1250 as fallback,
+// any line ending read as LF.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace tobrin {
+
+enum class Kodovanie { Utf8, Windows1250 };
+
+struct DekodovanyText {
+    QString text;  // line ends already LF
+    Kodovanie kodovanie = Kodovanie::Utf8;
+};
+
+// Bytes that are valid UTF-8 are never read as Windows-1250. nullopt when the bytes are
+// neither (Windows-1250 leaves 0x81, 0x83, 0x88, 0x90 and 0x98 undefined).
+std::optional<DekodovanyText> dekoduj_text(const QByteArray& data);
+
+// CR LF and lone CR become LF.
+QString zjednot_konce_riadkov(QString text);
+
+struct CitanieSuboru {
+    enum class Stav { Ok, ChybaCitania, NepodporovaneKodovanie };
+    Stav stav = Stav::ChybaCitania;
+    QString text;
+    Kodovanie kodovanie = Kodovanie::Utf8;
+    bool ok() const { return stav == Stav::Ok; }
+};
+
+// Reads and decodes a whole file; never throws.
+CitanieSuboru precitaj_textovy_subor(const QString& cesta);
+
+}  // namespace tobrin

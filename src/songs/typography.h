@@ -1,0 +1,22 @@
+#pragma once
+// Text forms of a stanza: typographic (for display), mark-free (for finding it in the file
+// text) and clean (for projection and preview).
+#include <QString>
+
+namespace tobrin {
+
+inline constexpr QChar NBSP{0x00A0};
+inline constexpr QChar ZNAK_OFERTORIUM{0x00B7};  // "·"
+
+// One-letter words v z u o i k a s y (any case) at the start or after whitespace, followed by
+// whitespace: that whole run of whitespace (line breaks too) becomes one NBSP.
+QString format_typography(const QString& text);
+
+// Without every "·" and "_", trimmed.
+QString _normalize(const QString& text);
+
+// Drops "[L]"/"[P]" at line starts with the whitespace after them unless choir marks are shown,
+// then "·" and "_" unless special marks are shown.
+QString remove_special_chars(const QString& text, bool zobrazovat_znaky_chorov, bool zobrazovat_specialne_znaky);
+
+}  // namespace tobrin
