@@ -1,0 +1,2 @@
+// filled in next
+namespace tobrin {}
