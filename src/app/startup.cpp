@@ -3,6 +3,7 @@
 #include "app/control_app.h"
 #include "app/control_window.h"
 #include "foundation/diagnostics.h"
+#include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "foundation/version.h"
@@ -110,9 +111,11 @@ int spustit_aplikaciu(QApplication& app) {
 
         root->show();
         QCoreApplication::processEvents();
-        root->raise();
-        root->activateWindow();
-        if (!root->isActiveWindow()) log_info(QStringLiteral("Nepodarilo sa nastaviť focus na hlavné okno"));
+        guarded(QStringLiteral("Nepodarilo sa nastaviť focus na hlavné okno"), [&] {
+            root->raise();
+            root->activateWindow();
+            root->setFocus(Qt::ActiveWindowFocusReason);
+        });
 
         // The loop ends when the control window is destroyed.
         QObject::connect(root, &QObject::destroyed, &app, &QCoreApplication::quit);
