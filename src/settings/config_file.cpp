@@ -1,0 +1,631 @@
+#include "settings/config_file.h"
+
+#include "foundation/atomic_write.h"
+#include "foundation/log.h"
+#include "foundation/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace tobrin {
+
+const std::array<LiturgickeObdobie, 5> LITURGICKE_OBDOBIA = {{
+    {"Adventné", "#FF80FF"},
+    {"Vianočné", "#FFCC33"},
+    {"Pôstne", "#FF80FF"},
+    {"Veľkonočné", "#FFCC33"},
+    {"Cezročné", "#80FF00"},
+}};
+
+const std::array<std::string_view, 42> KLUCE_CONFIGU = {
+    "text_color",
+    "font_size",
+    "song_folder",
+    "base_dir",
+    "liturgical_season",
+    "liturgical_year",
+    "default_filter_obdobie",
+    "pouzit_vlastnu_farbu",
+    "bottom_margin",
+    "reserved_vertical_ratio",
+    "zobrazit_direktorium",
+    "direktorium_verzia",
+    "zobrazovat_live_preview",
+    "zobrazovat_specialne_znaky",
+    "zobrazovat_znaky_chorov",
+    "pouzit_modru_farbu_pri_veceradle",
+    "statusbar_tyzden_zaltara",
+    "statusbar_skratka_zalmu",
+    "statusbar_jks_piesne",
+    "diagnostika_povolena",
+    "fade_speed",
+    "pomocnik_font_size",
+    "pomocnik_x",
+    "pomocnik_y",
+    "pomocnik_width",
+    "pomocnik_height",
+    "pomocnik_last_tab",
+    "main_window_x",
+    "main_window_y",
+    "main_window_width",
+    "main_window_height",
+    "settings_window_width",
+    "settings_window_height",
+    "direktorium_window_width",
+    "direktorium_window_height",
+    "slavnosti_window_width",
+    "slavnosti_window_height",
+    "about_window_width",
+    "about_window_height",
+    "about_last_tab",
+    "about_font_size",
+    "preferred_monitor_index",
+};
+
+namespace {
+
+constexpr double PREDVOLENY_POMER = 0.2;
+constexpr qint64 MAX_VELKOST_SUBORU = 16 * 1024 * 1024;  // a real file has about 2 KB
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string s(const QString& t) { return t.toStdString(); }
+
+QString dump(const ordered_json& v) { return q(v.dump(-1, ' ', false, ordered_json::error_handler_t::replace)); }
+
+// A stored value as it appears inside the quotes of a repair line.
+QString textova_forma(const ordered_json& v) { return v.is_string() ? q(v.get<std::string>()) : dump(v); }
+// A stored value in literal form: texts quoted, anything else as JSON.
+QString doslovne(const ordered_json& v) {
+    return v.is_string() ? QLatin1Char('\'') + q(v.get<std::string>()) + QLatin1Char('\'') : dump(v);
+}
+
+// Name of a JSON kind as the log lines show it.
+QString nazov_typu(const ordered_json& v) {
+    switch (v.type()) {
+        case ordered_json::value_t::array: return QStringLiteral("list");
+        case ordered_json::value_t::string: return QStringLiteral("str");
+        case ordered_json::value_t::boolean: return QStringLiteral("bool");
+        case ordered_json::value_t::number_integer:
+        case ordered_json::value_t::number_unsigned: return QStringLiteral("int");
+        case ordered_json::value_t::number_float: return QStringLiteral("float");
+        case ordered_json::value_t::null: return QStringLiteral("NoneType");
+        default: return QStringLiteral("iný");
+    }
+}
+
+bool v_rozsahu_int(long double d) {
+    return d >= static_cast<long double>(std::numeric_limits<int>::min()) &&
+           d <= static_cast<long double>(std::numeric_limits<int>::max());
+}
+
+// Whole number: a JSON number (fraction cut toward zero, booleans as 1/0) or a text
+// holding an optionally signed decimal integer.
+std::optional<int> cele_cislo(const ordered_json& v) {
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_number_unsigned()) {
+        const auto x = v.get<std::uint64_t>();
+        if (x <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(x);
+        return std::nullopt;
+    }
+    if (v.is_number_integer()) {
+        const auto x = v.get<std::int64_t>();
+        if (v_rozsahu_int(static_cast<long double>(x))) return static_cast<int>(x);
+        return std::nullopt;
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) return std::nullopt;
+        const double t = std::trunc(d);
+        if (!v_rozsahu_int(t)) return std::nullopt;
+        return static_cast<int>(t);
+    }
+    if (v.is_string()) {
+        static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+        const QString t = q(v.get<std::string>()).trimmed();
+        if (!re.match(t).hasMatch()) return std::nullopt;
+        bool ok = false;
+        const qlonglong x = t.toLongLong(&ok);
+        if (!ok || !v_rozsahu_int(static_cast<long double>(x))) return std::nullopt;
+        return static_cast<int>(x);
+    }
+    return std::nullopt;
+}
+
+// A number, or a text holding one (always read with a decimal point, whatever the locale).
+std::optional<double> realne_cislo(const ordered_json& v) {
+    if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) {
+        std::string t = s(q(v.get<std::string>()).trimmed());
+        if (!t.empty() && t.front() == '+') t.erase(0, 1);
+        double d = 0;
+        const auto [koniec, chyba] = std::from_chars(t.data(), t.data() + t.size(), d);
+        if (chyba != std::errc() || koniec != t.data() + t.size() || t.empty()) return std::nullopt;
+        return d;
+    }
+    return std::nullopt;
+}
+
+// Truth value: false, 0, "", [], {} and null are false, everything else true.
+bool pravdivost(const ordered_json& v) {
+    switch (v.type()) {
+        case ordered_json::value_t::null: return false;
+        case ordered_json::value_t::boolean: return v.get<bool>();
+        case ordered_json::value_t::number_integer: return v.get<std::int64_t>() != 0;
+        case ordered_json::value_t::number_unsigned: return v.get<std::uint64_t>() != 0;
+        case ordered_json::value_t::number_float: return v.get<double>() != 0.0;
+        case ordered_json::value_t::string:
+        case ordered_json::value_t::array:
+        case ordered_json::value_t::object: return !v.empty() && !(v.is_string() && v.get<std::string>().empty());
+        default: return true;
+    }
+}
+
+std::optional<QString> presny_text(const ordered_json& v, const QStringList& povolene) {
+    if (!v.is_string()) return std::nullopt;
+    const QString t = q(v.get<std::string>());
+    if (!povolene.contains(t)) return std::nullopt;
+    return t;
+}
+
+bool je_farba(const ordered_json& v) {
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{6}")));
+    return v.is_string() && re.match(q(v.get<std::string>())).hasMatch();
+}
+
+// Absolute path with links followed; empty when there is nothing to resolve.
+QString vyries_cestu(const QString& cesta) {
+    // A NUL can come only from a hand-edited file; no file system call accepts it.
+    if (cesta.trimmed().isEmpty() || cesta.contains(QChar(0))) return {};
+    const QString abs = QFileInfo(cesta).absoluteFilePath();
+    const QString kanonicka = QFileInfo(abs).canonicalFilePath();
+    return kanonicka.isEmpty() ? QDir::cleanPath(abs) : kanonicka;
+}
+
+enum class PravidloCisla { Rozsah, Orez, AsponNula, Volne };
+
+struct CiselnyKluc {
+    const char* kluc;
+    int Nastavenia::*pole;
+    PravidloCisla pravidlo;
+    int min, max;
+};
+
+const CiselnyKluc CISELNE_KLUCE[] = {
+    {"font_size", &Nastavenia::font_size, PravidloCisla::Rozsah, 20, 200},
+    {"bottom_margin", &Nastavenia::bottom_margin, PravidloCisla::Rozsah, 0, 400},
+    {"pomocnik_font_size", &Nastavenia::pomocnik_font_size, PravidloCisla::Rozsah, 8, 40},
+    {"about_font_size", &Nastavenia::about_font_size, PravidloCisla::Rozsah, 8, 40},
+    {"pomocnik_x", &Nastavenia::pomocnik_x, PravidloCisla::Volne, 0, 0},
+    {"pomocnik_y", &Nastavenia::pomocnik_y, PravidloCisla::Volne, 0, 0},
+    {"pomocnik_width", &Nastavenia::pomocnik_width, PravidloCisla::Volne, 0, 0},
+    {"pomocnik_height", &Nastavenia::pomocnik_height, PravidloCisla::Volne, 0, 0},
+    {"pomocnik_last_tab", &Nastavenia::pomocnik_last_tab, PravidloCisla::Orez, 0, 6},
+    {"main_window_x", &Nastavenia::main_window_x, PravidloCisla::Volne, 0, 0},
+    {"main_window_y", &Nastavenia::main_window_y, PravidloCisla::Volne, 0, 0},
+    {"main_window_width", &Nastavenia::main_window_width, PravidloCisla::Volne, 0, 0},
+    {"main_window_height", &Nastavenia::main_window_height, PravidloCisla::Volne, 0, 0},
+    {"settings_window_width", &Nastavenia::settings_window_width, PravidloCisla::Volne, 0, 0},
+    {"settings_window_height", &Nastavenia::settings_window_height, PravidloCisla::Volne, 0, 0},
+    {"direktorium_window_width", &Nastavenia::direktorium_window_width, PravidloCisla::Volne, 0, 0},
+    {"direktorium_window_height", &Nastavenia::direktorium_window_height, PravidloCisla::Volne, 0, 0},
+    {"slavnosti_window_width", &Nastavenia::slavnosti_window_width, PravidloCisla::Volne, 0, 0},
+    {"slavnosti_window_height", &Nastavenia::slavnosti_window_height, PravidloCisla::Volne, 0, 0},
+    {"about_window_width", &Nastavenia::about_window_width, PravidloCisla::Volne, 0, 0},
+    {"about_window_height", &Nastavenia::about_window_height, PravidloCisla::Volne, 0, 0},
+    {"about_last_tab", &Nastavenia::about_last_tab, PravidloCisla::Orez, 1, 6},
+    {"preferred_monitor_index", &Nastavenia::preferred_monitor_index, PravidloCisla::AsponNula, 0, 0},
+};
+
+struct PravdivostnyKluc {
+    const char* kluc;
+    bool Nastavenia::*pole;
+};
+
+const PravdivostnyKluc PRAVDIVOSTNE_KLUCE[] = {
+    {"pouzit_vlastnu_farbu", &Nastavenia::pouzit_vlastnu_farbu},
+    {"zobrazit_direktorium", &Nastavenia::zobrazit_direktorium},
+    {"zobrazovat_live_preview", &Nastavenia::zobrazovat_live_preview},
+    {"zobrazovat_specialne_znaky", &Nastavenia::zobrazovat_specialne_znaky},
+    {"zobrazovat_znaky_chorov", &Nastavenia::zobrazovat_znaky_chorov},
+    {"pouzit_modru_farbu_pri_veceradle", &Nastavenia::pouzit_modru_farbu_pri_veceradle},
+    {"statusbar_tyzden_zaltara", &Nastavenia::statusbar_tyzden_zaltara},
+    {"statusbar_skratka_zalmu", &Nastavenia::statusbar_skratka_zalmu},
+    {"statusbar_jks_piesne", &Nastavenia::statusbar_jks_piesne},
+    {"diagnostika_povolena", &Nastavenia::diagnostika_povolena},
+};
+
+void zapis_opravu(VysledokNacitania& r, const char* kluc, const ordered_json& povodna, const QString& nova,
+                  bool vynucuje) {
+    r.opravy.push_back({kluc, doslovne(povodna), nova, vynucuje});
+    if (vynucuje) r.treba_ulozit = true;
+}
+
+// Song folder: the configured one if it exists, else piesne beside the program, else the default
+// folder (created, with its temporary fallback).
+void vyber_priecinok_piesni(const ordered_json& ulozena, const KontextConfigu& k, VysledokNacitania& r) {
+    const QString nastavena = ulozena.is_string() ? q(ulozena.get<std::string>()) : QString();
+    const QString vyriesena = vyries_cestu(nastavena);
+    QString vybrana;
+    if (!vyriesena.isEmpty() && QFileInfo(vyriesena).isDir()) {
+        r.hodnoty.song_folder = vyriesena;
+        return;
+    }
+    const QString vedla = QDir(k.base_dir).filePath(QStringLiteral("piesne"));
+    if (!k.base_dir.isEmpty() && QFileInfo(vedla).isDir()) {
+        vybrana = vyries_cestu(vedla);
+    } else {
+        try {
+            auto [priecinok, info] = _vytvor_adresar_s_fallbackom(
+                k.default_song_folder, QStringLiteral("Predvoleny priecinok piesni"), QStringLiteral("Tobrin_piesne"));
+            if (info) {
+                r.song_folder_fallback_info = info;
+                r.treba_ulozit = true;
+            }
+            vybrana = vyries_cestu(priecinok);
+        } catch (...) {
+            // Nothing could be created; the controller reports the folder when it needs it.
+            log_exception(QStringLiteral("nacitat_nastavenia: priečinok piesní sa nepodarilo vytvoriť"));
+            vybrana = vyries_cestu(k.default_song_folder);
+        }
+    }
+    r.hodnoty.song_folder = vybrana;
+    if (vybrana != nastavena) zapis_opravu(r, "song_folder", ulozena, vybrana, true);
+}
+
+QString citaj_obsah(const QString& cesta, QByteArray& obsah) {
+    const QFileInfo fi(cesta);
+    if (fi.isDir()) return QStringLiteral("config.json je priečinok");
+    if (fi.size() > MAX_VELKOST_SUBORU) return QStringLiteral("config.json je príliš veľký");
+    QFile f(cesta);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("súbor sa nedá otvoriť: ") + f.errorString();
+    obsah = f.read(MAX_VELKOST_SUBORU + 1);
+    if (f.error() != QFileDevice::NoError) return QStringLiteral("súbor sa nedá prečítať: ") + f.errorString();
+    if (obsah.size() > MAX_VELKOST_SUBORU) return QStringLiteral("config.json je príliš veľký");
+    return {};
+}
+
+}  // namespace
+
+std::optional<QString> farba_obdobia(const QString& obdobie) {
+    for (const auto& o : LITURGICKE_OBDOBIA)
+        if (obdobie == QString::fromUtf8(o.nazov)) return QString::fromUtf8(o.farba);
+    return std::nullopt;
+}
+
+QStringList nazvy_obdobi() {
+    QStringList out;
+    for (const auto& o : LITURGICKE_OBDOBIA) out << QString::fromUtf8(o.nazov);
+    return out;
+}
+
+QString _farba_textu_pre_projekciu(const QString& base_color, bool pouzit_modru_farbu_pri_veceradle,
+                                   const QString& aktualny_filter) {
+    if (pouzit_modru_farbu_pri_veceradle && aktualny_filter == QStringLiteral("Večeradlo"))
+        return QString::fromLatin1(VECERADLO_PROJEKCIA_MODRA);
+    return base_color;
+}
+
+QStringList povolene_fade_speed() {
+    return {QStringLiteral("vypnuté"),        QStringLiteral("rýchle"), QStringLiteral("mierne rýchle"),
+            QStringLiteral("mierne stredné"), QStringLiteral("stredné"), QStringLiteral("pomalé"),
+            QStringLiteral("veľmi pomalé")};
+}
+
+QStringList povolene_filtre() {
+    return {QStringLiteral("Adventné"),         QStringLiteral("Vianočné"),         QStringLiteral("Pôstne"),
+            QStringLiteral("Veľkonočné"),       QStringLiteral("Turíce a sviatky"), QStringLiteral("Cezročné sviatky"),
+            QStringLiteral("Mesačné"),          QStringLiteral("Cezročné C1"),      QStringLiteral("Cezročné C2"),
+            QStringLiteral("Modlitby a iné"),   QStringLiteral("Ruženec"),          QStringLiteral("Večeradlo"),
+            QStringLiteral("Mládež")};
+}
+
+Nastavenia predvolene_nastavenia(const KontextConfigu& k) {
+    Nastavenia n;
+    n.song_folder = k.default_song_folder;
+    n.base_dir = k.base_dir;
+    return n;
+}
+
+ordered_json DEFAULT_CONFIG(const KontextConfigu& k) { return _zostav_config_dict(predvolene_nastavenia(k)); }
+
+ordered_json _zostav_config_dict(const Nastavenia& n) {
+    const double pomer = std::isfinite(n.reserved_vertical_ratio) ? n.reserved_vertical_ratio : PREDVOLENY_POMER;
+    ordered_json o = ordered_json::object();
+    o["text_color"] = s(n.text_color);
+    o["font_size"] = n.font_size;
+    o["song_folder"] = s(n.song_folder);
+    o["base_dir"] = s(n.base_dir);
+    o["liturgical_season"] = s(n.liturgical_season);
+    o["liturgical_year"] = s(n.liturgical_year);
+    o["default_filter_obdobie"] = s(n.default_filter_obdobie);
+    o["pouzit_vlastnu_farbu"] = n.pouzit_vlastnu_farbu;
+    o["bottom_margin"] = n.bottom_margin;
+    o["reserved_vertical_ratio"] = pomer;
+    o["zobrazit_direktorium"] = n.zobrazit_direktorium;
+    o["direktorium_verzia"] = s(n.direktorium_verzia);
+    o["zobrazovat_live_preview"] = n.zobrazovat_live_preview;
+    o["zobrazovat_specialne_znaky"] = n.zobrazovat_specialne_znaky;
+    o["zobrazovat_znaky_chorov"] = n.zobrazovat_znaky_chorov;
+    o["pouzit_modru_farbu_pri_veceradle"] = n.pouzit_modru_farbu_pri_veceradle;
+    o["statusbar_tyzden_zaltara"] = n.statusbar_tyzden_zaltara;
+    o["statusbar_skratka_zalmu"] = n.statusbar_skratka_zalmu;
+    o["statusbar_jks_piesne"] = n.statusbar_jks_piesne;
+    o["diagnostika_povolena"] = n.diagnostika_povolena;
+    o["fade_speed"] = s(n.fade_speed);
+    o["pomocnik_font_size"] = n.pomocnik_font_size;
+    o["pomocnik_x"] = n.pomocnik_x;
+    o["pomocnik_y"] = n.pomocnik_y;
+    o["pomocnik_width"] = n.pomocnik_width;
+    o["pomocnik_height"] = n.pomocnik_height;
+    o["pomocnik_last_tab"] = n.pomocnik_last_tab;
+    o["main_window_x"] = n.main_window_x;
+    o["main_window_y"] = n.main_window_y;
+    o["main_window_width"] = n.main_window_width;
+    o["main_window_height"] = n.main_window_height;
+    o["settings_window_width"] = n.settings_window_width;
+    o["settings_window_height"] = n.settings_window_height;
+    o["direktorium_window_width"] = n.direktorium_window_width;
+    o["direktorium_window_height"] = n.direktorium_window_height;
+    o["slavnosti_window_width"] = n.slavnosti_window_width;
+    o["slavnosti_window_height"] = n.slavnosti_window_height;
+    o["about_window_width"] = n.about_window_width;
+    o["about_window_height"] = n.about_window_height;
+    o["about_last_tab"] = n.about_last_tab;
+    o["about_font_size"] = n.about_font_size;
+    o["preferred_monitor_index"] = n.preferred_monitor_index;
+    return o;
+}
+
+VysledokNacitania oprav_config(const ordered_json& zo_suboru, const KontextConfigu& k) {
+    VysledokNacitania r;
+    r.subor_existoval = true;
+    const ordered_json subor = zo_suboru.is_object() ? zo_suboru : ordered_json::object();
+
+    // Defaults first, the file on top; keys outside the table stay.
+    ordered_json cfg = DEFAULT_CONFIG(k);
+    for (const auto& [kluc, hodnota] : subor.items()) cfg[kluc] = hodnota;
+    for (const auto kluc : KLUCE_CONFIGU) {
+        if (!subor.contains(std::string(kluc))) {
+            r.chybajuce_kluce << QString::fromUtf8(kluc.data(), static_cast<qsizetype>(kluc.size()));
+            r.treba_ulozit = true;
+        }
+    }
+    Nastavenia& n = r.hodnoty;
+    n = predvolene_nastavenia(k);
+    const auto hodnota = [&cfg](const char* kluc) -> const ordered_json& { return cfg[kluc]; };
+
+    // Integers and the ratio: silent repairs, no forced save.
+    const Nastavenia pred = n;
+    for (const auto& c : CISELNE_KLUCE) {
+        const ordered_json& v = hodnota(c.kluc);
+        const std::optional<int> x = cele_cislo(v);
+        int nova = pred.*c.pole;
+        if (x) {
+            switch (c.pravidlo) {
+                case PravidloCisla::Rozsah: nova = (*x >= c.min && *x <= c.max) ? *x : pred.*c.pole; break;
+                case PravidloCisla::Orez: nova = std::clamp(*x, c.min, c.max); break;
+                case PravidloCisla::AsponNula: nova = std::max(*x, 0); break;
+                case PravidloCisla::Volne: nova = *x; break;
+            }
+        }
+        n.*c.pole = nova;
+        if (!x || nova != *x) zapis_opravu(r, c.kluc, v, QString::number(nova), false);
+    }
+    {
+        const ordered_json& v = hodnota("reserved_vertical_ratio");
+        const std::optional<double> x = realne_cislo(v);
+        if (x && *x >= 0.1 && *x <= 0.4) {
+            n.reserved_vertical_ratio = *x;
+        } else {
+            n.reserved_vertical_ratio = PREDVOLENY_POMER;
+            zapis_opravu(r, "reserved_vertical_ratio", v, QString::number(PREDVOLENY_POMER), false);
+        }
+    }
+
+    vyber_priecinok_piesni(hodnota("song_folder"), k, r);
+
+    const auto oprav_text = [&](const char* kluc, QString Nastavenia::*pole, const QStringList& povolene) {
+        const ordered_json& v = hodnota(kluc);
+        if (auto t = presny_text(v, povolene)) {
+            n.*pole = *t;
+            return;
+        }
+        const QString predvolena = pred.*pole;
+        log_info(QStringLiteral("Oprava: ") + QLatin1String(kluc) + QStringLiteral(" '") + textova_forma(v) +
+                 QStringLiteral("' -> '") + predvolena + QStringLiteral("'"));
+        n.*pole = predvolena;
+        zapis_opravu(r, kluc, v, predvolena, true);
+    };
+    oprav_text("fade_speed", &Nastavenia::fade_speed, povolene_fade_speed());
+    oprav_text("liturgical_season", &Nastavenia::liturgical_season, nazvy_obdobi());
+    oprav_text("default_filter_obdobie", &Nastavenia::default_filter_obdobie, povolene_filtre());
+
+    {
+        const ordered_json& v = hodnota("direktorium_verzia");
+        const QString t = textova_forma(v).trimmed().toUpper();
+        if (t == QLatin1String("A") || t == QLatin1String("B")) {
+            n.direktorium_verzia = t;
+        } else {
+            log_info(QStringLiteral("Oprava: direktorium_verzia '") + t + QStringLiteral("' -> 'A'"));
+            n.direktorium_verzia = QStringLiteral("A");
+            zapis_opravu(r, "direktorium_verzia", v, n.direktorium_verzia, true);
+        }
+    }
+
+    for (const auto& b : PRAVDIVOSTNE_KLUCE) n.*b.pole = pravdivost(hodnota(b.kluc));
+
+    {
+        const QString farba_obdobia_ = *farba_obdobia(n.liturgical_season);
+        const ordered_json& v = hodnota("text_color");
+        if (!n.pouzit_vlastnu_farbu) {
+            n.text_color = farba_obdobia_;
+        } else if (je_farba(v)) {
+            n.text_color = q(v.get<std::string>());
+        } else {
+            log_info(QStringLiteral("nacitat_nastavenia: neplatná vlastná farba ") + doslovne(v) +
+                     QStringLiteral(" → fallback na liturgickú farbu '") + farba_obdobia_ + QStringLiteral("'"));
+            n.text_color = farba_obdobia_;
+            n.pouzit_vlastnu_farbu = false;
+            zapis_opravu(r, "text_color", v, farba_obdobia_, true);
+        }
+    }
+
+    n.base_dir = k.base_dir;
+    if (!k.liturgical_year.isEmpty())
+        n.liturgical_year = k.liturgical_year;
+    else if (hodnota("liturgical_year").is_string())
+        n.liturgical_year = q(hodnota("liturgical_year").get<std::string>());
+
+    // The in-memory object carries the repaired values and any keys outside the table.
+    const ordered_json opravene = _zostav_config_dict(n);
+    for (const auto& [kluc, v] : opravene.items()) cfg[kluc] = v;
+    r.config = std::move(cfg);
+    return r;
+}
+
+VysledokNacitania nacitaj_config_z_obsahu(const QByteArray& obsah, bool existoval, const KontextConfigu& k) {
+    ordered_json objekt = ordered_json::object();
+    std::optional<QString> chyba;
+    if (existoval) {
+        try {
+            QStringDecoder dekoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            QString text = dekoder.decode(obsah);
+            if (dekoder.hasError()) throw std::runtime_error("config.json nie je v kódovaní UTF-8");
+            // Editors on Windows like to add a byte-order mark; it must not cost the settings.
+            if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+            if (!text.trimmed().isEmpty()) {
+                ordered_json j = ordered_json::parse(text.toStdString());
+                if (j.is_object()) {
+                    objekt = std::move(j);
+                } else {
+                    chyba = QStringLiteral("config.json nie je JSON objekt (") + nazov_typu(j) + QStringLiteral(")");
+                    log_info(QStringLiteral("nacitat_nastavenia: config.json nie je JSON objekt (") + nazov_typu(j) +
+                             QStringLiteral("), používam predvolené nastavenia."));
+                }
+            }
+        } catch (...) {
+            chyba = popis_vynimky(std::current_exception());
+            log_exception(QStringLiteral("nacitat_nastavenia: chyba pri čítaní alebo dekódovaní JSON"));
+            objekt = ordered_json::object();
+        }
+    }
+    VysledokNacitania r = oprav_config(objekt, k);
+    r.subor_existoval = existoval;
+    r.chyba_suboru = chyba;
+    if (!existoval) r.treba_ulozit = true;
+    return r;
+}
+
+VysledokNacitania nacitaj_config(const QString& cesta, const KontextConfigu& k) {
+    try {
+        if (!QFileInfo::exists(cesta)) return nacitaj_config_z_obsahu({}, false, k);
+        QByteArray obsah;
+        const QString chyba_citania = citaj_obsah(cesta, obsah);
+        if (!chyba_citania.isEmpty()) {
+            try {
+                throw std::runtime_error(chyba_citania.toStdString());
+            } catch (...) {
+                log_exception(QStringLiteral("nacitat_nastavenia: chyba pri čítaní alebo dekódovaní JSON"));
+            }
+            VysledokNacitania r = oprav_config(ordered_json::object(), k);
+            r.chyba_suboru = chyba_citania;
+            return r;
+        }
+        VysledokNacitania r = nacitaj_config_z_obsahu(obsah, true, k);
+        if (r.chyba_suboru && !obsah.trimmed().isEmpty()) {
+            // Keep what the operator had before it is overwritten by the defaults.
+            const QString zaloha = cesta + QStringLiteral(".poskodeny");
+            try {
+                _zapis_bajty_atomicky(zaloha, obsah);
+                r.zaloha_poskodeneho = zaloha;
+                log_info(QStringLiteral("nacitat_nastavenia: pôvodný obsah config.json uložený do ") + zaloha);
+            } catch (...) {
+                log_exception(QStringLiteral("nacitat_nastavenia: zálohu poškodeného config.json sa nepodarilo uložiť"));
+            }
+        }
+        return r;
+    } catch (...) {
+        // Last line of defence: the start must go on with valid values.
+        log_exception(QStringLiteral("nacitat_nastavenia: neočakávaná chyba"));
+        VysledokNacitania r;
+        r.hodnoty = predvolene_nastavenia(k);
+        r.hodnoty.liturgical_year = k.liturgical_year;
+        r.config = _zostav_config_dict(r.hodnoty);
+        r.treba_ulozit = true;
+        r.chyba_suboru = popis_vynimky(std::current_exception());
+        return r;
+    }
+}
+
+bool default_use_fade(const ordered_json& config) {
+    if (!config.is_object() || !config.contains("default_use_fade")) return true;
+    const ordered_json& v = config["default_use_fade"];
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_string()) return q(v.get<std::string>()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return false;
+}
+
+QByteArray serializuj_config(const ordered_json& config) {
+    const std::string text = config.dump(4, ' ', false, ordered_json::error_handler_t::replace);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+namespace {
+
+// After a failed write: is it the rights (ask the operator) or something else (save-as at once)?
+bool pristup_zamietnuty(const QString& cesta) {
+    const QFileInfo ciel(cesta);
+    const QFileInfo priecinok(ciel.absolutePath());
+    if (!priecinok.isDir()) return false;
+    if (!priecinok.isWritable()) return true;
+    return ciel.exists() && !ciel.isWritable();
+}
+
+}  // namespace
+
+VysledokZapisu _zapis_config_na_disk(const QString& cesta, const ordered_json& config) {
+    VysledokZapisu r;
+    try {
+        r.obsah = serializuj_config(config);
+        _zapis_text_atomicky(cesta, QString::fromUtf8(r.obsah));
+        r.stav = StavZapisu::Ulozene;
+    } catch (...) {
+        r.chyba = popis_vynimky(std::current_exception());
+        if (pristup_zamietnuty(cesta)) {
+            log_exception(QStringLiteral("ulozit_nastavenia: Prístup zamietnutý do AppData"));
+            r.stav = StavZapisu::PristupZamietnuty;
+        } else {
+            log_exception(QStringLiteral("ulozit_nastavenia: Kritická chyba pri zápise"));
+            r.stav = StavZapisu::Chyba;
+        }
+    }
+    return r;
+}
+
+bool uloz_alternativne(const QString& cesta, const QByteArray& obsah) {
+    try {
+        _zapis_text_atomicky(cesta, QString::fromUtf8(obsah));
+        return true;
+    } catch (...) {
+        log_exception(QStringLiteral("uloz_alternativne: zlyhalo"));
+        return false;
+    }
+}
+
+QVariantMap config_ako_variant_map(const ordered_json& config) {
+    return QJsonDocument::fromJson(serializuj_config(config)).object().toVariantMap();
+}
+
+}  // namespace tobrin
