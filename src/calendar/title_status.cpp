@@ -1,8 +1,152 @@
 #include "calendar/title_status.h"
-#include <stdexcept>
+
+#include "calendar/directory.h"
+#include "calendar/part_codes.h"
+#include "calendar/precedence.h"
+#include "calendar/year_table.h"
+#include "foundation/version.h"
+
+#include <QStringList>
+
 namespace tobrin {
-const QString& DEN_TYZDNA_SK(int) { throw std::logic_error("not implemented yet"); }
-CasoveVztahyTitulku zostavit_casove_vztahy_titulku(std::optional<Datum>) { throw std::logic_error("not implemented yet"); }
-QString zostav_text_hlavicky(std::optional<QString>, std::optional<Datum>, std::optional<CasoveVztahyTitulku>) { throw std::logic_error("not implemented yet"); }
-QString zostav_text_status_baru(std::optional<Datum>, bool, bool, std::optional<QString>, std::optional<QString>) { throw std::logic_error("not implemented yet"); }
+
+using namespace detail;
+
+namespace {
+
+const QString& SLAVNOST() { static const QString s = QStringLiteral("Slávnosť"); return s; }
+
+bool je_posledny_den(Datum d) {
+    return rok_datumu(d) == GREGORIANSKY_MAX_ROK && mesiac_datumu(d) == 12 && den_datumu(d) == 31;
 }
+
+QString hlavny_text(Datum d, const QString& kod, const QString& nazov, const QString& stupen, QString& predpona) {
+    const QString& den = DEN_TYZDNA_SK(den_v_tyzdni(d));
+    const RokKalendara& r = rok_kalendara(rok_datumu(d));
+    const int n = cislo_dna(d);
+    if (kod == QLatin1String("1VN")) return QStringLiteral("Veľkonočná nedeľa – 1. deň Veľkonočnej oktávy");
+    if (kod == QLatin1String("VOKT")) {
+        const int poradie = n - r.velka_noc + 1;
+        if (n == r.velka_noc + 1) return QStringLiteral("%1 – %2. deň Veľkonočnej oktávy").arg(nazov).arg(poradie);
+        return QStringLiteral("%1. deň Veľkonočnej oktávy (%2)").arg(poradie).arg(den);
+    }
+    if (kod == QLatin1String("1VI")) {
+        const int rok_vianoc = mesiac_datumu(d) == 12 ? rok_datumu(d) : rok_datumu(d) - 1;
+        const int poradie = dni_medzi(datum(rok_vianoc, 12, 25), d) + 1;
+        if (mesiac_datumu(d) == 12 && den_datumu(d) == 25) return nazov + QStringLiteral(" (Slávnosť)");
+        return QStringLiteral("%1. deň Vianočnej oktávy (%2)").arg(poradie).arg(den);
+    }
+    if (kod == QLatin1String("PPS"))
+        return QStringLiteral("%1. deň po Popolcovej strede (%2)").arg(n - (r.velka_noc - 46)).arg(den);
+    if (stupen == SLAVNOST()) return nazov + QStringLiteral(" (Slávnosť)");
+    if (stupen == QLatin1String("Sviatok") || stupen == QStringLiteral("Spomienka"))
+        return QStringLiteral("%1 (%2), %3").arg(nazov, stupen, den);
+    if (stupen == QStringLiteral("Nedeľa")) return nazov;
+    predpona = QStringLiteral("časť: ");
+    return QStringLiteral("%1, %2").arg(nazov, den);
+}
+
+std::optional<QString> vigilia_pre_zajtrajsok(Datum d) {
+    if (je_posledny_den(d)) return std::nullopt;  // no tomorrow inside the calendar's range
+    const Datum zajtra = posun_dni(d, 1);
+    const QString kod_zajtra = vypocitaj_kod_liturgickej_casti(zajtra);
+    if (auto v = najdi_pevne_slavenie_s_vlastnym_kodom(zajtra);
+        v && v->kod == kod_zajtra && v->stupen == SLAVNOST() && ma_vlastnu_omsu_vigilie(v->nazov))
+        return v->nazov;
+    if (auto p = najdi_presny_datum_v_direktoriu(zajtra, true);
+        p && ziskaj_stupen_liturgickeho_dna(p->nazov) == SLAVNOST() && ma_vlastnu_omsu_vigilie(p->nazov)) {
+        const bool jan_presunuty = mesiac_datumu(zajtra) == 6 && den_datumu(zajtra) == 24 &&
+                                   datum_narodenia_jana_krstitela(rok_datumu(zajtra)) != zajtra;
+        if (!(jan_presunuty && p->nazov.contains(QStringLiteral("JÁNA KRSTITEĽA")))) return p->nazov;
+    }
+    const int e = rok_kalendara(rok_datumu(zajtra)).velka_noc;
+    const int n = cislo_dna(zajtra);
+    if (n == e + 39) return QStringLiteral("NANEBOVSTÚPENIE PÁNA");
+    if (n == e + 49) return QStringLiteral("NEDEĽA ZOSLANIA DUCHA SVÄTÉHO (TURÍCE)");
+    return std::nullopt;
+}
+
+std::optional<QString> odsunute_slavenie(Datum d, const QString& kod) {
+    if (!je_nedela(d) || cislo_cezrocneho_tyzdna(kod) == 0) return std::nullopt;
+    std::optional<PevneSlavenie> kandidat = najdi_presny_datum_v_direktoriu(d, false);
+    if (kandidat) kandidat->stupen = ziskaj_stupen_liturgickeho_dna(kandidat->nazov);
+    else kandidat = najdi_pevne_slavenie_s_vlastnym_kodom(d);
+    if (!kandidat || kandidat->kod.isEmpty() || kandidat->nazov.isEmpty()) return std::nullopt;
+    const QString& s = kandidat->stupen;
+    if (s != SLAVNOST() && s != QLatin1String("Sviatok") && s != QStringLiteral("Spomienka")) return std::nullopt;
+    if (pevne_slavenie_ma_prednost_pred_nedelou(d, kandidat->kod, kandidat->nazov, s)) return std::nullopt;
+    return kandidat->nazov;
+}
+
+QString vypln_sablonu(QString sablona, Datum d) {
+    sablona.replace(QStringLiteral("{den}"), QString::number(den_datumu(d)));
+    sablona.replace(QStringLiteral("{mesiac}"), QString::number(mesiac_datumu(d)));
+    sablona.replace(QStringLiteral("{rok}"), QString::number(rok_datumu(d)));
+    return sablona;
+}
+
+}  // namespace
+
+const QString& DEN_TYZDNA_SK(int den_v_tyzdni) {
+    static const QString DNI[7] = {QStringLiteral("pondelok"), QStringLiteral("utorok"), QStringLiteral("streda"),
+                                   QStringLiteral("štvrtok"), QStringLiteral("piatok"), QStringLiteral("sobota"),
+                                   QStringLiteral("nedeľa")};
+    return DNI[((den_v_tyzdni % 7) + 7) % 7];
+}
+
+CasoveVztahyTitulku zostavit_casove_vztahy_titulku(std::optional<Datum> dnes) {
+    const Datum d = dnes.value_or(dnesny_datum());
+    const QString kod = vypocitaj_kod_liturgickej_casti(d);
+    const QString nazov = vypocitaj_aktualnu_liturgicku_cast(d);
+    QString stupen = stupen_override(kod);
+    if (stupen.isEmpty()) stupen = ziskaj_stupen_liturgickeho_dna(nazov);
+
+    CasoveVztahyTitulku v;
+    v.hlavny = hlavny_text(d, kod, nazov, stupen, v.predpona);
+    v.vigilia = vigilia_pre_zajtrajsok(d);
+    v.prednost_nedele = odsunute_slavenie(d, kod);
+    v.vynechane = popis_vynechaneho_slavenia(d);
+    return v;
+}
+
+QString zostav_text_hlavicky(std::optional<QString> cyklus, std::optional<Datum> dnes,
+                             std::optional<CasoveVztahyTitulku> vztahy) {
+    const Datum d = dnes.value_or(dnesny_datum());
+    const QString pismeno = cyklus ? *cyklus : vypocitaj_liturgicky_rok(d);
+    const CasoveVztahyTitulku v = vztahy ? *vztahy : zostavit_casove_vztahy_titulku(d);
+    return QStringLiteral("Tobrin v%1 | Liturgický rok %2 – %3%4")
+        .arg(QString::fromUtf8(TOBRIN_VERSION), pismeno, v.predpona, v.hlavny);
+}
+
+QString zostav_text_status_baru(std::optional<Datum> dnes, bool zobrazit_zalm, bool zobrazit_zaltara,
+                                std::optional<QString> vigilia, std::optional<QString> vynechane) {
+    const Datum d = dnes.value_or(dnesny_datum());
+    QStringList casti;
+    if (zobrazit_zalm) casti << QStringLiteral("Žalm z ") + format_skratky_liturgickej_casti(d) + QStringLiteral(" / xL?");
+    if (zobrazit_zaltara)
+        casti << QStringLiteral("Žaltár v breviári: ") + vypocitaj_tyzden_zaltara(d) + QStringLiteral(" týždeň");
+
+    const QString poznamka = vynechane ? *vynechane : popis_vynechaneho_slavenia(d).value_or(QString());
+    if (!poznamka.isEmpty()) casti << poznamka;
+
+    const int rok = rok_datumu(d);
+    for (const PresunutaSlavnost& p : PRESUNUTE_SLAVNOSTI()) {
+        const Datum povodny = datum(rok, p.povodny_mesiac, p.povodny_den);
+        const Datum skutocny = p.skutocny_datum_fn(rok);
+        if (d == povodny && skutocny != povodny) casti << vypln_sablonu(p.na_sablona, skutocny);
+        else if (d == skutocny && d != povodny) casti << p.z_text;
+    }
+
+    if (mesiac_datumu(d) == 12 && den_datumu(d) == 31 && je_nedela(datum(rok, 12, 25)))
+        casti << QStringLiteral("Sviatok Svätej rodiny presunutý na 30.12. (Narodenie Pána pripadlo na nedeľu)");
+
+    const CasoveVztahyTitulku vztahy = zostavit_casove_vztahy_titulku(d);
+    const QString vig = vigilia ? *vigilia : vztahy.vigilia.value_or(QString());
+    if (!vig.isEmpty()) casti << QStringLiteral("Vigília: ") + vig;
+    if (vztahy.prednost_nedele) casti << QStringLiteral("nedeľa má prednosť pred: ") + *vztahy.prednost_nedele;
+
+    if (casti.isEmpty()) return {};
+    return QStringLiteral("  ") + casti.join(QStringLiteral("  |  "));
+}
+
+}  // namespace tobrin
