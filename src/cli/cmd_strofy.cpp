@@ -1,10 +1,100 @@
+// tobrin-cli strofy: resolves a name as typing does, loads the file and prints its stanzas.
 #include "cli/commands.h"
+#include "songs/normalize.h"
+#include "songs/song_library.h"
+#include "songs/stanza_engine.h"
+
+#include <QFileInfo>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 namespace tobrin::cli {
 
-int prikaz_strofy(const QStringList&) {
-    chyba(QStringLiteral("Príkaz strofy zatiaľ nie je k dispozícii.\n"));
-    return 2;
+namespace {
+
+struct Argumenty {
+    QString meno;
+    QString priecinok;
+    QString filter;
+};
+
+std::optional<Argumenty> nacitaj_argumenty(const QStringList& args) {
+    Argumenty a;
+    bool ma_meno = false;
+    bool ma_priecinok = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--priecinok") || arg == QLatin1String("--filter")) {
+            if (i + 1 >= args.size()) {
+                chyba(QStringLiteral("Voľba %1 potrebuje hodnotu.\n").arg(arg));
+                return std::nullopt;
+            }
+            if (arg == QLatin1String("--priecinok")) {
+                a.priecinok = args[++i];
+                ma_priecinok = true;
+            } else {
+                a.filter = args[++i];
+            }
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            chyba(QStringLiteral("Neznáma voľba: %1\n").arg(arg));
+            return std::nullopt;
+        } else if (!ma_meno) {
+            a.meno = arg;
+            ma_meno = true;
+        } else {
+            chyba(QStringLiteral("Nadbytočný argument: %1\n").arg(arg));
+            return std::nullopt;
+        }
+    }
+    if (!ma_meno || !ma_priecinok) {
+        chyba(QStringLiteral("Použitie: tobrin-cli strofy MENO --priecinok DIR [--filter NAZOV]\n"));
+        return std::nullopt;
+    }
+    return a;
+}
+
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
+}  // namespace
+
+int prikaz_strofy(const QStringList& args) {
+    const auto a = nacitaj_argumenty(args);
+    if (!a) return 2;
+    if (!QFileInfo(a->priecinok).isDir()) {
+        chyba(QStringLiteral("Priečinok piesní neexistuje: %1\n").arg(a->priecinok));
+        return 1;
+    }
+    // As the song-number field: the key of the trimmed text finds the file, its stem is loaded.
+    const QString kluc = normalize_alnum(a->meno.trimmed());
+    const auto najdeny = kluc.isEmpty() ? std::nullopt : najdi_subor_podla_prefixu(a->priecinok, a->filter, kluc);
+    if (!najdeny) {
+        chyba(QStringLiteral("Súbor „%1“ sa v priečinku piesní nenašiel.\n").arg(a->meno));
+        return 1;
+    }
+    const QString stem = stem_suboru(*najdeny);
+    const VysledokNacitania v = nacitaj_piesen(a->priecinok, a->filter, stem);
+    if (!v.ok()) {
+        if (v.stav == VysledokNacitania::Stav::NepodporovaneKodovanie) {
+            chyba(QStringLiteral("Súbor %1 sa nedá prečítať: nie je v kódovaní UTF-8 ani Windows-1250.\n")
+                      .arg(*najdeny));
+        } else {
+            chyba(QStringLiteral("Súbor %1 sa nepodarilo načítať.\n").arg(*najdeny));
+        }
+        return 1;
+    }
+    const NacitanaPiesen& p = *v.piesen;
+    nlohmann::ordered_json strofy = nlohmann::ordered_json::array();
+    for (qsizetype i = 1; i < p.strofy.size(); ++i) strofy.push_back(utf8(p.strofy[i]));
+    nlohmann::ordered_json vystup;
+    vystup["subor"] = utf8(p.relativna_cesta);
+    vystup["cislo"] = utf8(zobrazovane_cislo(stem, stem));
+    vystup["titul"] = utf8(titul_z_textu(p.text, QFileInfo(p.cesta).fileName()));
+    vystup["strofy"] = std::move(strofy);
+    vypis(QString::fromStdString(vystup.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) + QLatin1Char('\n'));
+    return 0;
 }
 
 }  // namespace tobrin::cli

@@ -32,6 +32,8 @@ std::optional<QString> ciselny_prefix(const QString& stem);
 // Title of a song file: first non-blank line (trimmed), else the file name with ".txt";
 // nullopt when the file cannot be read or decoded.
 std::optional<QString> titul_suboru(const QString& cesta);
+// The same for text already read; `meno_suboru` is the fallback.
+QString titul_z_textu(const QString& text, const QString& meno_suboru);
 
 // Numbered songs of a folder (the caller passes the main folder for "none"), sorted
 // 001 < 001a < 002 < 099 < 100 < 1000. Empty when the folder does not exist.

@@ -1,0 +1,407 @@
+#include "songs/song_library.h"
+
+#include "foundation/log.h"
+#include "songs/folder_listing.h"
+#include "songs/normalize.h"
+#include "songs/text_decode.h"
+#include "songs/vocabulary.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QtCore/qnamespace.h>
+#include <algorithm>
+
+namespace tobrin {
+
+using detail::je_priecinok;
+using detail::stem_mena;
+using detail::txt_subory;
+
+namespace {
+
+bool je_ascii_cislica(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool su_len_cislice(const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), je_ascii_cislica);
+}
+
+// Leading ASCII digits of `s` (at most `max`).
+qsizetype pocet_uvodnych_cislic(const QString& s) {
+    qsizetype n = 0;
+    while (n < s.size() && je_ascii_cislica(s[n])) ++n;
+    return n;
+}
+
+QString bez_uvodnych_nul(const QString& s) {
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == QLatin1Char('0')) ++i;
+    return s.mid(i);
+}
+
+// Integer value of a digit string without overflow: compared as (length, text) later, so the
+// value itself is only needed for small numbers.
+int cislo_z_cislic(const QString& cislice) {
+    bool ok = false;
+    const int n = cislice.toInt(&ok);
+    return ok ? n : std::numeric_limits<int>::max();
+}
+
+QString relativne_k_hlavnemu(const QString& hlavny_abs, const QString& cesta) {
+    const QString rel = QDir(hlavny_abs).relativeFilePath(cesta);
+    if (rel.startsWith(QStringLiteral("../")) || rel == QStringLiteral("..") || QDir::isAbsolutePath(rel))
+        return QFileInfo(cesta).fileName();
+    return rel;
+}
+
+}  // namespace
+
+QString _priecinok_vecheradlo(const QString& hlavny) {
+    return QDir(hlavny).filePath(FILTER_VECERADLO);
+}
+
+QString _priecinok_mladez(const QString& hlavny) {
+    return QDir(hlavny).filePath(FILTER_MLADEZ);
+}
+
+QStringList _priecinky_pre_hladanie(const QString& hlavny, const QString& filter) {
+    const QString v = _priecinok_vecheradlo(hlavny);
+    const QString m = _priecinok_mladez(hlavny);
+    if (filter == FILTER_VECERADLO) return {v, hlavny, m};
+    if (filter == FILTER_MLADEZ) return {m, hlavny, v};
+    return {hlavny, v, m};
+}
+
+std::optional<QString> ciselny_prefix(const QString& stem) {
+    const qsizetype n = pocet_uvodnych_cislic(stem);
+    if (n < 3) return std::nullopt;
+    const qsizetype cislice = std::min<qsizetype>(n, 4);
+    qsizetype dlzka = cislice;
+    if (n == cislice && dlzka < stem.size()) {
+        const char16_t u = stem[dlzka].unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) ++dlzka;
+    }
+    return stem.left(dlzka);
+}
+
+QString titul_z_textu(const QString& text, const QString& meno_suboru) {
+    qsizetype zaciatok = 0;
+    while (zaciatok <= text.size()) {
+        qsizetype koniec = text.indexOf(QLatin1Char('\n'), zaciatok);
+        if (koniec < 0) koniec = text.size();
+        const QString riadok = text.mid(zaciatok, koniec - zaciatok).trimmed();
+        if (!riadok.isEmpty()) return riadok;
+        zaciatok = koniec + 1;
+    }
+    return meno_suboru;
+}
+
+std::optional<QString> titul_suboru(const QString& cesta) {
+    const CitanieSuboru c = precitaj_textovy_subor(cesta);
+    if (!c.ok()) return std::nullopt;
+    return titul_z_textu(c.text, QFileInfo(cesta).fileName());
+}
+
+ZoznamPiesni nacitaj_piesne_do_zoznamu_z_priecinka(const QString& priecinok) {
+    struct Polozka {
+        int cislo;
+        QString cislo_text;
+        QString titul;
+    };
+    std::vector<Polozka> polozky;
+    try {
+        if (!je_priecinok(priecinok)) return {};
+        for (const auto& s : txt_subory(priecinok)) {
+            const QString stem = stem_mena(s.meno);
+            const auto prefix = ciselny_prefix(stem);
+            if (!prefix) continue;
+            const auto titul = titul_suboru(s.cesta);
+            if (!titul) {
+                log_error(QStringLiteral("Chyba pri načítaní súboru ") + s.meno);
+                continue;
+            }
+            polozky.push_back({cislo_z_cislic(prefix->left(pocet_uvodnych_cislic(*prefix))), *prefix, *titul});
+        }
+    } catch (...) {
+        log_exception(QStringLiteral("nacitaj_piesne_do_zoznamu_z_priecinka: chyba pri čítaní priečinka"));
+    }
+    std::stable_sort(polozky.begin(), polozky.end(), [](const Polozka& a, const Polozka& b) {
+        if (a.cislo != b.cislo) return a.cislo < b.cislo;
+        return a.cislo_text < b.cislo_text;
+    });
+    ZoznamPiesni vysledok;
+    vysledok.reserve(polozky.size());
+    for (auto& p : polozky) vysledok.emplace_back(std::move(p.cislo_text), std::move(p.titul));
+    return vysledok;
+}
+
+QString hlavicka_zoznamu(const QString& filter) {
+    if (filter == FILTER_VECERADLO || filter == FILTER_MLADEZ) return filter;
+    return HLAVICKA_ZOZNAMU;
+}
+
+QStringList cele_hodnoty_comboboxu(const QString& hlavicka, const ZoznamPiesni& piesne) {
+    QStringList hodnoty;
+    hodnoty.reserve(static_cast<qsizetype>(piesne.size()) + 1);
+    hodnoty << hlavicka;
+    for (const auto& [cislo, titul] : piesne) hodnoty << cislo + QStringLiteral(" - ") + titul;
+    return hodnoty;
+}
+
+ZoznamSuborov ziskaj_zoznam_suborov(const QString& hlavny) {
+    ZoznamSuborov vysledok;
+    const QString priecinok = hlavny.isEmpty() ? QStringLiteral(".") : hlavny;
+    if (!je_priecinok(priecinok)) {
+        vysledok.hlasenie = Hlasenie{QStringLiteral("Tobrin: Vyberte priečinok piesní"),
+                                     QStringLiteral("Priečinok s piesňami neexistuje alebo je neplatný:\n") +
+                                         priecinok + QStringLiteral("\n\nVyberte priečinok piesní v Nastaveniach.")};
+        return vysledok;
+    }
+    try {
+        for (const auto& s : txt_subory(priecinok)) vysledok.stemy << stem_mena(s.meno);
+    } catch (...) {
+        log_exception(QStringLiteral("Chyba pri čítaní zoznamu súborov"));
+        return {};
+    }
+    if (vysledok.stemy.isEmpty()) {
+        vysledok.hlasenie = Hlasenie{
+            QStringLiteral("Tobrin: Žiadne piesne"),
+            QStringLiteral("V priečinku sa nenašli žiadne súbory .txt.\n\n"
+                           "Skontrolujte zvolený priečinok v časti Nastavenia → Umiestnenie súborov.\n\n"
+                           "Aktuálne nastavená cesta:\n") +
+                QFileInfo(priecinok).absoluteFilePath()};
+    }
+    return vysledok;
+}
+
+QStringList _ziskaj_nezaradene_subory(const QString& hlavny) {
+    QStringList kluce_k;
+    QStringList kluce_r;
+    for (const auto& f : obdobie_subory()) {
+        if (!f.kody) continue;
+        for (const auto& kod : *f.kody) {
+            kluce_k << normalize_alnum(kod);
+            if (f.nazov == FILTER_RUZENEC) kluce_r << normalize_alnum(kod);
+        }
+    }
+    auto vynechat = [&](const QString& kluc) {
+        if (pocet_uvodnych_cislic(kluc) >= 3) return true;
+        for (const auto& r : kluce_r) {
+            if (!r.isEmpty() && kluc.startsWith(r)) return true;
+        }
+        for (const auto& k : kluce_k) {
+            if (k.isEmpty() || !kluc.startsWith(k)) continue;
+            if (kluc.size() == k.size()) return true;
+            if (je_ascii_cislica(kluc[k.size()])) return true;
+        }
+        return false;
+    };
+    QStringList vysledok;
+    try {
+        if (!je_priecinok(hlavny)) return vysledok;
+        for (const auto& s : txt_subory(hlavny)) {
+            const QString stem = stem_mena(s.meno);
+            if (!vynechat(normalize_alnum(stem))) vysledok << stem;
+        }
+    } catch (...) {
+        log_exception(QStringLiteral("_ziskaj_nezaradene_subory: chyba pri čítaní priečinka"));
+    }
+    return vysledok;
+}
+
+QStringList _ziskaj_subory_vecheradlo(const QString& hlavny) {
+    QStringList vysledok;
+    try {
+        const QString priecinok = _priecinok_vecheradlo(hlavny);
+        if (!je_priecinok(priecinok)) return vysledok;
+        for (const auto& s : txt_subory(priecinok)) {
+            const QString stem = stem_mena(s.meno);
+            const qsizetype n = pocet_uvodnych_cislic(stem);
+            if (n < 3) continue;
+            if (cislo_z_cislic(stem.left(std::min<qsizetype>(n, 4))) >= 700) vysledok << stem;
+        }
+    } catch (...) {
+        log_exception(QStringLiteral("_ziskaj_subory_vecheradlo: chyba pri čítaní priečinka"));
+    }
+    return vysledok;
+}
+
+QStringList _ziskaj_subory_mladez(const QString&) {
+    return {};
+}
+
+ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter) {
+    ZdrojFiltra z;
+    if (filter == FILTER_VECERADLO) {
+        z.subor_menu = _ziskaj_subory_vecheradlo(hlavny);
+        z.priecinok_zoznamu = _priecinok_vecheradlo(hlavny);
+        z.vzhlad = ZdrojFiltra::Vzhlad::Veceradlo;
+    } else if (filter == FILTER_MLADEZ) {
+        z.subor_menu = _ziskaj_subory_mladez(hlavny);
+        z.priecinok_zoznamu = _priecinok_mladez(hlavny);
+        z.vzhlad = ZdrojFiltra::Vzhlad::Mladez;
+    } else {
+        const FilterSubory* f = najdi_filter(filter);
+        if (f && !f->kody) {
+            z.subor_menu = _ziskaj_nezaradene_subory(hlavny);
+        } else if (f) {
+            z.subor_menu = *f->kody;
+        }
+        z.priecinok_zoznamu = hlavny;
+    }
+    z.hlavicka = hlavicka_zoznamu(filter);
+    z.piesne = nacitaj_piesne_do_zoznamu_z_priecinka(z.priecinok_zoznamu);
+    z.cele_hodnoty = cele_hodnoty_comboboxu(z.hlavicka, z.piesne);
+    return z;
+}
+
+std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QString& filter,
+                                                 const QString& prefix) {
+    if (prefix.isEmpty()) return std::nullopt;
+    const QString p = normalize_alnum(prefix);
+    if (p.isEmpty() || !je_priecinok(hlavny)) return std::nullopt;
+
+    // Ordered key -> file map; the first file seen for a key keeps it.
+    std::vector<std::pair<QString, QString>> mapa;
+    QHash<QString, qsizetype> index;
+    try {
+        const QString hlavny_abs = QDir(hlavny).absolutePath();
+        for (const QString& priecinok : _priecinky_pre_hladanie(hlavny, filter)) {
+            for (const auto& s : txt_subory(priecinok)) {
+                const QString kluc = normalize_alnum(stem_mena(s.meno));
+                if (kluc.isEmpty() || index.contains(kluc)) continue;
+                index.insert(kluc, static_cast<qsizetype>(mapa.size()));
+                mapa.emplace_back(kluc, relativne_k_hlavnemu(hlavny_abs, s.cesta));
+            }
+        }
+    } catch (...) {
+        log_exception(QStringLiteral("Chyba pri čítaní priečinka"));
+        return std::nullopt;
+    }
+
+    auto podla_kluca = [&](const QString& k) -> std::optional<QString> {
+        const auto it = index.constFind(k);
+        if (it == index.constEnd()) return std::nullopt;
+        return mapa[static_cast<size_t>(*it)].second;
+    };
+    auto prvy = [&](auto&& podmienka) -> std::optional<QString> {
+        for (const auto& [k, subor] : mapa) {
+            if (podmienka(k)) return subor;
+        }
+        return std::nullopt;
+    };
+
+    if (auto f = podla_kluca(p)) return f;
+    if (su_len_cislice(p)) {
+        QString kratke = bez_uvodnych_nul(p);
+        if (kratke.isEmpty()) kratke = QStringLiteral("0");
+        const QString doplnene = kratke.rightJustified(3, QLatin1Char('0'));
+        if (auto f = podla_kluca(doplnene)) return f;
+        if (auto f = podla_kluca(kratke)) return f;
+        if (auto f = prvy([&](const QString& k) { return k.startsWith(doplnene); })) return f;
+    }
+    if (auto f = prvy([&](const QString& k) { return k.startsWith(p); })) return f;
+    if (auto f = prvy([&](const QString& k) { return k.contains(p); })) return f;
+    const QString q = bez_uvodnych_nul(p);
+    if (!q.isEmpty()) {
+        if (auto f = prvy([&](const QString& k) { return bez_uvodnych_nul(k).startsWith(q); })) return f;
+    }
+    return std::nullopt;
+}
+
+QString absolutna_cesta(const QString& hlavny, const QString& relativna) {
+    return QDir(QDir(hlavny).absolutePath()).filePath(relativna);
+}
+
+QString stem_suboru(const QString& relativna) {
+    const qsizetype lomka = relativna.lastIndexOf(QLatin1Char('/'));
+    return stem_mena(lomka >= 0 ? relativna.mid(lomka + 1) : relativna);
+}
+
+bool ignoruje_auto_nacitanie(int qt_key) {
+    switch (qt_key) {
+        case Qt::Key_Plus:
+        case Qt::Key_Minus:
+        case Qt::Key_Equal:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+            return true;
+        default:
+            return false;
+    }
+}
+
+AutoNacitanie rozhodni_auto_nacitanie(const QString& hlavny, const QString& filter, const QString& text_pola,
+                                      const QString& subor_menu_hodnota, const QString& nazov_piesne) {
+    AutoNacitanie r;
+    const QString kluc = normalize_alnum(text_pola.trimmed());
+    if (kluc.isEmpty()) {
+        r.akcia = subor_menu_hodnota == SUBOR_MENU_PRAZDNE ? AutoNacitanie::Akcia::Vylozit
+                                                            : AutoNacitanie::Akcia::Nic;
+        return r;
+    }
+    const auto najdeny = najdi_subor_podla_prefixu(hlavny, filter, kluc);
+    if (!najdeny) {
+        r.akcia = AutoNacitanie::Akcia::Vylozit;
+        return r;
+    }
+    r.stem = stem_suboru(*najdeny);
+    r.akcia = r.stem == nazov_piesne ? AutoNacitanie::Akcia::Nic : AutoNacitanie::Akcia::Nacitat;
+    return r;
+}
+
+EnterVPoli rozhodni_enter(const QString& hlavny, const QString& filter, const QString& text_pola,
+                          bool is_text_visible) {
+    EnterVPoli r;
+    const QString text = text_pola.trimmed();
+    if (text.isEmpty()) {
+        r.akcia = EnterVPoli::Akcia::AktivujProjekciu;
+        return r;
+    }
+    const QString kluc = normalize_alnum(text);
+    if (kluc.isEmpty()) return r;
+    const auto najdeny = najdi_subor_podla_prefixu(hlavny, filter, kluc);
+    if (!najdeny) {
+        r.akcia = EnterVPoli::Akcia::Nenajdene;
+        r.hlasenie = Hlasenie{TITUL_NENAJDENE, sprava_nenajdene_enter(text)};
+        return r;
+    }
+    r.stem = stem_suboru(*najdeny);
+    r.akcia = is_text_visible ? EnterVPoli::Akcia::VypniProjekciu : EnterVPoli::Akcia::NacitajAProjektuj;
+    return r;
+}
+
+QString sprava_nenajdene_enter(const QString& napisane) {
+    return QStringLiteral("Súbor „") + napisane +
+           QStringLiteral("“ neexistuje.\n\nMôžete ho doplniť alebo vytvoriť a pridať do priečinka piesní.");
+}
+
+QString sprava_nenajdene_manualne(const QString& napisane) {
+    return QStringLiteral("Súbor '") + napisane + QStringLiteral("' neexistuje v priečinku piesní.");
+}
+
+QString text_popisu(const QString& stem) {
+    const auto popis = popis_suboru(stem);
+    return popis ? QStringLiteral("Žalmy pre ") + *popis : QString();
+}
+
+QString text_direktorium_labelu_pre_obdobie(const QString& obdobie) {
+    return QStringLiteral("Odporúčané piesne pre:\n") + obdobie;
+}
+
+}  // namespace tobrin

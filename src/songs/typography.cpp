@@ -1,0 +1,49 @@
+#include "songs/typography.h"
+
+#include <QRegularExpression>
+
+namespace tobrin {
+
+namespace {
+
+const QRegularExpression& re_jednopismenove() {
+    // Lookbehind, so "a i Pán" joins both words: the space after "a" is still whitespace for "i".
+    static const QRegularExpression re(QStringLiteral("(?<!\\S)([vzuoiksayVZUOIKSAY])\\s+"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+const QRegularExpression& re_znacka_chorov() {
+    static const QRegularExpression re(QStringLiteral("^\\[[LP]\\]\\s*"),
+                                       QRegularExpression::MultilineOption |
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+}  // namespace
+
+QString format_typography(const QString& text) {
+    if (text.isEmpty()) return {};
+    QString vysledok = text;
+    vysledok.replace(re_jednopismenove(), QStringLiteral("\\1") + NBSP);
+    return vysledok;
+}
+
+QString _normalize(const QString& text) {
+    QString vysledok = text;
+    vysledok.remove(ZNAK_OFERTORIUM);
+    vysledok.remove(QLatin1Char('_'));
+    return vysledok.trimmed();
+}
+
+QString remove_special_chars(const QString& text, bool zobrazovat_znaky_chorov, bool zobrazovat_specialne_znaky) {
+    QString vysledok = text;
+    if (!zobrazovat_znaky_chorov) vysledok.remove(re_znacka_chorov());
+    if (!zobrazovat_specialne_znaky) {
+        vysledok.remove(ZNAK_OFERTORIUM);
+        vysledok.remove(QLatin1Char('_'));
+    }
+    return vysledok;
+}
+
+}  // namespace tobrin

@@ -1,0 +1,237 @@
+#include "song_folder.h"
+#include "songs/song_library.h"
+#include "songs/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/qnamespace.h>
+
+namespace tobrin {
+namespace {
+
+using test::SongFolder;
+
+std::optional<QString> hladaj(const SongFolder& f, const QString& text, const QString& filter = {}) {
+    return najdi_subor_podla_prefixu(f.path(), filter, text);
+}
+
+TEST(PrefixSearch, FolderPrecedenceFollowsFilter) {
+    SongFolder f;
+    f.put({"016.txt", "Večeradlo/016.txt"});
+    struct Case {
+        const char* filter;
+        const char* expected;
+    };
+    for (const Case c : {Case{"Cezročné C2", "016.txt"}, Case{"Modlitby a iné", "016.txt"},
+                         Case{"Mládež", "016.txt"}, Case{"Večeradlo", "Večeradlo/016.txt"}}) {
+        EXPECT_EQ(hladaj(f, "16", QString::fromUtf8(c.filter)), QString::fromUtf8(c.expected)) << c.filter;
+    }
+    f.put("Mládež/016.txt");
+    EXPECT_EQ(hladaj(f, "16", "Mládež"), QStringLiteral("Mládež/016.txt"));
+    EXPECT_EQ(hladaj(f, "16", "Večeradlo"), QStringLiteral("Večeradlo/016.txt"));
+    EXPECT_EQ(hladaj(f, "16", "Adventné"), QStringLiteral("016.txt"));
+}
+
+TEST(PrefixSearch, FallbackStepsInOrder) {
+    SongFolder f;
+    f.put({"001.txt", "002.txt", "007.txt", "7L.txt", "015 - Pieseň.txt", "1AD.txt", "citania.txt", "42.txt",
+           "0099 Stará.txt", "ned Ruženec.txt"});
+    struct Case {
+        const char* typed;
+        const char* expected;  // nullptr: not found
+    };
+    const Case cases[] = {
+        {"1", "001.txt"},               // zero-filled number
+        {"7", "007.txt"},               // number rule before the prefix 7l
+        {"7l", "7L.txt"},               // exact key
+        {"7L", "7L.txt"},
+        {"15", "015 - Pieseň.txt"},     // prefix of the padded number
+        {"0015", "015 - Pieseň.txt"},   // 15 -> 015
+        {"42", "42.txt"},               // padded 042 absent, short form 42
+        {"1ad", "1AD.txt"},
+        {"čítania", "citania.txt"},     // key drops accents
+        {"tania", "citania.txt"},       // substring
+        {"99", "0099 Stará.txt"},       // substring
+        {"007l", "7L.txt"},             // leading zeros stripped on both sides
+        {"ruzenec", "ned Ruženec.txt"}, // substring after the prefix step
+        {" !? ", nullptr},              // empty key
+        {"", nullptr},
+        {"zzz", nullptr},
+        {"00000000000000000000000000000001", "001.txt"},  // no integer overflow
+    };
+    for (const Case& c : cases) {
+        const auto r = hladaj(f, QString::fromUtf8(c.typed));
+        if (c.expected) {
+            EXPECT_EQ(r, QString::fromUtf8(c.expected)) << c.typed;
+        } else {
+            EXPECT_FALSE(r.has_value()) << c.typed << " -> " << r.value_or("").toStdString();
+        }
+    }
+}
+
+TEST(PrefixSearch, NoCacheAndMissingFolders) {
+    SongFolder f;
+    EXPECT_FALSE(hladaj(f, "5"));
+    f.put("005.txt");  // written after a search: found at once
+    EXPECT_EQ(hladaj(f, "5"), QStringLiteral("005.txt"));
+    EXPECT_FALSE(najdi_subor_podla_prefixu(f.path() + "/neexistuje", {}, "5"));
+    // Files that are not ".txt" and deeper folders do not count.
+    f.put({"006.doc", "sub/006.txt"});
+    EXPECT_FALSE(hladaj(f, "6"));
+}
+
+TEST(PrefixSearch, FirstFileNameWinsWithinAFolder) {
+    SongFolder f;
+    f.put({"b-100.txt", "A 100.txt"});  // keys b100 and a100; both contain "100"
+    EXPECT_EQ(hladaj(f, "100"), QStringLiteral("A 100.txt"));
+    f.put("Zo-s.txt");  // key zos, same as "ZOS.txt" below; case-insensitive name order decides
+    f.put("ZOS.txt");
+    EXPECT_EQ(hladaj(f, "zos"), QStringLiteral("Zo-s.txt"));
+}
+
+TEST(SongList, NumberedSongsSortedAndTitled) {
+    SongFolder f;
+    f.put("1000.txt", "Tisíc\n");
+    f.put("100.txt", "Sto\n");
+    f.put("700a - Ave.txt", "\n  \n  Ave Mária  \nďalej\n");
+    f.put("010.txt", "Desať\n");
+    f.put("002.txt", "Dva\n");
+    f.put("001a.txt", "Jeden a\n");
+    f.put("001.txt", "Jeden\n");
+    f.put("012.txt", "\n   \n\n");            // only blank lines: the file name is the title
+    f.put("13.txt", "Dve číslice\n");         // not a numbered song
+    f.put("1AD.txt", "Advent\n");
+    f.put("003.txt", QByteArray("\x81\x98\xff", 3));  // neither UTF-8 nor Windows-1250: skipped
+    const ZoznamPiesni expected = {
+        {"001", "Jeden"}, {"001a", "Jeden a"}, {"002", "Dva"}, {"010", "Desať"},
+        {"012", "012.txt"}, {"100", "Sto"},   {"700a", "Ave Mária"}, {"1000", "Tisíc"},
+    };
+    EXPECT_EQ(nacitaj_piesne_do_zoznamu_z_priecinka(f.path()), expected);
+    EXPECT_TRUE(nacitaj_piesne_do_zoznamu_z_priecinka(f.path() + "/Mládež").empty());
+
+    const QStringList cele = cele_hodnoty_comboboxu(hlavicka_zoznamu("Adventné"), {{"001", "Jeden"}});
+    EXPECT_EQ(cele, (QStringList{"Zoznam piesní", "001 - Jeden"}));
+    EXPECT_EQ(hlavicka_zoznamu("Večeradlo"), QStringLiteral("Večeradlo"));
+    EXPECT_EQ(hlavicka_zoznamu("Mládež"), QStringLiteral("Mládež"));
+}
+
+TEST(FileMenu, UnassignedFilesLeaveOutCodesRosaryAndNumbers) {
+    SongFolder f;
+    f.put({"Zosnulí.txt", "ZOS 2.txt", "ZOS.txt", "1C1.txt", "ned Ruženec.txt", "Pondelok.txt", "001.txt",
+           "123abc.txt", "Citáty.txt", "adventná.txt", "1ADx.txt", "Večeradlo/Iné.txt", "poznámky.md"});
+    EXPECT_EQ(_ziskaj_nezaradene_subory(f.path()), (QStringList{"1ADx", "adventná", "Citáty", "Zosnulí"}));
+    EXPECT_TRUE(_ziskaj_nezaradene_subory(f.path() + "/nie").isEmpty());
+}
+
+TEST(FileMenu, VeceradloFromSevenHundred) {
+    SongFolder f;
+    f.put({"Večeradlo/016.txt", "Večeradlo/700.txt", "Večeradlo/0701 x.txt", "Večeradlo/699.txt",
+           "Večeradlo/Modlitba.txt", "Večeradlo/1000.txt", "701.txt"});
+    EXPECT_EQ(_ziskaj_subory_vecheradlo(f.path()), (QStringList{"0701 x", "1000", "700"}));
+    SongFolder bez;
+    EXPECT_TRUE(_ziskaj_subory_vecheradlo(bez.path()).isEmpty());
+}
+
+TEST(FileMenu, FilterSources) {
+    SongFolder f;
+    f.put({"Večeradlo/700.txt", "Večeradlo/016.txt", "Mládež/001.txt", "001.txt", "Iné.txt"});
+    const ZdrojFiltra v = zdroj_filtra(f.path(), "Večeradlo");
+    EXPECT_EQ(v.subor_menu, QStringList{"700"});
+    EXPECT_EQ(v.cele_hodnoty.value(0), QStringLiteral("Večeradlo"));
+    EXPECT_EQ(v.piesne.size(), 2u);
+    EXPECT_EQ(v.vzhlad, ZdrojFiltra::Vzhlad::Veceradlo);
+
+    const ZdrojFiltra m = zdroj_filtra(f.path(), "Mládež");
+    EXPECT_TRUE(m.subor_menu.isEmpty());
+    EXPECT_EQ(m.cele_hodnoty, (QStringList{"Mládež", "001 - x"}));
+
+    EXPECT_EQ(zdroj_filtra(f.path(), "Adventné").subor_menu, (QStringList{"1AD", "2AD", "3AD", "4AD"}));
+    EXPECT_EQ(zdroj_filtra(f.path(), "Modlitby a iné").subor_menu, QStringList{"Iné"});
+    EXPECT_TRUE(zdroj_filtra(f.path(), "Neznámy").subor_menu.isEmpty());
+    EXPECT_EQ(zdroj_filtra(f.path(), "Neznámy").hlavicka, QStringLiteral("Zoznam piesní"));
+}
+
+TEST(FolderCheck, Messages) {
+    SongFolder f;
+    const ZoznamSuborov chyba = ziskaj_zoznam_suborov(f.path() + "/nie");
+    ASSERT_TRUE(chyba.hlasenie);
+    EXPECT_EQ(chyba.hlasenie->titul, QStringLiteral("Tobrin: Vyberte priečinok piesní"));
+    EXPECT_EQ(chyba.hlasenie->text, "Priečinok s piesňami neexistuje alebo je neplatný:\n" + f.path() +
+                                        "/nie\n\nVyberte priečinok piesní v Nastaveniach.");
+
+    const ZoznamSuborov prazdny = ziskaj_zoznam_suborov(f.path());
+    ASSERT_TRUE(prazdny.hlasenie);
+    EXPECT_EQ(prazdny.hlasenie->titul, QStringLiteral("Tobrin: Žiadne piesne"));
+    EXPECT_TRUE(prazdny.hlasenie->text.endsWith("Aktuálne nastavená cesta:\n" + QDir(f.path()).absolutePath()));
+
+    f.put({"b.txt", "A.txt", "c.TXT"});
+    const ZoznamSuborov ok = ziskaj_zoznam_suborov(f.path());
+    EXPECT_FALSE(ok.hlasenie);
+    EXPECT_EQ(ok.stemy, (QStringList{"A", "b", "c"}));
+}
+
+TEST(Typing, AutoLoadAndEnterDecisions) {
+    SongFolder f;
+    f.put({"015.txt"});
+    using A = AutoNacitanie::Akcia;
+    struct Case {
+        const char* text;
+        const char* menu;
+        const char* loaded;
+        A akcia;
+    };
+    const Case cases[] = {
+        {"", "—", "015", A::Vylozit},     // deleting the last digit unloads
+        {"", "1AD", "1AD", A::Nic},       // a file-menu choice stays loaded
+        {"!!", "—", "015", A::Vylozit},
+        {"99", "1AD", "1AD", A::Vylozit},  // not found unloads regardless of the menu
+        {"15", "—", "015", A::Nic},       // already loaded: keep the position
+        {" 15 ", "—", "", A::Nacitat},
+    };
+    for (const Case& c : cases) {
+        const auto r = rozhodni_auto_nacitanie(f.path(), {}, QString::fromUtf8(c.text), QString::fromUtf8(c.menu),
+                                               QString::fromUtf8(c.loaded));
+        EXPECT_EQ(r.akcia, c.akcia) << c.text << "/" << c.menu;
+        if (r.akcia == A::Nacitat) {
+            EXPECT_EQ(r.stem, QStringLiteral("015"));
+        }
+    }
+
+    using E = EnterVPoli::Akcia;
+    EXPECT_EQ(rozhodni_enter(f.path(), {}, "  ", false).akcia, E::AktivujProjekciu);
+    EXPECT_EQ(rozhodni_enter(f.path(), {}, "-", false).akcia, E::Nic);
+    EXPECT_EQ(rozhodni_enter(f.path(), {}, "15", true).akcia, E::VypniProjekciu);
+    EXPECT_EQ(rozhodni_enter(f.path(), {}, "15", false).akcia, E::NacitajAProjektuj);
+    const auto nenajdene = rozhodni_enter(f.path(), {}, "99", false);
+    ASSERT_EQ(nenajdene.akcia, E::Nenajdene);
+    EXPECT_EQ(nenajdene.hlasenie->titul, QStringLiteral("Tobrin: Nenájdené"));
+    EXPECT_EQ(nenajdene.hlasenie->text,
+              QStringLiteral("Súbor „99“ neexistuje.\n\nMôžete ho doplniť alebo vytvoriť a pridať do priečinka piesní."));
+
+    EXPECT_TRUE(ignoruje_auto_nacitanie(Qt::Key_Plus));
+    EXPECT_TRUE(ignoruje_auto_nacitanie(Qt::Key_Return));
+    EXPECT_FALSE(ignoruje_auto_nacitanie(Qt::Key_Backspace));
+    EXPECT_FALSE(ignoruje_auto_nacitanie(Qt::Key_5));
+}
+
+TEST(Vocabulary, TablesAndDescriptions) {
+    const auto& filtre = obdobie_subory();
+    ASSERT_EQ(filtre.size(), 13u);
+    EXPECT_EQ(filtre[0].nazov, QStringLiteral("Adventné"));
+    EXPECT_EQ(filtre[9].nazov, QStringLiteral("Modlitby a iné"));
+    EXPECT_FALSE(filtre[9].kody);
+    EXPECT_EQ(najdi_filter("Cezročné C1")->kody->size(), 34);
+    EXPECT_EQ(najdi_filter("Cezročné C2")->kody->last(), QStringLiteral("34C2"));
+    EXPECT_EQ(najdi_filter("Mesačné")->kody->size(), 12);
+    EXPECT_EQ(najdi_filter("nie"), nullptr);
+
+    EXPECT_EQ(text_popisu("3ad"), QStringLiteral("Žalmy pre Tretí adventný týždeň – Nedeľa Gaudete"));
+    EXPECT_EQ(text_popisu("12L"), QStringLiteral("Žalmy pre December"));
+    EXPECT_EQ(text_popisu("23c1"), QStringLiteral("Žalmy pre 23. týždeň (nepárny rok)"));
+    EXPECT_EQ(text_popisu("34C2"), QStringLiteral("Žalmy pre 34. týždeň (párny rok)"));
+    EXPECT_EQ(text_popisu("NED"), QString());
+    EXPECT_EQ(text_popisu("015"), QString());
+}
+
+}  // namespace
+}  // namespace tobrin

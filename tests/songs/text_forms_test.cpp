@@ -1,0 +1,103 @@
+#include "songs/normalize.h"
+#include "songs/text_decode.h"
+#include "songs/typography.h"
+
+#include <gtest/gtest.h>
+
+namespace tobrin {
+namespace {
+
+const QString N = QString(NBSP);
+
+TEST(Normalize, KeysAndComparisonForms) {
+    struct Case {
+        const char* in;
+        const char* alnum;
+        const char* diacritics;
+    };
+    const Case cases[] = {
+        {"Citáty", "citaty", "citaty"},
+        {"ned Ruženec", "nedruzenec", "ned ruzenec"},
+        {"23C1", "23c1", "23c1"},
+        {"Čítanie z Knihy", "citaniezknihy", "citanie z knihy"},
+        {"015 - Pieseň (2).txt", "015piesen2txt", "015 - piesen (2).txt"},
+        {"ĽUBOŤ ﬁ", "lubotfi", "lubot ﬁ"},  // the ligature decomposes only in the key
+        {"", "", ""},
+        {"·_—", "", "·_—"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(normalize_alnum(QString::fromUtf8(c.in)), QString::fromUtf8(c.alnum)) << c.in;
+        EXPECT_EQ(normalize_diacritics(QString::fromUtf8(c.in)), QString::fromUtf8(c.diacritics)) << c.in;
+    }
+}
+
+TEST(Decode, Utf8FirstThenWindows1250) {
+    struct Case {
+        QByteArray in;
+        std::optional<QString> out;
+        Kodovanie kodovanie;
+    };
+    const Case cases[] = {
+        {"\xC5\xA1\xC5\xA5\xC3\xA1", QStringLiteral("šťá"), Kodovanie::Utf8},
+        {"\xEF\xBB\xBFPieseň\r\nDruhá\rTretia", QStringLiteral("Pieseň\nDruhá\nTretia"), Kodovanie::Utf8},
+        // Windows-1250: š ť ž Ľ and the „“ quotes.
+        {"\x9A\x9D\x9E\xBC \x84x\x93", QStringLiteral("šťžĽ „x“"), Kodovanie::Windows1250},
+        {"Pie\xF2", QStringLiteral("Pieň"), Kodovanie::Windows1250},
+        // "Ă" + "ˇ" in Windows-1250 would be wrong: valid UTF-8 stays UTF-8.
+        {"\xC3\xA1", QStringLiteral("á"), Kodovanie::Utf8},
+        {"", QString(), Kodovanie::Utf8},
+        {QByteArray("\x81\xFF\x98", 3), std::nullopt, Kodovanie::Utf8},
+    };
+    for (const Case& c : cases) {
+        const auto r = dekoduj_text(c.in);
+        ASSERT_EQ(r.has_value(), c.out.has_value()) << c.in.toHex().toStdString();
+        if (!r) continue;
+        EXPECT_EQ(r->text, *c.out) << c.in.toHex().toStdString();
+        EXPECT_EQ(r->kodovanie, c.kodovanie) << c.in.toHex().toStdString();
+    }
+    EXPECT_EQ(precitaj_textovy_subor(QStringLiteral("/nonexistent/x.txt")).stav, CitanieSuboru::Stav::ChybaCitania);
+}
+
+TEST(Typography, OneLetterWordsJoinTheNextWord) {
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {"a\nnový", "a" + N + "nový"},                     // the line break is swallowed
+        {"(a b", "(a b"},                                  // a bracket stands before the a
+        {"a i Pán", "a" + N + "i" + N + "Pán"},            // consecutive words each joined
+        {"Ideme v  \n  pokoji k Tebe", "Ideme v" + N + "pokoji k" + N + "Tebe"},
+        {"S nami Z neba", "S" + N + "nami Z" + N + "neba"}, // either case
+        {"Boh je b s nami", "Boh je b s" + N + "nami"},    // only the nine letters
+        {"dva", "dva"},
+        {"koniec a", "koniec a"},                          // nothing follows
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_typography(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(Typography, MarkFreeAndCleanForms) {
+    EXPECT_EQ(_normalize(QStringLiteral("  _·Refrén·  ")), QStringLiteral("Refrén"));
+    EXPECT_EQ(_normalize(QStringLiteral("a_b")), QStringLiteral("ab"));
+
+    const QString text = QStringLiteral("[L] Prvý·\n[P]\n  Druhý_\n x [L] stred");
+    struct Case {
+        bool chory;
+        bool znaky;
+        QString out;
+    };
+    const Case cases[] = {
+        {true, true, text},
+        {false, true, QStringLiteral("Prvý·\nDruhý_\n x [L] stred")},
+        {true, false, QStringLiteral("[L] Prvý\n[P]\n  Druhý\n x [L] stred")},
+        {false, false, QStringLiteral("Prvý\nDruhý\n x [L] stred")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(remove_special_chars(text, c.chory, c.znaky), c.out) << c.chory << c.znaky;
+    }
+    EXPECT_EQ(remove_special_chars(QString(), false, false), QString());
+}
+
+}  // namespace
+}  // namespace tobrin
