@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +22,8 @@
 namespace tobrin {
 
 class ProjectionWindow;
+class OptionMenu;
+class ProjekcnyIndikator;
 
 struct AppState {
     // Run state.
@@ -98,6 +105,28 @@ struct AppState {
     std::optional<QString> posledny_nazov_v_labeli;
     std::optional<QString> _aktualna_vigilia, _aktualna_vynechane;
     std::vector<std::pair<QString, QString>> zoznam_piesni_data;
+
+    // Widgets of the main window (null until it is built).
+    QPointer<QTextEdit> strofa_label;
+    QPointer<QLabel> nazov_label;
+    QPointer<QTextEdit> obsah_suboru_text;
+    QPointer<QLabel> popis_label;
+    QPointer<QLabel> direktorium_label;
+    QPointer<QLineEdit> manual_entry;
+    QPointer<QLabel> manual_entry_hint;
+    QPointer<QComboBox> song_combobox;
+    QPointer<QFrame> status_bar_frame;
+    QPointer<QLabel> status_bar_zaltar_label;
+    QPointer<QLabel> live_preview_label;
+    QPointer<QFrame> preview_container;
+    QPointer<OptionMenu> filter_menu;
+    QPointer<OptionMenu> subor_menu;
+    QPointer<ProjekcnyIndikator> indikator_ziarovka;
+    QString filter_var;                   // filter menu's value
+    QString subor_var = QStringLiteral("—");  // file menu's value
+    QStringList cele_hodnoty_comboboxu;   // song list with its header
+    QStringList subory_zoznam;            // stems found by the folder check
+    QString obsah_suboru_povodny;         // the file text as read (highlight searches it)
 };
 
 }  // namespace tobrin

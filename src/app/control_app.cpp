@@ -2,6 +2,12 @@
 
 #include "app/control_window.h"
 #include "app/early_geometry.h"
+#include "app/main_window.h"
+#include "app/projection_control.h"
+#include "app/shortcuts.h"
+#include "app/song_files_controller.h"
+#include "app/stanza_controller.h"
+#include "projection/projection_window.h"
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "foundation/log_cleanup.h"
@@ -41,7 +47,14 @@ void zaregistruj_shutdown_pri_ukonceni(ControlApp* app) {
     }
 }
 
-ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty) : QObject(master), cesty_(cesty) {
+ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy)
+    : QObject(master), cesty_(cesty), dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()) {
+    main_window_ = std::make_unique<MainWindow>(*this);
+    piesne_ = std::make_unique<SongFilesController>(*this);
+    strofy_ = std::make_unique<StanzaController>(*this);
+    projekcia_ = std::make_unique<ProjectionControl>(*this);
+    skratky_ = std::make_unique<Shortcuts>(*this);
+
     // 1. Flags, locks, the pool and the exit hook.
     log_info(QStringLiteral("Inicializujem ControlApp..."));
     s_.master = master;
@@ -61,7 +74,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty) : QObject(mast
     // 5. Without a monitor list the projection opens on the main screen.
     if (QGuiApplication::screens().isEmpty()) {
         log_info(QStringLiteral("Zoznam monitorov nie je dostupný; projekcia sa otvorí na hlavnom monitore."));
-        QMessageBox::warning(master, QStringLiteral("Pozor"),
+        dialogy_.warning(master, QStringLiteral("Pozor"),
                              QStringLiteral("Komponent pre zoznam monitorov sa nenašiel.\n"
                                             "Projekcia sa otvorí na hlavnom monitore.\n"
                                             "Pre použitie viacerých monitorov ho nainštalujte."));
@@ -89,6 +102,12 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty) : QObject(mast
     QCoreApplication::processEvents();
     s_.initializing = false;
     aktualizovat_vzhlad();
+    guarded(QStringLiteral("ControlApp: prázdna projekcia"), [this] {
+        if (s_.projection_window) {
+            s_.projection_window->update_text(QString());
+            s_.projection_window->update_title(QString());
+        }
+    });
     master->on_geometry_changed = [this] {
         if (s_.initializing) return;
         _naplanuj_debounced_zapis(s_._main_geom_after_id, [this] { _uloz_geometriu_hlavneho_okna(); },
@@ -104,6 +123,8 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty) : QObject(mast
 ControlApp::~ControlApp() {
     if (g_exit_app.load() == this) g_exit_app.store(nullptr);
     _shutdown_executor();
+    skratky_.reset();  // no key may reach the collaborators while they go
+    s_._auto_nacitanie_after_id.cancel();
 }
 
 void ControlApp::naplanuj_startovacie_akcie() {
@@ -169,17 +190,61 @@ void ControlApp::vycistit_stare_logy(int dni, int minimalny_pocet) {
     tobrin::vycistit_stare_logy(QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), dni, minimalny_pocet);
 }
 
-// Filled in by the configuration, song-list, main-window, keyboard and preview work.
+// The configuration file is read by the settings work; until then the defaults stand and only
+// the title is computed, as the load does.
 void ControlApp::nacitat_nastavenia() {
     s_._loading_settings = false;
+    main_window_->aktualizovat_info_liturgickeho_roka();
 }
 void ControlApp::ulozit_nastavenia(bool) {}
-void ControlApp::aktualizovat_vzhlad() {}
-void ControlApp::vytvorit_projekcne_okno() {}
-void ControlApp::nacitaj_piesne_do_zoznamu_z_priecinka() {}
-void ControlApp::vytvorit_gui() {}
-void ControlApp::nastavit_globalne_skratky() {}
+void ControlApp::aktualizovat_vzhlad() {
+    main_window_->aktualizovat_vzhlad();
+}
+
+void ControlApp::vytvorit_projekcne_okno() {
+    const bool fade_titulku =
+        s_.default_use_fade.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    auto* pw = new ProjectionWindow(s_.master, s_.font_size, s_.text_color, fade_titulku, s_.bottom_margin,
+                                    s_.reserved_vertical_ratio, s_.fade_speed, s_.preferred_monitor_index);
+    s_.projection_window = pw;
+    s_.projection_window_root = pw;
+    pw->fade_speed = s_.fade_speed;
+    pw->target_text_color = main_window_->farba_projekcie();
+    pw->zobrazovat_specialne_znaky = s_.zobrazovat_specialne_znaky;
+    pw->zobrazovat_znaky_chorov = s_.zobrazovat_znaky_chorov;
+    pw->preferred_monitor_index = s_.preferred_monitor_index;
+}
+
+void ControlApp::nacitaj_piesne_do_zoznamu_z_priecinka() {
+    piesne_->nacitaj_piesne_do_zoznamu_z_priecinka();
+}
+void ControlApp::vytvorit_gui() {
+    main_window_->vytvorit_gui();
+}
+void ControlApp::nastavit_globalne_skratky() {
+    skratky_->nastavit_globalne_skratky();
+}
+void ControlApp::zamerat_manual_entry() {
+    if (s_.manual_entry) s_.manual_entry->setFocus(Qt::OtherFocusReason);
+}
+// The live preview is drawn by the preview work.
 void ControlApp::update_live_preview(const QString&) {}
-void ControlApp::zamerat_manual_entry() {}
+
+// Windows of later work: the menu entries exist and open nothing yet.
+void ControlApp::zobrazit_nastavenia() {}
+void ControlApp::open_direktorium() {}
+void ControlApp::open_slavnosti() {}
+void ControlApp::open_citanie() {}
+void ControlApp::open_vespery() {}
+void ControlApp::open_refreny_zalmov() {}
+void ControlApp::open_adventne_refreny() {}
+void ControlApp::open_vianocne_sviatky() {}
+void ControlApp::open_postne_velkonocne_refreny() {}
+void ControlApp::open_turicne_sviatky() {}
+void ControlApp::open_cezrocne_tyzdenne_refreny() {}
+void ControlApp::open_liturgicke_sviatky() {}
+void ControlApp::otvorit_pomocnika() {}
+void ControlApp::zobraz_rychly_sprievodca() {}
+void ControlApp::zobrazit_o_aplikacii() {}
 
 }  // namespace tobrin

@@ -3,14 +3,21 @@
 // Its operation groups (settings, songs, stanzas, projection, keys, main window,
 // downloads, helper tools) work on the one AppState.
 #include "app/app_state.h"
+#include "app/dialogs.h"
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace tobrin {
 
 class ControlWindow;
 struct Cesty;
+class MainWindow;
+class SongFilesController;
+class StanzaController;
+class ProjectionControl;
+class Shortcuts;
 
 inline constexpr int _STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int _STARTUP_PREVIEW_DELAY_MS = 600;
@@ -19,11 +26,20 @@ inline constexpr int _STARTUP_SAVE_DELAY_MS = 800;
 class ControlApp : public QObject {
     Q_OBJECT
 public:
-    ControlApp(ControlWindow* master, const Cesty& cesty);
+    // `dialogy`: the operator's dialogs (tests pass their own); empty: message boxes.
+    ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy = {});
     ~ControlApp() override;
 
     AppState& state() { return s_; }
     const Cesty& cesty() const { return cesty_; }
+    const Dialogy& dialogy() const { return dialogy_; }
+
+    // The operation groups working on the one state.
+    MainWindow& main_window() { return *main_window_; }
+    SongFilesController& piesne() { return *piesne_; }
+    StanzaController& strofy() { return *strofy_; }
+    ProjectionControl& projekcia() { return *projekcia_; }
+    Shortcuts& skratky() { return *skratky_; }
 
     // Stops the pool without waiting; queued jobs are dropped. Never throws.
     void _shutdown_executor();
@@ -48,12 +64,35 @@ public:
     // Cancels the start-up actions (the exit confirmation does this first).
     void zrusit_startovacie_akcie();
 
+    // Windows of later work; until they exist these entries open nothing.
+    void zobrazit_nastavenia();
+    void open_direktorium();
+    void open_slavnosti();
+    void open_citanie();
+    void open_vespery();
+    void open_refreny_zalmov();
+    void open_adventne_refreny();
+    void open_vianocne_sviatky();
+    void open_postne_velkonocne_refreny();
+    void open_turicne_sviatky();
+    void open_cezrocne_tyzdenne_refreny();
+    void open_liturgicke_sviatky();
+    void otvorit_pomocnika();
+    void zobraz_rychly_sprievodca();
+    void zobrazit_o_aplikacii();
+
 private:
     void _uloz_geometriu_hlavneho_okna();
     void naplanuj_startovacie_akcie();
 
     AppState s_;
     const Cesty& cesty_;
+    Dialogy dialogy_;
+    std::unique_ptr<MainWindow> main_window_;
+    std::unique_ptr<SongFilesController> piesne_;
+    std::unique_ptr<StanzaController> strofy_;
+    std::unique_ptr<ProjectionControl> projekcia_;
+    std::unique_ptr<Shortcuts> skratky_;
 };
 
 // Registers a process-exit hook that shuts `app`'s pool down.

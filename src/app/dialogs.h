@@ -1,0 +1,21 @@
+#pragma once
+// The operator's dialogs, always owned by the control window. Replaceable so that tests
+// can answer them without a modal loop.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tobrin {
+
+struct Dialogy {
+    std::function<void(QWidget* owner, const QString& titul, const QString& text)> info;
+    std::function<void(QWidget* owner, const QString& titul, const QString& text)> warning;
+    std::function<void(QWidget* owner, const QString& titul, const QString& text)> error;
+    std::function<bool(QWidget* owner, const QString& titul, const QString& text)> otazka;  // yes/no
+
+    // Message boxes of the toolkit.
+    static Dialogy standardne();
+};
+
+}  // namespace tobrin

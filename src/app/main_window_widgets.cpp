@@ -1,0 +1,54 @@
+#include "app/main_window_widgets.h"
+
+#include "foundation/guarded.h"
+
+#include <QMenu>
+#include <QPainter>
+
+namespace tobrin {
+
+OptionMenu::OptionMenu(QWidget* parent) : QPushButton(parent), menu_(new QMenu(this)) {
+    setMenu(menu_);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void OptionMenu::nastav_polozky(const QStringList& polozky, std::function<void(const QString&)> akcia) {
+    polozky_ = polozky;
+    akcia_ = std::move(akcia);
+    _prestav_menu();
+}
+
+void OptionMenu::pridaj_oddelovac_pred(const QString& polozka) {
+    oddelovace_.append(polozka);
+    _prestav_menu();
+}
+
+void OptionMenu::_prestav_menu() {
+    menu_->clear();
+    for (const QString& p : polozky_) {
+        if (oddelovace_.contains(p)) menu_->addSeparator();
+        menu_->addAction(p, this, [this, p] { vyber(p); });
+    }
+}
+
+void OptionMenu::vyber(const QString& polozka) {
+    setText(polozka);
+    if (akcia_) guarded(QStringLiteral("OptionMenu: voľba zlyhala (") + polozka + QLatin1Char(')'), [&] { akcia_(polozka); });
+}
+
+ProjekcnyIndikator::ProjekcnyIndikator(QWidget* parent) : QWidget(parent) {
+    setFixedSize(50, 52);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ProjekcnyIndikator::nastav_farbu(const QColor& c) {
+    farba_ = c;
+    update();
+}
+
+void ProjekcnyIndikator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(QRect(8, 8, 34, 34), farba_);
+}
+
+}  // namespace tobrin

@@ -1,0 +1,52 @@
+#pragma once
+// Small widgets of the control window: the option menus (filter, file) and the projection
+// indicator square.
+#include <QColor>
+#include <QPushButton>
+#include <QStringList>
+#include <functional>
+
+class QMenu;
+
+namespace tobrin {
+
+// A button that shows its value and opens a menu of entries; choosing an entry runs the
+// callback with the entry's text.
+class OptionMenu : public QPushButton {
+    Q_OBJECT
+public:
+    explicit OptionMenu(QWidget* parent = nullptr);
+
+    void nastav_polozky(const QStringList& polozky, std::function<void(const QString&)> akcia);
+    void pridaj_oddelovac_pred(const QString& polozka);  // separator before this entry
+    QStringList polozky() const { return polozky_; }
+    QString hodnota() const { return text(); }
+    void nastav_hodnotu(const QString& h) { setText(h); }
+    // Same as choosing the entry from the menu.
+    void vyber(const QString& polozka);
+
+private:
+    void _prestav_menu();
+
+    QMenu* menu_;
+    QStringList polozky_;
+    QStringList oddelovace_;
+    std::function<void(const QString&)> akcia_;
+};
+
+// Filled square: green while projecting, grey otherwise.
+class ProjekcnyIndikator : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProjekcnyIndikator(QWidget* parent = nullptr);
+    void nastav_farbu(const QColor& c);
+    QColor farba() const { return farba_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor farba_{0x88, 0x88, 0x88};
+};
+
+}  // namespace tobrin

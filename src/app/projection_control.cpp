@@ -1,0 +1,130 @@
+#include "app/projection_control.h"
+
+#include "app/control_app.h"
+#include "app/main_window_widgets.h"
+#include "app/song_files_controller.h"
+#include "app/stanza_controller.h"
+#include "foundation/guarded.h"
+#include "projection/projection_window.h"
+#include "songs/song_library.h"
+
+#include <QRegularExpression>
+
+namespace tobrin {
+
+ProjectionControl::ProjectionControl(ControlApp& app) : app_(app), s_(app.state()) {}
+
+void ProjectionControl::set_projection_indicator(bool active) {
+    if (s_.indikator_ziarovka)
+        s_.indikator_ziarovka->nastav_farbu(active ? QColor(0x00, 0xcc, 0x00) : QColor(0x88, 0x88, 0x88));
+}
+
+void ProjectionControl::zapni_projekciu() {
+    if (s_.aktualne_strofy.isEmpty()) return;
+    s_.is_text_visible = true;
+    guarded(QStringLiteral("zapni_projekciu: náhľad"), [&] {
+        if (s_.zobrazovat_live_preview && s_.live_preview_label) s_.live_preview_label->show();
+    });
+    guarded(QStringLiteral("zapni_projekciu: zobrazenie strofy"), [&] { app_.strofy().zobraz_aktualnu_strofu(); });
+    guarded(QStringLiteral("zapni_projekciu: indikátor"), [&] { set_projection_indicator(true); });
+}
+
+void ProjectionControl::vypni_projekciu() {
+    s_.is_text_visible = false;
+    guarded(QStringLiteral("vypni_projekciu: projekčné okno"), [&] {
+        if (s_.projection_window) {
+            s_.projection_window->update_text(QString());
+            s_.projection_window->update_title(QString());
+        }
+    });
+    guarded(QStringLiteral("vypni_projekciu: indikátor"), [&] { set_projection_indicator(false); });
+    guarded(QStringLiteral("vypni_projekciu: náhľad"), [&] {
+        if (s_.live_preview_label) {
+            s_.live_preview_label->clear();
+            s_.live_preview_label->hide();
+        }
+    });
+}
+
+void ProjectionControl::enter_aktivuj_projekciu() {
+    const QString raw = s_.manual_entry ? s_.manual_entry->text().trimmed() : QString();
+    QString clean = raw;
+    clean.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
+
+    if (s_.is_text_visible) {
+        vypni_projekciu();
+        return;
+    }
+    const QString hlavny = s_.song_folder_path;
+    QString meno;
+    bool napisane = false;
+    if (!clean.isEmpty()) {
+        const auto najdene = najdi_subor_podla_prefixu(hlavny, s_.filter_var, clean);
+        if (!najdene) {
+            app_.dialogy().error(s_.master, TITUL_NENAJDENE,
+                                 QStringLiteral("Súbor '") + raw + QStringLiteral("' neexistuje v priečinku piesní."));
+            return;
+        }
+        meno = stem_suboru(*najdene);
+        napisane = true;
+    } else if (!s_.subor_var.isEmpty() && s_.subor_var != SUBOR_MENU_PRAZDNE) {
+        const auto najdene = najdi_subor_podla_prefixu(hlavny, s_.filter_var, s_.subor_var);
+        if (!najdene) {
+            app_.dialogy().error(s_.master, TITUL_NENAJDENE,
+                                 QStringLiteral("Súbor '") + s_.subor_var +
+                                     QStringLiteral("' neexistuje v priečinku piesní."));
+            return;
+        }
+        meno = stem_suboru(*najdene);
+    } else {
+        guarded(QStringLiteral("enter_aktivuj_projekciu: popis"),
+                [&] { app_.piesne().aktualizuj_popis(s_.nazov_piesne); });
+        return;
+    }
+
+    guarded(QStringLiteral("enter_aktivuj_projekciu: načítanie"), [&] { app_.strofy().nacitat_piesne(meno, true); });
+    guarded(QStringLiteral("enter_aktivuj_projekciu: zapnutie"), [&] { zapni_projekciu(); });
+    if (napisane) {
+        guarded(QStringLiteral("enter_aktivuj_projekciu: menu"), [&] {
+            app_.piesne().nastav_subor_menu(SUBOR_MENU_PRAZDNE);
+            if (s_.popis_label) s_.popis_label->clear();
+            if (s_.direktorium_label) s_.direktorium_label->clear();
+        });
+    }
+    guarded(QStringLiteral("enter_aktivuj_projekciu: popis"), [&] { app_.piesne().aktualizuj_popis(meno); });
+}
+
+bool ProjectionControl::clear_screen(bool v_poli_cisla) {
+    if (v_poli_cisla) return false;
+    s_.is_text_visible = false;
+    s_.aktualne_strofy.clear();
+    s_.nazov_piesne.clear();
+    guarded(QStringLiteral("clear_screen: projekčné okno"), [&] {
+        if (s_.projection_window) {
+            s_.projection_window->update_text(QString());
+            s_.projection_window->update_title(QString());
+            s_.projection_window->update_style(BACKGROUND_COLOR);
+        }
+    });
+    guarded(QStringLiteral("clear_screen: indikátor a náhľad"), [&] {
+        set_projection_indicator(false);
+        if (s_.live_preview_label) {
+            s_.live_preview_label->clear();
+            s_.live_preview_label->hide();
+        }
+    });
+    guarded(QStringLiteral("clear_screen: chyba pri čistení strofa_label"), [&] {
+        if (s_.strofa_label) s_.strofa_label->clear();
+    });
+    guarded(QStringLiteral("clear_screen: pozadie"), [&] {
+        if (s_.master) {
+            QPalette pal = s_.master->palette();
+            pal.setColor(QPalette::Window, QColor(BACKGROUND_COLOR));
+            s_.master->setPalette(pal);
+        }
+    });
+    guarded(QStringLiteral("clear_screen: uloženie"), [&] { app_.ulozit_nastavenia(); });
+    return true;
+}
+
+}  // namespace tobrin

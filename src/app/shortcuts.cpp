@@ -1,0 +1,184 @@
+#include "app/shortcuts.h"
+
+#include "app/control_app.h"
+#include "app/main_window.h"
+#include "app/projection_control.h"
+#include "app/song_files_controller.h"
+#include "app/stanza_controller.h"
+#include "foundation/guarded.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace tobrin {
+
+namespace {
+
+bool je_plus(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal;
+}
+bool je_minus(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Minus;
+}
+bool je_enter(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+Shortcuts::Shortcuts(ControlApp& app) : app_(app), s_(app.state()) {}
+
+Shortcuts::~Shortcuts() {
+    if (nainstalovane_ && qApp) qApp->removeEventFilter(this);
+}
+
+void Shortcuts::nastavit_globalne_skratky() {
+    if (nainstalovane_ || !qApp) return;
+    qApp->installEventFilter(this);
+    nainstalovane_ = true;
+}
+
+bool Shortcuts::_v_zozname_piesni(const QObject* w) const {
+    if (!s_.song_combobox || !w) return false;
+    if (w == s_.song_combobox) return true;
+    const auto* widget = qobject_cast<const QWidget*>(w);
+    return widget && s_.song_combobox->isAncestorOf(widget);
+}
+
+bool Shortcuts::_udalost_je_v_editovatelnom_widgete(QObject* widget) const {
+    if (!widget) return false;
+    if (widget == s_.manual_entry || _v_zozname_piesni(widget)) return false;
+    return qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+           qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+           qobject_cast<QComboBox*>(widget) ||
+           // the text area inside a text view
+           (widget->parent() && (qobject_cast<QTextEdit*>(widget->parent()) ||
+                                 qobject_cast<QPlainTextEdit*>(widget->parent())));
+}
+
+bool Shortcuts::klavesa_plus(QObject* widget) {
+    if (_udalost_je_v_editovatelnom_widgete(widget)) return false;
+    app_.strofy().posun_strofu(+1);
+    return true;
+}
+
+bool Shortcuts::klavesa_minus(QObject* widget) {
+    if (_udalost_je_v_editovatelnom_widgete(widget)) return false;
+    app_.strofy().posun_strofu(-1);
+    return true;
+}
+
+bool Shortcuts::klavesa_vpravo() {
+    app_.strofy().posun_strofu(+1);
+    return true;
+}
+
+bool Shortcuts::klavesa_vlavo() {
+    app_.strofy().posun_strofu(-1);
+    return true;
+}
+
+void Shortcuts::_global_backspace_handler() {
+    if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
+}
+
+bool Shortcuts::_je_prve_dorucenie(QObject* obj, QEvent* ev) {
+    // The same event handed on to a parent of the widget that saw it first is not new.
+    if (ev == posledna_udalost_ && posledny_prijemca_ && obj != posledny_prijemca_) {
+        const auto* predok = qobject_cast<QWidget*>(obj);
+        const auto* prvy = qobject_cast<QWidget*>(posledny_prijemca_.data());
+        if (predok && prvy && predok->isAncestorOf(prvy)) return false;
+    }
+    posledna_udalost_ = ev;
+    posledny_prijemca_ = obj;
+    return true;
+}
+
+bool Shortcuts::eventFilter(QObject* obj, QEvent* ev) {
+    const QEvent::Type t = ev->type();
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::FocusIn) return false;
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w) return false;
+    if (t == QEvent::FocusIn) {
+        if (w == s_.manual_entry)
+            guarded(QStringLiteral("vymazat_subor_menu"), [this] { app_.piesne().vymazat_subor_menu(); });
+        return false;
+    }
+    if (!_je_prve_dorucenie(obj, ev)) return false;
+    auto* e = static_cast<QKeyEvent*>(ev);
+    bool spotrebovane = false;
+    try {
+        if (t == QEvent::KeyPress)
+            spotrebovane = _na_stlacenie(w, e);
+        else
+            _na_uvolnenie(w, e);
+    } catch (...) {
+        log_exception(QStringLiteral("Shortcuts: obsluha klávesu zlyhala"));
+        spotrebovane = true;
+    }
+    return spotrebovane;
+}
+
+bool Shortcuts::_na_stlacenie(QWidget* w, QKeyEvent* e) {
+    const bool v_poli = w == s_.manual_entry;
+    const bool v_zozname = _v_zozname_piesni(w);
+    const bool v_hlavnom_okne = s_.master && w->window() == s_.master;
+
+    if (je_plus(e)) return klavesa_plus(w);
+    if (je_minus(e)) return klavesa_minus(w);
+
+    if (v_poli || v_zozname) {
+        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+            app_.main_window().prepni_focus();
+            return true;
+        }
+        if (je_enter(e)) {
+            if (v_poli)
+                app_.piesne().manual_entry_enter();
+            else
+                app_.main_window().vyber_zo_zoznamu_piesni();
+            return true;
+        }
+    }
+    if (!v_hlavnom_okne) return false;
+
+    switch (e->key()) {
+    case Qt::Key_Right:
+        klavesa_vpravo();
+        return !v_zozname;  // the song list's cursor still moves
+    case Qt::Key_Left:
+        klavesa_vlavo();
+        return !v_zozname;
+    case Qt::Key_Escape:
+        if (s_.pomocnik_okno) {
+            s_.pomocnik_okno->close();
+        } else if (s_.wizard_window) {
+            s_.wizard_window->close();
+        } else {
+            app_.main_window().potvrdit_ukoncenie();
+        }
+        return true;
+    default:
+        break;
+    }
+    const bool ciste_c = e->text() == QStringLiteral("c") &&
+                         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // "c" is an ordinary letter in the two fields where the operator types names.
+    if (ciste_c && !v_poli && !v_zozname) return app_.projekcia().clear_screen(false);
+    return false;
+}
+
+void Shortcuts::_na_uvolnenie(QWidget* w, QKeyEvent* e) {
+    if (e->isAutoRepeat() && e->key() != Qt::Key_Backspace) return;
+    if (e->key() == Qt::Key_Backspace)
+        guarded(QStringLiteral("_global_backspace_handler"), [this] { _global_backspace_handler(); });
+    if (w == s_.manual_entry)
+        guarded(QStringLiteral("odlozene_auto_nacitanie"), [&] { app_.piesne().odlozene_auto_nacitanie(e->key()); });
+}
+
+}  // namespace tobrin

@@ -1,0 +1,47 @@
+#pragma once
+// What the operator types or chooses becomes a loaded file: the filter and file menus,
+// the song-number field (auto-load, Enter), the description and directory labels.
+#include <QString>
+#include <QStringList>
+
+namespace tobrin {
+
+class ControlApp;
+struct AppState;
+
+class SongFilesController {
+public:
+    explicit SongFilesController(ControlApp& app);
+
+    // Delay of the auto-load after the last key release (tests shorten it).
+    int auto_nacitanie_ms;
+
+    void nacitaj_piesne_do_zoznamu_z_priecinka();
+    QStringList ziskaj_zoznam_suborov();
+    void filtrovat_subory(const QString& vybrane_obdobie);
+    void nacitat_podla_menu(const QString& vybrany_subor);
+    // Key release in the song-number field (`qt_key`: the released key).
+    void odlozene_auto_nacitanie(int qt_key);
+    void auto_nacitanie_suboru();
+    void manual_entry_enter();
+    void skus_manualne_nacitanie();
+    void nacitat_z_okna_pomocok(const QString& kod);
+    void vymazat_subor_menu();
+    void _obnov_focus_manual_entry_bez_vymazania();
+    void aktualizuj_popis(const QString& nazov_bez_ext);
+    void _aktualizuj_direktorium_pre_subor(const QString& nazov_bez_ext);
+    void aktualizovat_direktorium_label();
+
+    // Shown value of the file menu.
+    void nastav_subor_menu(const QString& hodnota);
+    // Song list back to its header entry.
+    void zobraz_hlavicku_zoznamu();
+
+private:
+    void _vylozit();  // unload after an emptied or unknown song number
+
+    ControlApp& app_;
+    AppState& s_;
+};
+
+}  // namespace tobrin

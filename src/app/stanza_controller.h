@@ -1,0 +1,36 @@
+#pragma once
+// The loaded song on screen: loading, stepping through stanzas, the stanza panel, the
+// highlight in the file-content view and the state label.
+#include <QFont>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace tobrin {
+
+class ControlApp;
+struct AppState;
+
+class StanzaController {
+public:
+    explicit StanzaController(ControlApp& app);
+
+    void nacitat_piesne(const QString& nazov_suboru, bool zobrazit_na_projekcii = false);
+    // +1 forward, -1 back; no wrap-around.
+    void posun_strofu(int direction);
+    void zobraz_aktualnu_strofu();
+    void oznac_aktualnu_strofu_v_obsahu();
+    std::pair<int, int> ziskaj_aktualnu_a_celkovu() const;
+    void _update_nazov_label();
+    // Display number of the loaded song (015 -> 15).
+    QString zobrazovane_cislo() const;
+
+private:
+    void _zobraz_v_paneli(const QString& text, int velkost);
+
+    ControlApp& app_;
+    AppState& s_;
+    std::optional<QFont> _strofa_test_font;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,94 @@
+#pragma once
+// The window the congregation sees: borderless over one monitor, a title line and the
+// stanza fitted as large as it goes, faded in from the background colour.
+// It has no controls and never owns a dialog.
+#include "foundation/delayed_call.h"
+#include "projection/projection_rules.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QScreen;
+
+namespace tobrin {
+
+class ProjectionLabel;
+
+class ProjectionWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The platform's monitor list; nullopt when the facility is missing.
+    using ZdrojMonitorov = std::function<std::optional<std::vector<Monitor>>()>;
+
+    ProjectionWindow(QWidget* owner, int font_size, const QString& text_color = QStringLiteral("#ffffff"),
+                     bool fade_enabled = true, int bottom_margin = 40, double reserved_vertical_ratio = 0.2,
+                     const QString& fade_speed = QStringLiteral("mierne rýchle"), int preferred_monitor_index = 0,
+                     ZdrojMonitorov zdroj_monitorov = {});
+    ~ProjectionWindow() override;
+
+    // Options; the controller and the settings assign them directly.
+    int font_size = 75;
+    QString fade_speed = QStringLiteral("mierne rýchle");
+    bool fade_enabled = true;
+    QString target_text_color = QStringLiteral("#ffffff");
+    int bottom_margin = 40;
+    double reserved_vertical_ratio = 0.2;
+    int preferred_monitor_index = 0;
+    bool zobrazovat_specialne_znaky = true;
+    bool zobrazovat_znaky_chorov = true;
+    bool zobrazovat_live_preview = true;
+
+    QString raw_text_content;
+    QString current_text_content;
+    QString current_title_text;
+
+    ProjectionLabel* title_label = nullptr;
+    ProjectionLabel* text_label = nullptr;
+
+    void update_text(const QString& text);
+    void update_title(const QString& name, int current = 0, int total = 0);
+    void update_style(const QString& bg_color);
+    void move_and_maximize();
+    int _compute_wraplength() const;
+    void _on_configure_debounced();
+    void on_configure();
+    void _apply_font_sizes(int main_size);
+    static Rgb _get_safe_rgb(const QString& color_value) { return tobrin::_get_safe_rgb(color_value); }
+    void _animate_fade_in(ProjectionLabel* widget, int current_step);
+    void _stop_fade_animation(ProjectionLabel* widget);
+
+    // Which monitor of the list the window covers now (nullopt: full-screen mode).
+    std::optional<Monitor> aktualny_monitor() const { return monitor_; }
+    // Font size of the last fitted text.
+    int posledna_velkost() const { return posledna_velkost_; }
+    // Whether a fade step of the label is pending.
+    bool fade_bezi(ProjectionLabel* widget) const;
+
+    // The platform's monitor list as Monitor records (primary flag from Qt).
+    static std::optional<std::vector<Monitor>> monitory_platformy();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    void _rozloz();
+    void _na_zmenu_monitorov();
+    DelayedCall& _fade_call(ProjectionLabel* widget);
+
+    ZdrojMonitorov zdroj_monitorov_;
+    std::optional<Monitor> monitor_;
+    QString bg_color_ = BACKGROUND_COLOR;
+    DelayedCall _configure_after_id;
+    DelayedCall _fade_title_after_id;
+    DelayedCall _fade_text_after_id;
+    DelayedCall _monitor_after_id;
+    std::optional<QFont> _proj_test_font;
+    int posledna_velkost_ = 0;
+};
+
+}  // namespace tobrin
