@@ -1,0 +1,80 @@
+#include "download/encoding.h"
+
+#include "download/http_session.h"
+#include "foundation/log.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace tobrin {
+
+QString charset_z_content_type(const QByteArray& content_type) {
+    static const QRegularExpression re(QStringLiteral(R"(charset\s*=\s*["']?\s*([A-Za-z0-9_.:\-]+))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(QString::fromLatin1(content_type));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString odhad_kodovania(const QByteArray& telo) {
+    bool ascii = true;
+    for (const char c : telo) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) return QStringLiteral("ascii");
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(telo);
+    return utf8.hasError() ? QStringLiteral("iso-8859-1") : QStringLiteral("utf-8");
+}
+
+bool je_latin1_meno(const QString& kodovanie) {
+    const QString k = kodovanie.toLower();
+    return k == QLatin1String("iso-8859-1") || k == QLatin1String("latin-1");
+}
+
+QString _zisti_http_kodovanie(const HttpOdpoved& odpoved, const QString& kontext, const QString& fallback) {
+    // 1. A charset declared by the server wins.
+    if (QString::fromLatin1(odpoved.content_type).toLower().contains(QLatin1String("charset="))) {
+        QString enc = charset_z_content_type(odpoved.content_type);
+        if (enc.isEmpty()) enc = fallback;
+        log_debug(QStringLiteral("[%1] Kódovanie z HTTP hlavičky: %2").arg(kontext, enc));
+        return enc;
+    }
+    // 2. A charset= in the document's head.
+    try {
+        QString hlava;
+        for (const char c : odpoved.telo.left(2048)) {
+            if (static_cast<unsigned char>(c) < 0x80) hlava.append(QLatin1Char(c));
+        }
+        static const QRegularExpression re(QStringLiteral(R"(charset=["']?\s*([\w\-]+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        const auto m = re.match(hlava);
+        if (m.hasMatch()) {
+            log_debug(QStringLiteral("[%1] Kódovanie nájdené v <meta charset>: %2").arg(kontext, m.captured(1)));
+            return m.captured(1);
+        }
+    } catch (const std::exception& e) {
+        log_debug(QStringLiteral("[%1] Hľadanie <meta charset> zlyhalo: %2").arg(kontext, QString::fromUtf8(e.what())));
+    }
+    // 3. The content-based guess, except the Latin-1 guess that is wrong for Central European text.
+    QString odhad = odhad_kodovania(odpoved.telo);
+    if (odhad.isEmpty()) return fallback;
+    if (je_latin1_meno(odhad)) {
+        log_debug(QStringLiteral("[%1] Odhad kódovania %2 nahrádzam za %3").arg(kontext, odhad, fallback));
+        return fallback;
+    }
+    return odhad;
+}
+
+QString dekoduj(const QByteArray& telo, const QString& kodovanie) {
+    QStringDecoder dec(kodovanie.toLatin1().constData());
+    if (!dec.isValid()) {
+        log_debug(QStringLiteral("Neznáme kódovanie '%1', dekódujem ako utf-8").arg(kodovanie));
+        return QString::fromUtf8(telo);
+    }
+    return dec.decode(telo);
+}
+
+}  // namespace tobrin

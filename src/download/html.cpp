@@ -1,0 +1,190 @@
+#include "download/html.h"
+
+#include <gumbo.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace tobrin {
+
+HtmlDokument::HtmlDokument(const QString& html) {
+    const QByteArray utf8 = html.toUtf8();
+    m_output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+HtmlDokument::~HtmlDokument() {
+    if (m_output) gumbo_destroy_output(&kGumboDefaultOptions, m_output);
+}
+
+HtmlUzol HtmlDokument::koren() const {
+    return m_output ? m_output->root : nullptr;
+}
+
+void HtmlDokument::odstran(HtmlUzol element) {
+    if (element && std::find(m_odstranene.begin(), m_odstranene.end(), element) == m_odstranene.end())
+        m_odstranene.push_back(element);
+}
+
+bool je_odstraneny(const HtmlDokument& dok, HtmlUzol uzol) {
+    return std::find(dok.m_odstranene.begin(), dok.m_odstranene.end(), uzol) != dok.m_odstranene.end();
+}
+
+QString tag_meno(HtmlUzol e) {
+    if (!e || e->type != GUMBO_NODE_ELEMENT) return {};
+    const GumboElement& el = e->v.element;
+    if (el.tag != GUMBO_TAG_UNKNOWN) return QString::fromLatin1(gumbo_normalized_tagname(el.tag));
+    GumboStringPiece piece = el.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    return QString::fromUtf8(piece.data, static_cast<qsizetype>(piece.length)).toLower();
+}
+
+QString atribut(HtmlUzol e, const char* meno) {
+    if (!e || e->type != GUMBO_NODE_ELEMENT) return {};
+    const GumboAttribute* a = gumbo_get_attribute(&e->v.element.attributes, meno);
+    return a ? QString::fromUtf8(a->value) : QString();
+}
+
+QStringList triedy(HtmlUzol e) {
+    static const QRegularExpression ws(QStringLiteral("\\s+"));
+    return atribut(e, "class").split(ws, Qt::SkipEmptyParts);
+}
+
+bool ma_triedu(HtmlUzol e, const QString& trieda) {
+    return triedy(e).contains(trieda);
+}
+
+namespace {
+
+bool je_element(HtmlUzol u) {
+    return u && (u->type == GUMBO_NODE_ELEMENT || u->type == GUMBO_NODE_TEMPLATE);
+}
+
+// Iterative pre-order walk so that deeply nested pages cannot exhaust the stack.
+template <typename Fn>
+void prejdi(const HtmlDokument& dok, HtmlUzol koren, Fn&& navstiv) {
+    std::vector<HtmlUzol> zasobnik{koren};
+    while (!zasobnik.empty()) {
+        HtmlUzol u = zasobnik.back();
+        zasobnik.pop_back();
+        if (!u || je_odstraneny(dok, u)) continue;
+        if (!navstiv(u)) continue;  // false: do not descend
+        if (je_element(u)) {
+            const GumboVector& deti = u->v.element.children;
+            for (unsigned i = deti.length; i > 0; --i) zasobnik.push_back(static_cast<HtmlUzol>(deti.data[i - 1]));
+        } else if (u->type == GUMBO_NODE_DOCUMENT) {
+            const GumboVector& deti = u->v.document.children;
+            for (unsigned i = deti.length; i > 0; --i) zasobnik.push_back(static_cast<HtmlUzol>(deti.data[i - 1]));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<HtmlUzol> vyber(const HtmlDokument& dok, HtmlUzol koren, const std::function<bool(HtmlUzol)>& podmienka) {
+    std::vector<HtmlUzol> vysledok;
+    prejdi(dok, koren, [&](HtmlUzol u) {
+        if (je_element(u) && podmienka(u)) vysledok.push_back(u);
+        return true;
+    });
+    return vysledok;
+}
+
+std::vector<HtmlUzol> vyber_tagy(const HtmlDokument& dok, const QStringList& tagy) {
+    return vyber(dok, dok.koren(), [&](HtmlUzol u) { return tagy.contains(tag_meno(u)); });
+}
+
+HtmlUzol prvy(const HtmlDokument& dok, const std::function<bool(HtmlUzol)>& podmienka) {
+    HtmlUzol najdeny = nullptr;
+    prejdi(dok, dok.koren(), [&](HtmlUzol u) {
+        if (najdeny) return false;
+        if (je_element(u) && podmienka(u)) {
+            najdeny = u;
+            return false;
+        }
+        return true;
+    });
+    return najdeny;
+}
+
+HtmlUzol prvy_s_triedou(const HtmlDokument& dok, const QString& trieda) {
+    return prvy(dok, [&](HtmlUzol u) { return ma_triedu(u, trieda); });
+}
+
+namespace {
+
+bool je_text(HtmlUzol u) {
+    return u->type == GUMBO_NODE_TEXT || u->type == GUMBO_NODE_WHITESPACE || u->type == GUMBO_NODE_CDATA;
+}
+
+// True when the sibling before `u`, looking past comments, is text: the two runs are one
+// text for a reader ("Boh <!---->a Otec" reads "Boh a Otec").
+bool pokracuje_za_komentarom(HtmlUzol u) {
+    const GumboNode* rodic = u->parent;
+    if (!rodic || rodic->type != GUMBO_NODE_ELEMENT) return false;
+    const GumboVector& deti = rodic->v.element.children;
+    bool komentar = false;
+    for (unsigned i = static_cast<unsigned>(u->index_within_parent); i > 0; --i) {
+        auto* s = static_cast<HtmlUzol>(deti.data[i - 1]);
+        if (s->type == GUMBO_NODE_COMMENT) {
+            komentar = true;
+            continue;
+        }
+        return komentar && je_text(s);
+    }
+    return false;
+}
+
+}  // namespace
+
+QStringList text_kusky(const HtmlDokument& dok, HtmlUzol element) {
+    QStringList kusky;
+    prejdi(dok, element, [&](HtmlUzol u) {
+        switch (u->type) {
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+            case GUMBO_NODE_CDATA:
+                if (!kusky.isEmpty() && u != element && pokracuje_za_komentarom(u))
+                    kusky.last() += QString::fromUtf8(u->v.text.text);
+                else
+                    kusky.append(QString::fromUtf8(u->v.text.text));
+                return false;
+            case GUMBO_NODE_ELEMENT: {
+                const GumboTag tag = u->v.element.tag;
+                return tag != GUMBO_TAG_SCRIPT && tag != GUMBO_TAG_STYLE && tag != GUMBO_TAG_NOSCRIPT;
+            }
+            case GUMBO_NODE_TEMPLATE:
+                return false;
+            default:
+                return u->type == GUMBO_NODE_DOCUMENT;
+        }
+    });
+    return kusky;
+}
+
+QString suvisly_text(const HtmlDokument& dok, HtmlUzol element) {
+    QString text;
+    prejdi(dok, element, [&](HtmlUzol u) {
+        switch (u->type) {
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+            case GUMBO_NODE_CDATA:
+                text += QString::fromUtf8(u->v.text.text);
+                return false;
+            case GUMBO_NODE_ELEMENT: {
+                const GumboTag tag = u->v.element.tag;
+                if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_NOSCRIPT) return false;
+                if (u != element && (tag == GUMBO_TAG_BR || tag == GUMBO_TAG_P || tag == GUMBO_TAG_DIV ||
+                                     tag == GUMBO_TAG_LI || tag == GUMBO_TAG_TD || tag == GUMBO_TAG_H1 ||
+                                     tag == GUMBO_TAG_H2 || tag == GUMBO_TAG_H3 || tag == GUMBO_TAG_H4 ||
+                                     tag == GUMBO_TAG_H5 || tag == GUMBO_TAG_H6))
+                    text += QLatin1Char(' ');
+                return true;
+            }
+            default:
+                return u->type == GUMBO_NODE_DOCUMENT;
+        }
+    });
+    return text.simplified();
+}
+
+}  // namespace tobrin

@@ -1,0 +1,54 @@
+#pragma once
+// Thin helpers over gumbo: a parsed document, element selection by tag, class and id,
+// and the text pieces of an element in document order. Entities are decoded by gumbo.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct GumboInternalNode;
+struct GumboInternalOutput;
+
+namespace tobrin {
+
+using HtmlUzol = const GumboInternalNode*;
+
+class HtmlDokument {
+public:
+    explicit HtmlDokument(const QString& html);
+    ~HtmlDokument();
+    HtmlDokument(const HtmlDokument&) = delete;
+    HtmlDokument& operator=(const HtmlDokument&) = delete;
+
+    HtmlUzol koren() const;  // the <html> element
+
+    // Detaches an element so that it is no longer seen by the helpers below.
+    void odstran(HtmlUzol element);
+
+private:
+    GumboInternalOutput* m_output = nullptr;
+    std::vector<HtmlUzol> m_odstranene;
+    friend bool je_odstraneny(const HtmlDokument&, HtmlUzol);
+};
+
+QString tag_meno(HtmlUzol element);                            // lower case, "" for non-elements
+QString atribut(HtmlUzol element, const char* meno);           // "" when absent
+QStringList triedy(HtmlUzol element);                          // class attribute split at white space
+bool ma_triedu(HtmlUzol element, const QString& trieda);
+
+// All elements below `koren` (itself included) in document order that satisfy `podmienka`.
+std::vector<HtmlUzol> vyber(const HtmlDokument& dok, HtmlUzol koren, const std::function<bool(HtmlUzol)>& podmienka);
+std::vector<HtmlUzol> vyber_tagy(const HtmlDokument& dok, const QStringList& tagy);
+HtmlUzol prvy_s_triedou(const HtmlDokument& dok, const QString& trieda);
+HtmlUzol prvy(const HtmlDokument& dok, const std::function<bool(HtmlUzol)>& podmienka);
+
+// Text pieces (text nodes, white-space-only ones included) in document order; the
+// contents of script, style and template and all comments are not text.
+QStringList text_kusky(const HtmlDokument& dok, HtmlUzol element);
+
+// The element's text as a reader sees it: pieces joined as they stand, <br> and block
+// elements as white space, every run of white space one blank, trimmed.
+QString suvisly_text(const HtmlDokument& dok, HtmlUzol element);
+
+}  // namespace tobrin

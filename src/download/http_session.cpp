@@ -1,0 +1,199 @@
+#include "download/http_session.h"
+
+#include <curl/curl.h>
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace tobrin {
+
+namespace {
+
+std::once_flag g_curl_init;
+
+void inicializuj_curl() {
+    std::call_once(g_curl_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Prenos {
+    QByteArray telo;
+    QByteArray content_type;
+    QElapsedTimer od_posledneho_bajtu;
+    qint64 read_timeout_ms = 20000;
+    qint64 read_limit_ms = 20000;
+    bool read_timeout = false;
+};
+
+size_t zapis_telo(char* data, size_t size, size_t nmemb, void* user) {
+    auto* p = static_cast<Prenos*>(user);
+    p->telo.append(data, static_cast<qsizetype>(size * nmemb));
+    p->od_posledneho_bajtu.restart();
+    return size * nmemb;
+}
+
+size_t zapis_hlavicku(char* data, size_t size, size_t nmemb, void* user) {
+    auto* p = static_cast<Prenos*>(user);
+    const QByteArray riadok(data, static_cast<qsizetype>(size * nmemb));
+    p->od_posledneho_bajtu.restart();
+    // A redirect or 100-continue starts a new header block: the last Content-Type wins.
+    if (riadok.startsWith("HTTP/")) p->content_type.clear();
+    const int dvojbodka = riadok.indexOf(':');
+    if (dvojbodka > 0 && riadok.left(dvojbodka).trimmed().toLower() == "content-type")
+        p->content_type = riadok.mid(dvojbodka + 1).trimmed();
+    return size * nmemb;
+}
+
+int po_pripojeni(void* user, char*, char*, int, int) {
+    auto* p = static_cast<Prenos*>(user);
+    p->read_timeout_ms = p->read_limit_ms;
+    p->od_posledneho_bajtu.restart();
+    return CURL_PREREQFUNC_OK;
+}
+
+// Read time-out: abort when nothing arrived for read_timeout_ms (after connecting).
+int priebeh(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* p = static_cast<Prenos*>(user);
+    if (p->od_posledneho_bajtu.elapsed() > p->read_timeout_ms) {
+        p->read_timeout = true;
+        return 1;
+    }
+    return 0;
+}
+
+HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty t) {
+    HttpOdpoved odp;
+    Prenos prenos;
+    prenos.read_limit_ms = static_cast<qint64>(t.read_s * 1000.0);
+    prenos.read_timeout_ms = prenos.read_limit_ms;
+
+    curl_slist* zoznam = nullptr;
+    for (const auto& [meno, hodnota] : hlavicky) zoznam = curl_slist_append(zoznam, (meno + ": " + hodnota).constData());
+    const QByteArray url8 = url.toUtf8();
+
+    curl_easy_setopt(h, CURLOPT_URL, url8.constData());
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, zoznam);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, nullptr);  // only the headers we were given
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // gzip/deflate as the server offers
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);        // worker threads: no SIGALRM
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.connect_s * 1000.0));
+    curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 10L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, zapis_telo);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &prenos);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, zapis_hlavicku);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &prenos);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, priebeh);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &prenos);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+
+    // Until the connection stands the connect time-out governs; the read clock is
+    // restarted once the request goes out and then by every arriving byte.
+    prenos.read_timeout_ms += static_cast<qint64>(t.connect_s * 1000.0);
+    prenos.od_posledneho_bajtu.start();
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, po_pripojeni);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &prenos);
+
+    const CURLcode rc = curl_easy_perform(h);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(zoznam);
+
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    odp.status = status;
+    odp.telo = std::move(prenos.telo);
+    odp.content_type = std::move(prenos.content_type);
+
+    switch (rc) {
+        case CURLE_OK:
+            odp.chyba = HttpChyba::Ziadna;
+            return odp;
+        case CURLE_OPERATION_TIMEDOUT:
+            odp.chyba = HttpChyba::Timeout;
+            break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            odp.chyba = prenos.read_timeout ? HttpChyba::Timeout : HttpChyba::Ina;
+            break;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            odp.chyba = HttpChyba::Spojenie;
+            break;
+        default:
+            odp.chyba = HttpChyba::Ina;
+            break;
+    }
+    odp.popis_chyby = odp.chyba == HttpChyba::Timeout && prenos.read_timeout
+                          ? QStringLiteral("čas čítania vypršal")
+                          : QString::fromUtf8(curl_easy_strerror(rc));
+    return odp;
+}
+
+std::mutex g_cakanie_mutex;
+FunkciaCakania g_cakanie;
+
+}  // namespace
+
+struct HttpSession::Impl {
+    CURL* h = nullptr;
+};
+
+HttpSession::HttpSession() : d(std::make_unique<Impl>()) {
+    inicializuj_curl();
+    d->h = curl_easy_init();
+    if (!d->h) throw std::runtime_error("curl_easy_init zlyhal");
+}
+
+HttpSession::~HttpSession() {
+    if (d && d->h) curl_easy_cleanup(d->h);
+}
+
+HttpOdpoved HttpSession::get(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty) {
+    return vykonaj(d->h, url, hlavicky, timeouty);
+}
+
+HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty) {
+    inicializuj_curl();
+    CURL* h = curl_easy_init();
+    if (!h) {
+        HttpOdpoved odp;
+        odp.popis_chyby = QStringLiteral("curl_easy_init zlyhal");
+        return odp;
+    }
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    HttpOdpoved odp = vykonaj(h, url, hlavicky, timeouty);
+    curl_easy_cleanup(h);
+    return odp;
+}
+
+void nastav_funkciu_cakania(FunkciaCakania fn) {
+    std::lock_guard lock(g_cakanie_mutex);
+    g_cakanie = std::move(fn);
+}
+
+void pockaj(double sekundy) {
+    FunkciaCakania fn;
+    {
+        std::lock_guard lock(g_cakanie_mutex);
+        fn = g_cakanie;
+    }
+    if (fn) {
+        fn(sekundy);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(sekundy));
+}
+
+}  // namespace tobrin

@@ -1,0 +1,61 @@
+#pragma once
+// One libcurl easy handle per session: connections stay open between requests of the
+// same session; libcurl never retries on its own, every retry loop lives in the callers.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace tobrin {
+
+enum class HttpChyba {
+    Ziadna,      // a response arrived (status may still be >= 400)
+    Timeout,     // connect or read time-out
+    Spojenie,    // refused, unreachable, name not resolvable, connection dropped
+    Ina,         // anything else the transfer reported (TLS, malformed response, ...)
+};
+
+struct HttpOdpoved {
+    HttpChyba chyba = HttpChyba::Ina;
+    long status = 0;
+    QByteArray telo;
+    QByteArray content_type;  // value of the Content-Type header, as sent
+    QString popis_chyby;      // human-readable failure text (empty on success)
+
+    bool ok() const { return chyba == HttpChyba::Ziadna && status < 400; }
+    bool http_chyba() const { return chyba == HttpChyba::Ziadna && status >= 400; }
+};
+
+using HttpHlavicky = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpTimeouty {
+    double connect_s = 5.0;
+    double read_s = 20.0;  // longest stretch without any byte arriving
+};
+
+class HttpSession {
+public:
+    HttpSession();  // throws std::runtime_error when libcurl cannot make a handle
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // GET `url`. Never throws for network failures: they come back in the result.
+    HttpOdpoved get(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A single request without a session (its connection is closed afterwards).
+HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty);
+
+// Waits between retries go through this; tests replace it so that no real seconds pass.
+using FunkciaCakania = std::function<void(double sekundy)>;
+void nastav_funkciu_cakania(FunkciaCakania fn);  // empty restores the real sleep
+void pockaj(double sekundy);
+
+}  // namespace tobrin

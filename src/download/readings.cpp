@@ -1,0 +1,629 @@
+#include "download/readings.h"
+
+#include "download/encoding.h"
+#include "download/text_util.h"
+#include "foundation/atomic_write.h"
+#include "foundation/log.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <functional>
+
+namespace tobrin {
+
+namespace {
+
+using RE = QRegularExpression;
+constexpr auto UNI = RE::UseUnicodePropertiesOption;
+constexpr auto CI = RE::CaseInsensitiveOption;
+
+const QString CIARA_ROVNA = QString(60, QLatin1Char('='));
+const QString CIARA = QString(60, QLatin1Char('-'));
+
+const QString MALE = QStringLiteral("a-záäčďéíĺľňóôŕšťúýž");
+const QString VELKE = QStringLiteral("A-ZÁÄČĎÉÍĹĽŇÓÔŔŠŤÚÝŽ");
+
+// Text pieces each trimmed, empty ones dropped, joined with `oddelovac`.
+QString text_prvku(const HtmlDokument& dok, HtmlUzol e, const QString& oddelovac) {
+    QStringList casti;
+    for (const QString& k : text_kusky(dok, e)) {
+        const QString t = k.trimmed();
+        if (!t.isEmpty()) casti.append(t);
+    }
+    return casti.join(oddelovac);
+}
+
+bool zacina_jednym(const QString& text, std::initializer_list<const char*> predpony) {
+    for (const char* p : predpony)
+        if (text.startsWith(QString::fromUtf8(p))) return true;
+    return false;
+}
+
+struct Selektor {
+    QString popis;
+    std::function<bool(HtmlUzol)> podmienka;
+};
+
+Selektor podla_triedy(const QString& trieda) {
+    return {QLatin1Char('.') + trieda, [trieda](HtmlUzol u) { return ma_triedu(u, trieda); }};
+}
+
+Selektor tag_s_triedou_obsahujucou(const QString& tag, const QString& cast) {
+    return {QStringLiteral("%1[class*=%2]").arg(tag, cast),
+            [tag, cast](HtmlUzol u) { return tag_meno(u) == tag && atribut(u, "class").contains(cast); }};
+}
+
+Selektor tag(const QString& meno) {
+    return {meno, [meno](HtmlUzol u) { return tag_meno(u) == meno; }};
+}
+
+QString uprav_titul(QString t) {
+    // The colour's initial printed right after the title (upper case only: a title may
+    // well end in a lower-case b or z, as in "sv. Jakub").
+    static const RE farba_na_konci(QStringLiteral("\\s*[FBČZ]$"));
+    t.remove(farba_na_konci);
+    // Glued before a parenthesised note at the end ("PánaB(slávnosť)") it is the colour too.
+    static const RE farba_pred_poznamkou(QStringLiteral("(?<=[%1])[FBČZ](?=\\([^()]*\\)$)").arg(MALE), UNI);
+    t.remove(farba_pred_poznamkou);
+    static const RE male_velke(QStringLiteral("([%1])([%2])").arg(MALE, VELKE), UNI);
+    t.replace(male_velke, QStringLiteral("\\1 \\2"));
+    t.replace(QStringLiteral("Balebo"), QStringLiteral("B alebo"));
+    t.replace(QStringLiteral("Čalebo"), QStringLiteral("Č alebo"));
+    t.replace(QStringLiteral("Zalebo"), QStringLiteral("Z alebo"));
+    static const RE cyklus(QStringLiteral("([ABCČ])\\s*\\("));
+    t.replace(cyklus, QStringLiteral("\\1 ("));
+    return t;
+}
+
+const char* const KLUCOVE_SLOVA_TITULU[] = {"nedela", "pondelok", "utorok", "streda", "stvrtok", "piatok", "sobota",
+                                            "slavnost", "sviatok", "spomienka", "obdobie", "cezrocne", "feria",
+                                            "pamiatka", "sv.", "svaty", "svata", "utrpenie", "pasie"};
+
+QString refren_text(const QString& text) {
+    static const RE znacka(QStringLiteral("^[Rr]\\s*[.:]\\s*"));
+    static const RE uvod(QStringLiteral("^[:.\\s]+"));
+    QString t = text.trimmed();
+    t.remove(znacka);
+    t.remove(uvod);
+    return t;
+}
+
+void pridaj_refren(QStringList& refreny, const QString& text) {
+    const QString t = refren_text(text);
+    if (t.isEmpty()) return;
+    const QString riadok = QStringLiteral("R.: ") + t;
+    if (!refreny.contains(riadok)) refreny.append(riadok);
+}
+
+}  // namespace
+
+QString nazov_dna_v_tyzdni(const QDate& datum) {
+    static const char* const DNI[] = {"Pondelok", "Utorok", "Streda", "Štvrtok", "Piatok", "Sobota", "Nedeľa"};
+    const int d = datum.dayOfWeek();
+    return d >= 1 && d <= 7 ? QString::fromUtf8(DNI[d - 1]) : QString();
+}
+
+QStringList _extrahovaj_info_dna_lc_kbs(const HtmlDokument& dok, const QDate& datum) {
+    QStringList info;
+    const std::vector<Selektor> titulne = {
+        podla_triedy(QStringLiteral("nazov-dna")), podla_triedy(QStringLiteral("den-nadpis")),
+        podla_triedy(QStringLiteral("page-title")), podla_triedy(QStringLiteral("nadpis")),
+        podla_triedy(QStringLiteral("title")), tag_s_triedou_obsahujucou(QStringLiteral("div"), QStringLiteral("nazov")),
+        tag_s_triedou_obsahujucou(QStringLiteral("div"), QStringLiteral("den")), tag(QStringLiteral("h2")),
+        tag(QStringLiteral("h1")),
+    };
+    QString titul;
+    for (const Selektor& s : titulne) {
+        try {
+            HtmlUzol e = prvy(dok, s.podmienka);
+            if (!e) continue;
+            QString t = text_prvku(dok, e, QString());
+            if (dlzka_znakov(t) < 5) continue;
+            t = uprav_titul(t);
+            const QString p = porovnavacia_forma(t);
+            if (p == QLatin1String("liturgicky kalendar") || p == QLatin1String("kalendar")) continue;
+            bool prijaty = false;
+            for (const char* k : KLUCOVE_SLOVA_TITULU) prijaty = prijaty || p.contains(QLatin1String(k));
+            if (prijaty) {
+                titul = t;
+                break;
+            }
+        } catch (...) {
+            log_exception(QStringLiteral("_extrahovaj_info_dna_lc_kbs: chyba pri selektore '%1'").arg(s.popis));
+        }
+    }
+    info.append(titul.isEmpty() ? nazov_dna_v_tyzdni(datum) : titul);
+
+    const std::vector<Selektor> farebne = {
+        podla_triedy(QStringLiteral("farba")), podla_triedy(QStringLiteral("liturgicka-farba")),
+        tag_s_triedou_obsahujucou(QStringLiteral("span"), QStringLiteral("farba")), podla_triedy(QStringLiteral("color")),
+    };
+    for (const Selektor& s : farebne) {
+        try {
+            HtmlUzol e = prvy(dok, s.podmienka);
+            if (!e) continue;
+            QString t = text_prvku(dok, e, QString());
+            if (t.isEmpty()) t = atribut(e, "title");
+            if (t.isEmpty()) t = atribut(e, "alt");
+            static const RE uvod(QStringLiteral("^.*?farba(?:\\s+dna)?[^A-Za-z0-9]*"), CI | RE::DotMatchesEverythingOption);
+            t.remove(uvod);
+            t = t.trimmed();
+            if (!t.isEmpty()) {
+                info.append(QStringLiteral("Liturgická farba: ") + t.left(1).toUpper() + t.mid(1).toLower());
+                break;
+            }
+        } catch (...) {
+            log_exception(QStringLiteral("_extrahovaj_info_dna_lc_kbs: chyba pri selektore farby '%1'").arg(s.popis));
+        }
+    }
+    return info;
+}
+
+bool je_nadpis_citania(const QString& text) {
+    QString t = porovnavacia_forma(QString(text).replace(NBSP, QLatin1Char(' '))).trimmed();
+    if (dlzka_znakov(t) > 150) return false;
+    static const RE cislo(QStringLiteral("^\\s*\\d+\\s*[.)]?\\s*"));
+    static const RE medzery(QStringLiteral("\\s+"));
+    t.remove(cislo);
+    t = t.replace(medzery, QStringLiteral(" ")).trimmed();
+    static const RE evanjelium(QStringLiteral("^evanjelium\\s+(?:\\d+\\s+)?podla\\b"), UNI);
+    if (evanjelium.match(t).hasMatch()) return true;
+    return zacina_jednym(t, {"zaciatok", "citanie z", "citanie zo", "prve citanie", "druhe citanie", "z knihy",
+                             "z listu", "zo skutkov", "zo svateho evanjelia", "evanjelium podla",
+                             "utrpenie nasho pana", "panovo utrpenie"});
+}
+
+QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
+    struct Sekcia {
+        QString nadpis;
+        QStringList riadky;
+    };
+    const auto prvky = vyber_tagy(dok, {QStringLiteral("p"), QStringLiteral("h3"), QStringLiteral("h4"),
+                                        QStringLiteral("h5"), QStringLiteral("strong"), QStringLiteral("b"),
+                                        QStringLiteral("li"), QStringLiteral("em"), QStringLiteral("i")});
+    std::optional<Sekcia> aktualna;
+    QStringList riadky;
+    QList<Sekcia> hotove;
+    QStringList refreny;
+    bool preskakujem_zalm = false;
+    int preskocene = 0;
+    constexpr int MAX_PRESKOCENYCH = 15;
+
+    auto ukonci_sekciu = [&] {
+        if (aktualna) {
+            const QString obsah = riadky.join(QLatin1Char('\n')).trimmed();
+            if (dlzka_znakov(obsah) > 20) hotove.append({aktualna->nadpis, riadky});
+        }
+        aktualna.reset();
+        riadky.clear();
+    };
+
+    for (HtmlUzol e : prvky) {
+        // Pieces joined as the page has them: "Iz 55, 6" + "-9" stays "Iz 55, 6-9".
+        const QString text = suvisly_text(dok, e);
+        if (dlzka_znakov(text) < 2) continue;
+        const QString male = text.trimmed().toLower();
+        if (male.startsWith(QLatin1String("r.")) || male.startsWith(QLatin1String("r:"))) {
+            pridaj_refren(refreny, text);
+            if (preskakujem_zalm) continue;
+        }
+        if (preskakujem_zalm) {
+            if (je_nadpis_citania(text)) {
+                preskakujem_zalm = false;
+                preskocene = 0;
+            } else {
+                ++preskocene;
+                if (preskocene <= MAX_PRESKOCENYCH) continue;
+                log_info(QStringLiteral("[LC-KBS] VAROVANIE: po žalme sa ani po %1 prvkoch nenašiel nadpis ďalšieho "
+                                        "čítania – štruktúra stránky sa pravdepodobne zmenila. Ignorovanie žalmu "
+                                        "nútene ukončujem, aby sa nestratil zvyšok textu.")
+                             .arg(MAX_PRESKOCENYCH));
+                preskakujem_zalm = false;
+                preskocene = 0;
+            }
+        }
+        if (male.contains(QStringLiteral("počuli sme božie slovo")) || male.contains(QStringLiteral("počuli sme slovo pánovo"))) {
+            riadky.append(male.contains(QStringLiteral("božie")) ? QStringLiteral("Počuli sme Božie slovo.")
+                                                                  : QStringLiteral("Počuli sme slovo Pánovo."));
+            ukonci_sekciu();
+            continue;
+        }
+        if (je_nadpis_citania(text)) {
+            ukonci_sekciu();
+            aktualna = Sekcia{text, {}};
+            preskakujem_zalm = false;
+            preskocene = 0;
+            continue;
+        }
+        if (male.startsWith(QStringLiteral("responzóriový žalm")) || male.startsWith(QStringLiteral("žalm"))) {
+            preskakujem_zalm = true;
+            preskocene = 0;
+            continue;
+        }
+        if (aktualna) {
+            if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) continue;
+            riadky.append(text);
+        }
+    }
+    ukonci_sekciu();
+
+    if (refreny.isEmpty()) {
+        const QString cela = text_kusky(dok, dok.koren()).join(QLatin1Char('\n'));
+        for (const QString& r : cela.split(QLatin1Char('\n'))) {
+            const QString t = r.trimmed();
+            const QString m = t.toLower();
+            if ((m.startsWith(QLatin1String("r.")) || m.startsWith(QLatin1String("r:"))) && dlzka_znakov(t) > 5 &&
+                dlzka_znakov(refren_text(t)) >= 8)
+                pridaj_refren(refreny, t);
+        }
+    }
+
+    QStringList vystup;
+    for (const Sekcia& s : hotove) {
+        vystup << CIARA << s.nadpis.toUpper() << CIARA << _vycisti_text_lc_kbs(s.riadky.join(QLatin1Char('\n')))
+               << QString();
+    }
+    for (const QString& r : refreny) vystup << CIARA << QStringLiteral("REFRÉN ŽALMU") << CIARA << r << QString();
+    if (hotove.isEmpty()) return {};
+    return vystup;
+}
+
+QString _vycisti_text_lc_kbs(const QString& vstup) {
+    if (vstup.isEmpty()) return {};
+    QString t = dekoduj_html_entity(vstup);
+    for (const char16_t c : {u'\u200B', u'\uFEFF', u'\r', u'\u200C', u'\u200D', u'\u2060'}) t.remove(QChar(c));
+    t.replace(NBSP, QLatin1Char(' '));
+    static const RE medzery(QStringLiteral("[ \\t]{2,}"));
+    t.replace(medzery, QStringLiteral(" "));
+    static const RE pred_zatvorkou(QStringLiteral("(\\S)\\("));
+    static const RE za_zatvorkou(QStringLiteral("\\)(\\S)"));
+    static const RE pred_mriezkou(QStringLiteral("(\\w)#"), UNI);
+    t.replace(pred_zatvorkou, QStringLiteral("\\1 ("));
+    t.replace(za_zatvorkou, QStringLiteral(") \\1"));
+    t.replace(pred_mriezkou, QStringLiteral("\\1 #"));
+    static const RE prazdne(QStringLiteral("\\n\\s*\\n"));
+    t.replace(prazdne, QStringLiteral("\n\n"));
+
+    static const RE len_uvodzovky(QStringLiteral("^[„“”‟‚‘’'\"]+$"));
+    QStringList riadky;
+    for (const QString& r : t.split(QLatin1Char('\n'))) {
+        const QString riadok = orez_vpravo(r);
+        const QString bez_medzier = QString(riadok).remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+        if (!bez_medzier.isEmpty() && len_uvodzovky.match(bez_medzier).hasMatch()) {
+            qsizetype j = riadky.size() - 1;
+            while (j >= 0 && riadky.at(j).trimmed().isEmpty()) --j;
+            if (j >= 0) {
+                log_debug(QStringLiteral("[CITANIA] Spájam osamotenú úvodzovku '%1' so riadkom: '%2'").arg(bez_medzier, riadky.at(j)));
+                riadky[j] += bez_medzier;
+                continue;
+            }
+        }
+        riadky.append(riadok);
+    }
+    t = riadky.join(QLatin1Char('\n'));
+    static const RE tri_zlomy(QStringLiteral("\\n{3,}"));
+    t.replace(tri_zlomy, QStringLiteral("\n\n"));
+    return t.trimmed();
+}
+
+QString citania_text_zo_stranky(const HtmlDokument& dok, const QDate& datum) {
+    QStringList riadky{CIARA_ROVNA, QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU"), datum.toString(QStringLiteral("dd.MM.yyyy")),
+                       CIARA_ROVNA, QString()};
+    const QStringList info = _extrahovaj_info_dna_lc_kbs(dok, datum);
+    if (!info.isEmpty()) {
+        for (const QString& r : info) riadky.append(_vycisti_text_lc_kbs(r));
+        riadky.append(QString());
+    }
+    const QStringList citania = _extrahovaj_vsetky_citania_lc_kbs(dok);
+    if (citania.isEmpty()) return {};
+    riadky += citania;
+    const QString text = riadky.join(QLatin1Char('\n'));
+    if (dlzka_znakov(text) < 200) return {};
+    return text;
+}
+
+bool stiahni_citania_z_lc_kbs(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby) {
+    over_datum_stahovania(datum);
+    if (!chybaju_kniznice_pre_stahovanie().isEmpty()) return false;
+    QString url;
+    try {
+        auto session = _vytvor_lc_kbs_session();
+        HttpOdpoved odp;
+        bool mam = false;
+        for (int n = 1; n <= LC_KBS_REFRENY_MAX_POKUSOV; ++n) {
+            url = lc_kbs_url_dna(datum, volby.base_url);
+            const HttpHlavicky hlavicky = _lc_kbs_headers(QStringLiteral("citania"));
+            const HttpTimeouty t = volby.timeouty.value_or(HttpTimeouty{5.0, 15.0});
+            odp = session ? session->get(url, hlavicky, t) : http_get_jednorazovo(url, hlavicky, t);
+            if (odp.ok()) {
+                mam = true;
+                break;
+            }
+            const bool posledny = n >= LC_KBS_REFRENY_MAX_POKUSOV;
+            if (odp.http_chyba() && !je_docasny_status(odp.status)) return false;
+            if (posledny) return false;
+            pockaj(LC_KBS_REFRENY_RETRY_DELAY_S * n);
+        }
+        if (!mam) return false;
+        const QString enc = _zisti_http_kodovanie(odp, QStringLiteral("LC-KBS"), QStringLiteral("utf-8"));
+        const HtmlDokument dok(dekoduj(odp.telo, enc));
+        const QString text = citania_text_zo_stranky(dok, datum);
+        if (text.isEmpty()) return false;
+        _zapis_text_atomicky(vystup_cesta, text, QStringLiteral("utf-8"));
+        return true;
+    } catch (...) {
+        log_exception(QStringLiteral("stiahni_citania_z_lc_kbs: neočakávaná chyba (URL: %1)")
+                          .arg(url.isEmpty() ? QStringLiteral("neznáma") : url));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- re-cut for projection
+
+namespace {
+
+const QStringList NADPISOVE_PREDPONY = {QStringLiteral("ZAČIATOK"), QStringLiteral("ČÍTANIE Z"),
+                                        QStringLiteral("ČÍTANIE ZO"), QStringLiteral("PRVÉ ČÍTANIE"),
+                                        QStringLiteral("DRUHÉ ČÍTANIE"), QStringLiteral("EVANJELIUM")};
+
+bool zacina_niektorou(const QString& text, const QStringList& predpony) {
+    for (const QString& p : predpony)
+        if (text.startsWith(p)) return true;
+    return false;
+}
+
+bool je_refrenovy_riadok(const QString& riadok) {
+    const QString m = riadok.trimmed().toLower();
+    return m.startsWith(QLatin1String("r.")) || m.startsWith(QLatin1String("r:"));
+}
+
+QStringList filtruj_riadky(const QStringList& vstup) {
+    static const QStringList DNI = {QStringLiteral("Pondelok"), QStringLiteral("Utorok"), QStringLiteral("Streda"),
+                                    QStringLiteral("Štvrtok"), QStringLiteral("Piatok"), QStringLiteral("Sobota"),
+                                    QStringLiteral("Nedeľa")};
+    static const QStringList MESIACE = {
+        QStringLiteral("január"), QStringLiteral("február"), QStringLiteral("marec"), QStringLiteral("apríl"),
+        QStringLiteral("máj"), QStringLiteral("jún"), QStringLiteral("júl"), QStringLiteral("august"),
+        QStringLiteral("september"), QStringLiteral("október"), QStringLiteral("november"), QStringLiteral("december")};
+    static const RE dvojbodka(QStringLiteral(":(?=\\S)"));
+    static const RE cyklus(QStringLiteral("([ABCČ])\\s*\\("));
+    static const RE ciara(QStringLiteral("^[=\\-]+$"));
+
+    QStringList vystup;
+    bool preskakujem = false;
+    for (const QString& povodny : vstup) {
+        QString r = povodny.trimmed();
+        r.replace(NBSP, QLatin1Char(' '));
+        r = r.trimmed();
+        if (r.isEmpty()) continue;
+        r.replace(dvojbodka, QStringLiteral(": "));
+        r.replace(cyklus, QStringLiteral("\\1 ("));
+        const QString m = r.toLower();
+        if (zacina_jednym(m, {"zdroj:", "stiahnuté:", "stiahnute:"})) continue;
+        if (je_refrenovy_riadok(r)) {
+            vystup.append(r);
+            preskakujem = true;
+            continue;
+        }
+        if (m.contains(QStringLiteral("responzóriový žalm")) || m.contains(QLatin1String("aleluja"))) {
+            preskakujem = true;
+            continue;
+        }
+        const QString v = r.toUpper();
+        if (zacina_jednym(v, {"ZAČIATOK", "ČÍTANIE", "EVANJELIUM", "PRVÉ", "DRUHÉ"})) preskakujem = false;
+        if (preskakujem) continue;
+        if (v == QStringLiteral("REFRÉN ŽALMU")) continue;
+        if (dlzka_znakov(r) > 5 && ciara.match(r).hasMatch()) continue;
+        if (m.contains(QLatin1String("meniny:"))) continue;
+        bool den = false, mesiac = false;
+        for (const QString& d : DNI) den = den || r.contains(d);
+        for (const QString& me : MESIACE) mesiac = mesiac || r.contains(me);
+        if (den && mesiac) continue;
+        vystup.append(r);
+    }
+    return vystup;
+}
+
+struct RefrenPar {
+    QString hlavny;
+    QString alternativa;
+    bool operator==(const RefrenPar&) const = default;
+};
+
+QList<QString> refren_bloky(const RefrenPar& p) {
+    QList<QString> b{QStringLiteral("REFRÉN ŽALMU"), QStringLiteral("R.: ") + p.hlavny};
+    if (!p.alternativa.isEmpty()) b << QStringLiteral("Alebo:") << QStringLiteral("R.: ") + p.alternativa;
+    return b;
+}
+
+int pocet_slov(const QString& text) {
+    return static_cast<int>(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+}
+
+bool je_odsek_bozie_slovo(const QString& p) {
+    return p.toLower().contains(QStringLiteral("počuli sme božie slovo"));
+}
+
+// For every paragraph: whether a refrain may follow it. Normally every reading that ends in
+// "Počuli sme Božie slovo." takes the next refrain. When the gospels split the text into
+// several Masses and there is exactly one refrain per Mass, only the first reading of each
+// Mass takes one.
+QList<bool> miesta_refrenov(const QStringList& odseky, qsizetype pocet_refrenov) {
+    QList<bool> vsetky(odseky.size(), false);
+    QList<bool> prve(odseky.size(), false);
+    int omse = 0;
+    bool v_omsi = false;  // a reading of the current Mass was already seen
+    for (qsizetype k = 0; k < odseky.size(); ++k) {
+        const QString& p = odseky.at(k);
+        if (je_odsek_bozie_slovo(p)) {
+            vsetky[k] = true;
+            if (!v_omsi) {
+                prve[k] = true;
+                ++omse;
+            }
+            v_omsi = true;
+        } else if (zacina_niektorou(p, NADPISOVE_PREDPONY) && p.contains(QStringLiteral("EVANJELI"))) {
+            v_omsi = false;
+        }
+    }
+    return omse > 1 && omse == pocet_refrenov ? prve : vsetky;
+}
+
+}  // namespace
+
+QStringList rozdel_text_na_bloky(const QString& cast, int max_chars) {
+    static const RE hranica(QStringLiteral("(?<=[.!?])\\s+"));
+    QStringList bloky;
+    QString blok;
+    for (const QString& kus : cast.split(hranica)) {
+        const QString veta = kus.trimmed();
+        if (veta.isEmpty()) continue;
+        if (dlzka_znakov(veta) > max_chars) {
+            if (!blok.isEmpty()) bloky.append(blok);
+            blok.clear();
+            bloky.append(veta);
+        } else if (blok.isEmpty()) {
+            blok = veta;
+        } else if (dlzka_znakov(blok) + 1 + dlzka_znakov(veta) <= max_chars) {
+            blok += QLatin1Char(' ') + veta;
+        } else {
+            bloky.append(blok);
+            blok = veta;
+        }
+    }
+    if (!blok.isEmpty()) bloky.append(blok);
+    return bloky;
+}
+
+QString uprav_citania_text(const QString& text, int max_chars) {
+    // Step 1 and 2: filter the lines; headings stand alone between blank lines.
+    QStringList casti;
+    for (const QString& r : filtruj_riadky(text.split(QLatin1Char('\n')))) {
+        if (zacina_niektorou(r.toUpper(), NADPISOVE_PREDPONY)) {
+            casti << QString() << r.toUpper() << QString();
+        } else {
+            casti << r;
+        }
+    }
+    QString t = casti.join(QLatin1Char('\n'));
+
+    // Step 3: whole-text replacements.
+    static const RE hlavicka_zdroja(QStringLiteral("[-=]{5,}.*?zdroj:.*?stiahnuté:.*?[-=]{5,}"),
+                                    CI | RE::DotMatchesEverythingOption | UNI);
+    static const RE slovo_panovo(QStringLiteral("počuli sme slovo pánovo\\.?"), CI | UNI);
+    static const RE bozie_slovo(QStringLiteral("\\s*\"?počuli sme božie slovo\\.?\"?"), CI | UNI);
+    static const RE bodka_uvodzovka(QStringLiteral("\\.\\s*”"));
+    static const RE koncova_uvodzovka(QStringLiteral("\\s*”[ \\t]*$"), RE::MultilineOption);
+    t.remove(hlavicka_zdroja);
+    t.remove(slovo_panovo);
+    t.replace(bozie_slovo, QStringLiteral("\n\nPočuli sme Božie slovo.\n"));
+    t.replace(bodka_uvodzovka, QStringLiteral(".”"));
+    t.replace(koncova_uvodzovka, QStringLiteral("”"));
+
+    // Step 4: the short summary under a heading gets a paragraph of its own.
+    {
+        QStringList riadky = t.split(QLatin1Char('\n'));
+        QStringList vystup;
+        bool nabity = false;
+        for (const QString& r : riadky) {
+            const QString tr = r.trimmed();
+            vystup.append(r);
+            if (zacina_jednym(tr, {"PRVÉ ČÍTANIE", "ZAČIATOK", "ČÍTANIE Z", "EVANJELIUM"})) {
+                nabity = true;
+                continue;
+            }
+            if (nabity && !tr.isEmpty() && !tr.contains(QLatin1Char('.')) && pocet_slov(tr) <= 12) {
+                vystup.append(QString());
+                nabity = false;
+            }
+        }
+        t = vystup.join(QLatin1Char('\n'));
+    }
+
+    // Step 5: refrain pairs.
+    QList<RefrenPar> pary;
+    static const RE alebo(QStringLiteral("\\balebo\\b"), CI | UNI);
+    static const RE koncova_bodka(QStringLiteral("\\.\\s*$"));
+    static const RE uvod(QStringLiteral("^[:.\\s]+"));
+    for (const QString& r : t.split(QLatin1Char('\n'))) {
+        if (!je_refrenovy_riadok(r)) continue;
+        const QStringList kusy = refren_text(r).split(alebo);
+        QString hlavny = kusy.value(0).trimmed();
+        hlavny.remove(koncova_bodka);
+        QString alternativa;
+        if (kusy.size() > 1) {
+            alternativa = kusy.at(1).trimmed();
+            alternativa.remove(uvod);
+            alternativa.remove(koncova_bodka);
+        }
+        const RefrenPar par{hlavny, alternativa};
+        if (!hlavny.isEmpty() && !pary.contains(par)) pary.append(par);
+    }
+
+    // Step 6: tidy.
+    {
+        QStringList vystup;
+        for (const QString& r : t.split(QLatin1Char('\n'))) {
+            if (je_refrenovy_riadok(r) || r.trimmed().toLower() == QLatin1String("alebo:")) continue;
+            vystup.append(r);
+        }
+        t = vystup.join(QLatin1Char('\n'));
+        static const RE medzery(QStringLiteral(" {2,}"));
+        static const RE prazdne(QStringLiteral("\\n\\s*\\n"));
+        t.replace(medzery, QStringLiteral(" "));
+        t.replace(prazdne, QStringLiteral("\n\n"));
+        t = t.trimmed();
+    }
+
+    // Step 7: blocks.
+    static const RE odsek(QStringLiteral("\\n\\s*\\n"));
+    QStringList odseky;
+    for (const QString& kus : t.split(odsek)) {
+        const QString p = kus.trimmed();
+        if (!p.isEmpty()) odseky.append(p);
+    }
+    // A page with several Masses (Christmas) lists one refrain per Mass: each then belongs
+    // after the first reading of its Mass, not after the next reading of the first Mass.
+    const QList<bool> refren_sem = miesta_refrenov(odseky, pary.size());
+    QStringList bloky;
+    qsizetype pouzite = 0;
+    auto pridaj_refren = [&] {
+        if (pouzite < pary.size()) bloky += refren_bloky(pary.at(pouzite++));
+    };
+    for (qsizetype k = 0; k < odseky.size(); ++k) {
+        const QString& p = odseky.at(k);
+        const QString predosly = bloky.isEmpty() ? QString() : bloky.last();
+        if (p.startsWith(QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU"))) {
+            bloky.append(p);
+        } else if ((predosly.startsWith(QStringLiteral("PRVÉ ČÍTANIE")) || predosly.startsWith(QStringLiteral("ZAČIATOK"))) &&
+                   pocet_slov(p) <= 12 && !p.contains(QLatin1Char('.')) && !je_cele_velkymi(p) &&
+                   !p.startsWith(QStringLiteral("R.:")) && !p.contains(QStringLiteral("Počuli sme Božie slovo"))) {
+            bloky.append(p);
+        } else if (p.toLower().contains(QStringLiteral("počuli sme božie slovo"))) {
+            bloky.append(QStringLiteral("Počuli sme Božie slovo."));
+            if (refren_sem.at(k)) pridaj_refren();
+        } else if (p != QStringLiteral("REFRÉN ŽALMU") &&
+                   (zacina_niektorou(p, NADPISOVE_PREDPONY) || (je_cele_velkymi(p) && dlzka_znakov(p) < 50))) {
+            bloky.append(p);
+        } else {
+            bloky += rozdel_text_na_bloky(p, max_chars);
+        }
+    }
+    while (pouzite < pary.size()) pridaj_refren();
+    return bloky.join(QStringLiteral("\n\n"));
+}
+
+std::optional<QString> upravit_citania_pre_projekciu(const QString& cesta, int max_chars) {
+    QFile f(cesta);
+    if (!f.exists()) return QStringLiteral("Súbor citania.txt neexistuje.");
+    if (!f.open(QIODevice::ReadOnly)) throw ZapisChyba(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(cesta, f.errorString()).toStdString());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(f.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    text.remove(QLatin1Char('\r'));
+    _zapis_text_atomicky(cesta, uprav_citania_text(text, max_chars), QStringLiteral("utf-8"));
+    return std::nullopt;
+}
+
+}  // namespace tobrin

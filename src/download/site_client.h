@@ -1,0 +1,65 @@
+#pragma once
+// Shared client layer of all downloads: availability check, internet probe, request
+// identity, the pooled session, the readings-site page fetch with its retries, and the
+// text of the download error dialog.
+#include "download/html.h"
+#include "download/http_session.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace tobrin {
+
+inline constexpr int LC_KBS_REFRENY_MAX_POKUSOV = 3;
+inline constexpr double LC_KBS_REFRENY_RETRY_DELAY_S = 1.5;
+inline constexpr std::array<long, 5> LC_KBS_DOCASNE_HTTP_STATUSY = {429, 500, 502, 503, 504};
+extern const std::array<const char*, 3> LC_KBS_USER_AGENTS;
+
+bool je_docasny_status(long status);
+
+// Raised for a date outside the years 1584-9999, before any request.
+struct DatumMimoRozsahu : std::out_of_range {
+    using std::out_of_range::out_of_range;
+};
+void over_datum_stahovania(const QDate& datum);
+
+// Names of missing download components; both are linked in, so always empty.
+QStringList chybaju_kniznice_pre_stahovanie();
+
+// True when any probe endpoint accepts a TCP connection within `timeout_s`.
+bool _over_internet_socket(double timeout_s = 2.0);
+// Same over explicit endpoints (what the above calls with internet_kontrola_hosty()).
+bool over_koncove_body(const QList<std::pair<QString, int>>& body, double timeout_s);
+
+QString _vyber_user_agent();
+HttpHlavicky _lc_kbs_headers(const QString& ucel = {});
+// A new session, or null when none can be made (each request then goes out alone).
+std::unique_ptr<HttpSession> _vytvor_lc_kbs_session();
+
+// https://<host>/?den=YYYY-MM-DD&_=<unix time>; `base_url` empty means lc_kbs_base_url().
+QString lc_kbs_url_dna(const QDate& datum, const QString& base_url = {});
+
+struct VolbyStahovania {
+    QString base_url;                  // empty: lc_kbs_base_url()
+    std::optional<HttpTimeouty> timeouty;  // empty: each download's own defaults
+};
+
+// The parsed page of that date, or null. Throws only DatumMimoRozsahu.
+std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSession* session = nullptr,
+                                                   const VolbyStahovania& volby = {});
+
+// Title and text of the download error dialog; `zdroj` is the bare host name.
+struct SpravaChyby {
+    QString nazov;
+    QString text;
+};
+SpravaChyby sprava_chyby_stahovania(const QString& nazov, const QString& zdroj);
+// Title and text of the missing-components dialog (shown only when the list is not empty).
+SpravaChyby sprava_chybajucich_kniznic(const QStringList& chybajuce);
+
+}  // namespace tobrin

@@ -1,0 +1,56 @@
+#include "download/text_util.h"
+
+#include "download/html.h"
+
+namespace tobrin {
+
+QString porovnavacia_forma(const QString& text) {
+    const QString nfd = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(nfd.size());
+    for (const QChar c : nfd) {
+        const auto cat = c.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing) continue;
+        out.append(c);
+    }
+    return out.toLower();
+}
+
+qsizetype dlzka_znakov(const QString& text) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
+        ++n;
+    }
+    return n;
+}
+
+QString dekoduj_html_entity(const QString& text) {
+    if (!text.contains(QLatin1Char('&'))) return text;
+    // gumbo decodes references inside text; markup characters are escaped first so that
+    // nothing of the input is taken as a tag.
+    QString bezpecny = text;
+    bezpecny.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    HtmlDokument dok(QStringLiteral("<!DOCTYPE html><html><head></head><body><div>") + bezpecny +
+                     QStringLiteral("</div></body></html>"));
+    const auto divy = vyber_tagy(dok, {QStringLiteral("div")});
+    if (divy.empty()) return text;
+    return text_kusky(dok, divy.front()).join(QString());
+}
+
+bool je_cele_velkymi(const QString& text) {
+    bool pismeno = false;
+    for (const QChar c : text) {
+        if (c.isLower()) return false;
+        if (c.isUpper() || c.isTitleCase()) pismeno = true;
+    }
+    return pismeno;
+}
+
+QString orez_vpravo(const QString& text) {
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace() && text.at(n - 1) != QLatin1Char('\n')) --n;
+    return text.left(n);
+}
+
+}  // namespace tobrin
