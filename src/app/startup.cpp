@@ -2,6 +2,7 @@
 
 #include "app/control_app.h"
 #include "app/control_window.h"
+#include "calendar/directory.h"
 #include "foundation/diagnostics.h"
 #include "foundation/guarded.h"
 #include "foundation/log.h"
@@ -18,9 +19,9 @@
 
 namespace tobrin {
 
-// The song directory is attached by the calendar library; until then there are no periods.
+// Period names of the song directory, for the start banner.
 QStringList obdobia_direktoria() {
-    return {};
+    return nazvy_obdobi_direktoria();
 }
 
 void nastav_ikonu(QWidget* okno, const QString& ico, const QString& png) {
