@@ -87,16 +87,12 @@ void Shortcuts::_global_backspace_handler() {
     if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
 }
 
-bool Shortcuts::_je_prve_dorucenie(QObject* obj, QEvent* ev) {
-    // The same event handed on to a parent of the widget that saw it first is not new.
-    if (ev == posledna_udalost_ && posledny_prijemca_ && obj != posledny_prijemca_) {
-        const auto* predok = qobject_cast<QWidget*>(obj);
-        const auto* prvy = qobject_cast<QWidget*>(posledny_prijemca_.data());
-        if (predok && prvy && predok->isAncestorOf(prvy)) return false;
-    }
-    posledna_udalost_ = ev;
-    posledny_prijemca_ = obj;
-    return true;
+bool Shortcuts::_je_prve_dorucenie(QObject* obj, QEvent*) {
+    // A key goes first to the focused widget of its window; an ancestor of that widget sees
+    // it only when it is handed up, and must not handle it a second time.
+    const auto* w = static_cast<QWidget*>(obj);
+    const QWidget* fokus = w->window() ? w->window()->focusWidget() : nullptr;
+    return !(fokus && fokus != w && w->isAncestorOf(fokus));
 }
 
 bool Shortcuts::eventFilter(QObject* obj, QEvent* ev) {

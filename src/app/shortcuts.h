@@ -42,9 +42,6 @@ private:
     ControlApp& app_;
     AppState& s_;
     bool nainstalovane_ = false;
-    // Key events travel up the parent chain; only the first delivery is handled.
-    const QEvent* posledna_udalost_ = nullptr;
-    QPointer<QObject> posledny_prijemca_;
 };
 
 }  // namespace tobrin

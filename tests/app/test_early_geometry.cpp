@@ -1,0 +1,78 @@
+#include "app/early_geometry.h"
+#include "app/startup.h"
+#include "foundation/log.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tobrin;
+
+namespace {
+
+QRect z_configu(const QTemporaryDir& dir, const QByteArray& obsah, QSize obrazovka = {1920, 1080}) {
+    const QString cesta = dir.filePath("config.json");
+    QFile f(cesta);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(obsah);
+    f.close();
+    return nacitaj_skoru_geometriu(cesta, obrazovka);
+}
+
+}  // namespace
+
+TEST(SkoraGeometria, DefaultIsEightyPercentWideCentredFortyPixelsUp) {
+    EXPECT_EQ(predvolena_geometria({1920, 1080}), QRect(192, 50, 1536, 900));
+    // Small screens: never taller than usable, never above the top edge, never below 700.
+    EXPECT_EQ(predvolena_geometria({1280, 720}), QRect(128, 0, 1024, 700));
+    EXPECT_EQ(predvolena_geometria({1366, 768}), QRect(137, 0, 1092, 700));
+    EXPECT_EQ(predvolena_geometria({2560, 1440}), QRect(256, 230, 2048, 900));
+}
+
+TEST(SkoraGeometria, StoredValuesOnlyWhenAllFourAreValid) {
+    QTemporaryDir dir;
+    const QRect def = predvolena_geometria({1920, 1080});
+    struct Pripad {
+        const char* obsah;
+        QRect ocakavane;
+    };
+    const Pripad pripady[] = {
+        {R"({"main_window_x": 10, "main_window_y": 20, "main_window_width": 800, "main_window_height": 700})",
+         QRect(10, 20, 800, 700)},
+        {R"({"main_window_x": 10.9, "main_window_y": 20, "main_window_width": 800.5, "main_window_height": 700})",
+         QRect(10, 20, 800, 700)},
+        {R"({"main_window_x": -1, "main_window_y": 20, "main_window_width": 800, "main_window_height": 700})", def},
+        {R"({"main_window_y": 20, "main_window_width": 800, "main_window_height": 700})", def},
+        {R"({"main_window_x": "vľavo", "main_window_y": 20, "main_window_width": 800, "main_window_height": 700})",
+         def},
+        {R"({"main_window_x": null, "main_window_y": 20, "main_window_width": 800, "main_window_height": 700})", def},
+        {R"([1, 2, 3])", def},
+        {R"({"main_window_x": 10, "main_wi)", def},
+        {"", def},
+        {"   \n", def},
+        {"\xff\xfe garbage", def},
+    };
+    for (const Pripad& p : pripady) EXPECT_EQ(z_configu(dir, p.obsah), p.ocakavane) << p.obsah;
+    EXPECT_EQ(nacitaj_skoru_geometriu(dir.filePath("chyba.json"), {1920, 1080}), def);
+}
+
+TEST(SkoraGeometria, NonObjectConfigIsLoggedWithItsType) {
+    QTemporaryDir dir;
+    nastav_log_subor(dir.filePath("diagnostika.txt"));
+    z_configu(dir, "[1, 2]");
+    z_configu(dir, R"({"main_window_x": "x"})");
+    nastav_log_subor(QString());
+    QFile log(dir.filePath("diagnostika.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(
+        "Predčasné načítanie geometrie: config.json nie je JSON objekt (list), používam predvolenú geometriu."));
+    EXPECT_TRUE(text.contains("Predčasné načítanie geometrie: neplatná hodnota 'main_window_x', používam -1."));
+}
+
+TEST(KritickaChyba, DialogTextNamesTheLogAndTheError) {
+    EXPECT_EQ(text_kritickej_chyby("/home/u/.config/Tobrin/diagnostika.txt", "priečinok sa nedá vytvoriť"),
+              "Aplikáciu Tobrin nebolo možné spustiť.\n\nPodrobnosti nájdete v súbore:\n"
+              "/home/u/.config/Tobrin/diagnostika.txt\n\nChyba: priečinok sa nedá vytvoriť");
+}

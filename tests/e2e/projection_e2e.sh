@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The operator's loop on the real binary: a private X server with two monitors, keys sent
+# with xdotool, and pixels of root-window screenshots checked in each monitor's area.
+# Usage: projection_e2e.sh <tobrin> [<tobrin-cli>]. Exit 77 when the X tools are missing.
+set -u
+TOBRIN=$1
+CLI=${2:-}
+for t in Xvfb xrandr xdotool import convert python3; do
+    command -v "$t" >/dev/null || { echo "SKIP: $t not installed"; exit 77; }
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-e2e.XXXXXX")
+XPID=""
+APID=""
+cleanup() {
+    [ -n "$APID" ] && kill "$APID" 2>/dev/null
+    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+    wait 2>/dev/null
+    if [ -z "${TOBRIN_E2E_KEEP:-}" ]; then rm -rf "$WORK"; else echo "screenshots kept in $WORK"; fi
+}
+trap cleanup EXIT
+
+# A display number nobody uses.
+N=90
+while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+Xvfb ":$N" -screen 0 3200x1080x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+XPID=$!
+export DISPLAY=":$N"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; xrandr >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The operator's monitor at the left, the projector at the right. The projector is the
+# primary monitor, so the platform lists it first and the default monitor index 0 takes it.
+xrandr --setmonitor M1 1920/508x1080/286+0+0 screen >/dev/null
+xrandr --setmonitor '*M2' 1280/338x720/190+1920+0 none >/dev/null
+
+FAIL=0
+fail() { echo "FAIL: $*"; FAIL=1; }
+
+mkdir -p "$WORK/home"
+HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$TOBRIN" >"$WORK/tobrin.log" 2>&1 &
+APID=$!
+
+WID=""
+for _ in $(seq 100); do
+    WID=$(xdotool search --name '^Tobrin v' 2>/dev/null | head -1)
+    [ -n "$WID" ] && break
+    sleep 0.1
+done
+[ -n "$WID" ] || { echo "FAIL: control window did not appear"; cat "$WORK/tobrin.log"; exit 1; }
+sleep 1.5  # start-up actions: focus on the song-number field after 300 ms
+
+shot() { import -window root "$WORK/$1.png"; }
+# Share of pixels in WxH+X+Y that differ from the background #1e1e1e.
+podiel() {
+    convert "$WORK/$1.png" -crop "$2" +repage -fuzz 6% -fill black -opaque '#1e1e1e' \
+        -fill white +opaque black -colorspace gray -format '%[fx:mean]' info:
+}
+# Width of the area holding non-background pixels.
+sirka_textu() {
+    convert "$WORK/$1.png" -crop "$2" +repage -fuzz 6% -trim -format '%w' info: 2>/dev/null
+}
+vacsie() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
+
+PROJEKTOR=1280x720+1920+0
+# Projector area without its title line (the song number sits at the top).
+PROJEKTOR_TEXT=1280x600+1920+100
+
+TITLE=$(xdotool getwindowname "$WID")
+echo "title: $TITLE"
+case "$TITLE" in
+    "Tobrin v"*" | Liturgický rok "[ABC]" – "?*) ;;
+    *) fail "window title without the liturgical day: $TITLE" ;;
+esac
+if [ -n "$CLI" ] && [ -x "$CLI" ]; then
+    CAKANY=$("$CLI" kalendar "$(date +%F)" | python3 -c 'import json,sys; print(json.loads(sys.stdin.readline())["titulok"])')
+    [ "$TITLE" = "$CAKANY" ] || fail "title '$TITLE' differs from the calendar's '$CAKANY'"
+fi
+
+eval "$(xdotool getwindowgeometry --shell "$WID")"  # X Y WIDTH HEIGHT of the control window
+PANEL="$((WIDTH - 40))x200+$((X + 20))+$((Y + 80))"   # the stanza panel
+
+# Typing loads after 400 ms; nothing is projected yet.
+xdotool type --delay 60 254
+sleep 0.9
+shot typed
+vacsie "$(podiel typed "$PANEL")" 0.001 || fail "stanza panel empty after typing 254"
+vacsie 0.0005 "$(podiel typed $PROJEKTOR)" || fail "projector shows something before Enter"
+
+# Enter: stanza 0, the number, on the projector.
+xdotool key Return
+sleep 0.9
+shot enter
+vacsie "$(podiel enter $PROJEKTOR)" 0.002 || fail "no text on the projector after Enter"
+CISLO=$(sirka_textu enter $PROJEKTOR_TEXT)
+
+# Plus: stanza 1 fitted to the projector, much wider than the number.
+xdotool key plus
+sleep 0.9
+shot plus
+vacsie "$(podiel plus $PROJEKTOR)" 0.01 || fail "no stanza on the projector after plus"
+STROFA=$(sirka_textu plus $PROJEKTOR_TEXT)
+echo "text width on the projector: number ${CISLO:-?} px, stanza ${STROFA:-?} px"
+vacsie "${STROFA:-0}" 700 || fail "stanza not fitted to the projector (width ${STROFA:-?})"
+vacsie "${STROFA:-0}" "${CISLO:-0}" || fail "stanza not wider than the number"
+
+# Backspace: the projector goes blank at once.
+xdotool key BackSpace
+sleep 0.5
+shot backspace
+vacsie 0.0005 "$(podiel backspace $PROJEKTOR)" || fail "projector not blank after Backspace"
+
+# Project again, then "c" outside the song-number field clears everything.
+xdotool key Return
+sleep 0.9
+shot enter2
+vacsie "$(podiel enter2 $PROJEKTOR)" 0.002 || fail "no text on the projector after the second Enter"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 180)) click 1
+sleep 0.3
+xdotool key c
+sleep 0.5
+shot clear
+vacsie 0.0005 "$(podiel clear $PROJEKTOR)" || fail "projector not blank after c"
+vacsie 0.0005 "$(podiel clear "$PANEL")" || fail "stanza panel not empty after c"
+
+kill -0 "$APID" 2>/dev/null || fail "tobrin exited during the run"
+[ $FAIL -eq 0 ] && echo "PASS"
+exit $FAIL
