@@ -2,6 +2,7 @@
 // Internal: the ".txt" files of one folder, as the library reads them on every call.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tobrin::detail {
 

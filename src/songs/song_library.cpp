@@ -264,17 +264,19 @@ std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QS
     const QString p = normalize_alnum(prefix);
     if (p.isEmpty() || !je_priecinok(hlavny)) return std::nullopt;
 
-    // Ordered key -> file map; the first file seen for a key keeps it.
-    std::vector<std::pair<QString, QString>> mapa;
+    // Ordered key -> file map; the first file seen for a key keeps it. The relative path is
+    // made only for the file returned.
+    std::vector<std::pair<QString, QString>> mapa;  // (key, absolute path)
     QHash<QString, qsizetype> index;
+    QString hlavny_abs;
     try {
-        const QString hlavny_abs = QDir(hlavny).absolutePath();
+        hlavny_abs = QDir(hlavny).absolutePath();
         for (const QString& priecinok : _priecinky_pre_hladanie(hlavny, filter)) {
-            for (const auto& s : txt_subory(priecinok)) {
-                const QString kluc = normalize_alnum(stem_mena(s.meno));
+            for (auto& s : txt_subory(priecinok)) {
+                QString kluc = normalize_alnum(stem_mena(s.meno));
                 if (kluc.isEmpty() || index.contains(kluc)) continue;
                 index.insert(kluc, static_cast<qsizetype>(mapa.size()));
-                mapa.emplace_back(kluc, relativne_k_hlavnemu(hlavny_abs, s.cesta));
+                mapa.emplace_back(std::move(kluc), std::move(s.cesta));
             }
         }
     } catch (...) {
@@ -282,14 +284,15 @@ std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QS
         return std::nullopt;
     }
 
+    auto vysledok = [&](const QString& cesta) { return relativne_k_hlavnemu(hlavny_abs, cesta); };
     auto podla_kluca = [&](const QString& k) -> std::optional<QString> {
         const auto it = index.constFind(k);
         if (it == index.constEnd()) return std::nullopt;
-        return mapa[static_cast<size_t>(*it)].second;
+        return vysledok(mapa[static_cast<size_t>(*it)].second);
     };
     auto prvy = [&](auto&& podmienka) -> std::optional<QString> {
-        for (const auto& [k, subor] : mapa) {
-            if (podmienka(k)) return subor;
+        for (const auto& [k, cesta] : mapa) {
+            if (podmienka(k)) return vysledok(cesta);
         }
         return std::nullopt;
     };
