@@ -24,9 +24,8 @@ QString odhad_kodovania(const QByteArray& telo) {
         }
     }
     if (ascii) return QStringLiteral("ascii");
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(telo);
-    return utf8.hasError() ? QStringLiteral("iso-8859-1") : QStringLiteral("utf-8");
+    // Valid UTF-8 survives a round trip unchanged.
+    return QString::fromUtf8(telo).toUtf8() == telo ? QStringLiteral("utf-8") : QStringLiteral("iso-8859-1");
 }
 
 bool je_latin1_meno(const QString& kodovanie) {

@@ -89,6 +89,11 @@ QString refren_text(const QString& text) {
     return t;
 }
 
+bool len_uvodzovky(const QString& text) {
+    static const RE re(QStringLiteral("^[„“”‟‚‘’'\"]+$"));
+    return re.match(text).hasMatch();
+}
+
 void pridaj_refren(QStringList& refreny, const QString& text) {
     const QString t = refren_text(text);
     if (t.isEmpty()) return;
@@ -202,7 +207,12 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
     for (HtmlUzol e : prvky) {
         // Pieces joined as the page has them: "Iz 55, 6" + "-9" stays "Iz 55, 6-9".
         const QString text = suvisly_text(dok, e);
-        if (dlzka_znakov(text) < 2) continue;
+        if (dlzka_znakov(text) < 2) {
+            // A closing quotation mark alone in its paragraph still belongs to the reading;
+            // the cleaning joins it to the line before.
+            if (aktualna && !preskakujem_zalm && len_uvodzovky(text)) riadky.append(text);
+            continue;
+        }
         const QString male = text.trimmed().toLower();
         if (male.startsWith(QLatin1String("r.")) || male.startsWith(QLatin1String("r:"))) {
             pridaj_refren(refreny, text);

@@ -1,0 +1,214 @@
+// tobrin-cli citania / vespery end to end over every real page, served from 127.0.0.1.
+#include "download/local_server.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace tobrin;
+
+namespace {
+
+// Serves tests/fixtures/sites by the query of each site's page address; 404 otherwise.
+std::unique_ptr<test::LokalnyServer> server_stranok() {
+    return std::make_unique<test::LokalnyServer>([](const httplib::Request& req, httplib::Response& res, int) {
+        QString subor;
+        if (req.has_param("den")) {
+            subor = QStringLiteral("sites/lc-kbs/%1.html").arg(QString::fromStdString(req.get_param_value("den")));
+        } else if (req.path == "/cgi-bin/l.cgi" && req.get_param_value("p") == "mv") {
+            subor = QStringLiteral("sites/breviar/vespery-%1-%2-%3.html")
+                        .arg(QString::fromStdString(req.get_param_value("r")))
+                        .arg(std::stoi(req.get_param_value("m")), 2, 10, QLatin1Char('0'))
+                        .arg(std::stoi(req.get_param_value("d")), 2, 10, QLatin1Char('0'));
+        }
+        const QByteArray telo = subor.isEmpty() ? QByteArray() : test::precitaj(test::fixture(subor));
+        if (telo.isEmpty()) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(telo.toStdString(), "text/html");
+    });
+}
+
+struct Beh {
+    int kod = -1;
+    QString out, err;
+};
+
+Beh spusti(const QStringList& args, const QMap<QString, QString>& env = {}) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    // Whatever a run does without --zdroj stays on this machine too.
+    const QString mrtvy = QStringLiteral("http://127.0.0.1:%1").arg(test::volny_port());
+    e.insert(QStringLiteral("TOBRIN_LC_KBS_URL"), mrtvy);
+    e.insert(QStringLiteral("TOBRIN_BREVIAR_URL"), mrtvy);
+    e.insert(QStringLiteral("TOBRIN_PROBE_HOSTS"), QStringLiteral("127.0.0.1:%1").arg(test::volny_port()));
+    for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    p.start(test::binarka(QStringLiteral("tobrin-cli")), args);
+    if (!p.waitForFinished(60000)) return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList datumy(const QString& priecinok, const QString& predpona) {
+    QStringList d;
+    for (const QString& f : QDir(test::fixture(priecinok)).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
+        d << f.mid(predpona.size(), 10);
+    return d;
+}
+
+class CliStahovanie : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        server = server_stranok();
+    }
+    QString cesta(const QString& meno) const { return dir.filePath(meno); }
+    QString citaj(const QString& meno) const { return QString::fromUtf8(test::precitaj(cesta(meno))); }
+    QTemporaryDir dir;
+    std::unique_ptr<test::LokalnyServer> server;
+};
+
+TEST_F(CliStahovanie, EveryReadingsPageGivesCompleteReadings) {
+    const QStringList dni = datumy(QStringLiteral("sites/lc-kbs"), QString());
+    ASSERT_EQ(dni.size(), 4);
+    static const QRegularExpression nadpis(QStringLiteral("^-{60}\\n(ČÍTANIE Z|ČÍTANIE ZO|ZAČIATOK)[^\\n]*\\n-{60}$"),
+                                           QRegularExpression::MultilineOption);
+    for (const QString& d : dni) {
+        SCOPED_TRACE(d.toStdString());
+        const Beh b = spusti({QStringLiteral("citania"), d, QStringLiteral("--vystup"), cesta(d + QStringLiteral(".txt")),
+                              QStringLiteral("--zdroj"), server->base_url()});
+        ASSERT_EQ(b.kod, 0) << b.err.toStdString();
+        const QString t = citaj(d + QStringLiteral(".txt"));
+        EXPECT_TRUE(t.startsWith(QString(60, QLatin1Char('=')) + QStringLiteral("\nČÍTANIA NA SVÄTÚ OMŠU\n") +
+                                 QDate::fromString(d, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"))));
+        int citania = 0;
+        for (auto it = nadpis.globalMatch(t); it.hasNext(); it.next()) ++citania;
+        EXPECT_GE(citania, 3) << t.toStdString();
+        EXPECT_GE(t.count(QStringLiteral("\nREFRÉN ŽALMU\n")), 1);
+        EXPECT_GE(t.count(QStringLiteral("Počuli sme Božie slovo.")), 2);
+        for (const char* cudzie : {"meniny", "Nastavenia", "Predchádzajúci deň", "Informácie", "Zobrazenie čítania", "&#", "&nbsp;"})
+            EXPECT_FALSE(t.contains(QString::fromUtf8(cudzie))) << cudzie;
+    }
+}
+
+TEST_F(CliStahovanie, ReadingsForProjectionPlaceTheRefrainAfterTheFirstReading) {
+    for (const QString& d : datumy(QStringLiteral("sites/lc-kbs"), QString())) {
+        SCOPED_TRACE(d.toStdString());
+        const Beh b = spusti({QStringLiteral("citania"), d, QStringLiteral("--vystup"), cesta(QStringLiteral("p.txt")),
+                              QStringLiteral("--zdroj"), server->base_url(), QStringLiteral("--pre-projekciu")});
+        ASSERT_EQ(b.kod, 0) << b.err.toStdString();
+        const QStringList bloky = citaj(QStringLiteral("p.txt")).split(QStringLiteral("\n\n"));
+        ASSERT_GT(bloky.size(), 10);
+        EXPECT_TRUE(bloky.first().startsWith(QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU\n")));
+        const qsizetype prve = bloky.indexOf(QStringLiteral("Počuli sme Božie slovo."));
+        ASSERT_GT(prve, 0);
+        EXPECT_EQ(bloky.value(prve + 1), QStringLiteral("REFRÉN ŽALMU"));
+        EXPECT_TRUE(bloky.value(prve + 2).startsWith(QStringLiteral("R.: ")));
+        for (const QString& blok : bloky) {
+            EXPECT_FALSE(blok.trimmed().isEmpty());
+            EXPECT_FALSE(blok.contains(QStringLiteral("-----")));
+            EXPECT_FALSE(blok.contains(QStringLiteral("slovo Pánovo")));
+            // Every cut block keeps within the limit unless it is a single long sentence.
+            if (blok.size() > 180) EXPECT_FALSE(blok.contains(QRegularExpression(QStringLiteral("[.!?] \\S")))) << blok.toStdString();
+        }
+    }
+}
+
+TEST_F(CliStahovanie, EveryVespersPageGivesAllSectionsWithAlternatingChoirs) {
+    const QStringList dni = datumy(QStringLiteral("sites/breviar"), QStringLiteral("vespery-"));
+    ASSERT_EQ(dni.size(), 5);
+    for (const QString& d : dni) {
+        SCOPED_TRACE(d.toStdString());
+        const Beh b = spusti({QStringLiteral("vespery"), d, QStringLiteral("--vystup"), cesta(QStringLiteral("v.txt")),
+                              QStringLiteral("--zdroj"), server->base_url()});
+        ASSERT_EQ(b.kod, 0) << b.err.toStdString();
+        const QString t = citaj(QStringLiteral("v.txt"));
+        const QStringList r = t.split(QLatin1Char('\n'));
+        EXPECT_EQ(r.value(0), QStringLiteral("VEŠPERY  –  VEČERNÁ CHVÁLA"));
+        EXPECT_EQ(r.value(1), QDate::fromString(d, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy")));
+        for (const char* s : {"HYMNUS", "PSALMÓDIA", "KRÁTKE ČÍTANIE", "KRÁTKE RESPONZÓRIUM", "EVANJELIOVÝ CHVÁLOSPEV", "PROSBY"})
+            EXPECT_EQ(r.count(QString::fromUtf8(s)), 1) << s;
+        EXPECT_TRUE(t.contains(QStringLiteral("Velebí *\nmoja duša Pána")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Mocnárov zosadil z trónov *")));
+        for (const char* cudzie : {"MODLITBA", "Otče náš", "navrch", "-->", "(zobraziť", "hymnus:", "©"})
+            EXPECT_FALSE(t.contains(QString::fromUtf8(cudzie))) << cudzie;
+        for (const char* menu : {"Dnes", "Téma", "Jazyk", "Texty", "Download"}) EXPECT_FALSE(r.contains(QString::fromUtf8(menu))) << menu;
+        // Marks alternate within each section, starting with [L].
+        QString ocakavana = QStringLiteral("[L]");
+        for (const QString& riadok : r) {
+            if (riadok == QStringLiteral("HYMNUS") || riadok == QStringLiteral("PSALMÓDIA") ||
+                riadok.startsWith(QStringLiteral("Ant. na Magnifikat")))
+                ocakavana = QStringLiteral("[L]");
+            if (riadok.startsWith(QStringLiteral("[L]")) || riadok.startsWith(QStringLiteral("[P]"))) {
+                EXPECT_EQ(riadok.left(3), ocakavana) << riadok.toStdString();
+                ocakavana = ocakavana == QStringLiteral("[L]") ? QStringLiteral("[P]") : QStringLiteral("[L]");
+            }
+        }
+        // Both halves of a verse stay on one screen; the responsory alternates V./R.
+        for (qsizetype i = 0; i + 1 < r.size(); ++i)
+            if (r[i].endsWith(QLatin1Char('*'))) EXPECT_FALSE(r[i + 1].isEmpty()) << r[i].toStdString();
+        const qsizetype kr = r.indexOf(QStringLiteral("KRÁTKE RESPONZÓRIUM"));
+        EXPECT_TRUE(r.value(kr + 2).startsWith(QStringLiteral("R. ")) || r.value(kr + 2).startsWith(QStringLiteral("V. ")));
+    }
+}
+
+TEST_F(CliStahovanie, EnvironmentAddressIsUsedWithoutZdroj) {
+    const Beh b = spusti({QStringLiteral("vespery"), QStringLiteral("2026-08-15"), QStringLiteral("--vystup"), cesta(QStringLiteral("e.txt"))},
+                         {{QStringLiteral("TOBRIN_BREVIAR_URL"), server->base_url()}});
+    EXPECT_EQ(b.kod, 0) << b.err.toStdString();
+    EXPECT_TRUE(citaj(QStringLiteral("e.txt")).contains(QStringLiteral("PSALMÓDIA")));
+}
+
+TEST_F(CliStahovanie, FailedRunsExitOneAndKeepTheOldFile) {
+    const QStringList prikazy[] = {
+        {QStringLiteral("citania"), QStringLiteral("2030-01-01")},
+        {QStringLiteral("citania"), QStringLiteral("2030-01-01"), QStringLiteral("--pre-projekciu")},
+        {QStringLiteral("vespery"), QStringLiteral("2030-01-01")},
+    };
+    for (const QStringList& prikaz : prikazy) {
+        SCOPED_TRACE(prikaz.join(QLatin1Char(' ')).toStdString());
+        QFile f(cesta(QStringLiteral("stary.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("starý obsah\n");
+        f.close();
+        const Beh b = spusti(prikaz + QStringList{QStringLiteral("--vystup"), cesta(QStringLiteral("stary.txt")),
+                                                  QStringLiteral("--zdroj"), server->base_url()});
+        EXPECT_EQ(b.kod, 1);
+        EXPECT_TRUE(b.err.contains(QStringLiteral("Nepodarilo sa stiahnuť"))) << b.err.toStdString();
+        EXPECT_TRUE(b.err.contains(QStringLiteral("127.0.0.1")));
+        EXPECT_EQ(test::precitaj(cesta(QStringLiteral("stary.txt"))), QByteArray("starý obsah\n"));
+    }
+}
+
+TEST_F(CliStahovanie, BadArgumentsExitTwo) {
+    const QString v = cesta(QStringLiteral("x.txt"));
+    const QStringList pripady[] = {
+        {QStringLiteral("citania")},
+        {QStringLiteral("citania"), QStringLiteral("2026-02-30"), QStringLiteral("--vystup"), v},
+        {QStringLiteral("citania"), QStringLiteral("1500-01-01"), QStringLiteral("--vystup"), v},
+        {QStringLiteral("citania"), QStringLiteral("2026-02-18")},
+        {QStringLiteral("citania"), QStringLiteral("2026-02-18"), QStringLiteral("--vystup")},
+        {QStringLiteral("citania"), QStringLiteral("2026-02-18"), QStringLiteral("--vystup"), v, QStringLiteral("--zdroj"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("citania"), QStringLiteral("2026-02-18"), QStringLiteral("--vystup"), v, QStringLiteral("--neznama")},
+        {QStringLiteral("vespery"), QStringLiteral("2026-02-18"), QStringLiteral("--vystup"), v, QStringLiteral("--pre-projekciu")},
+        {QStringLiteral("vespery"), QStringLiteral("2026-02-18"), QStringLiteral("2026-02-19"), QStringLiteral("--vystup"), v},
+        {QStringLiteral("vespery"), QStringLiteral("2026-02-18"), QStringLiteral("--vystup"), dir.path()},
+    };
+    for (const QStringList& args : pripady) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Beh b = spusti(args);
+        EXPECT_EQ(b.kod, 2);
+        EXPECT_FALSE(b.err.trimmed().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(v));
+    EXPECT_TRUE(server->poziadavky().empty());
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "download/local_server.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace tobrin::test {
+
+struct LokalnyServer::Impl {
+    httplib::Server server;
+    std::thread vlakno;
+    mutable std::mutex mutex;
+    std::vector<ZaznamPoziadavky> zaznamy;
+    std::atomic<int> pocet{0};
+};
+
+LokalnyServer::LokalnyServer(Obsluha obsluha) : d(std::make_unique<Impl>()) {
+    d->server.set_keep_alive_max_count(100);
+    d->server.Get(".*", [this, obsluha](const httplib::Request& req, httplib::Response& res) {
+        ZaznamPoziadavky z;
+        z.cesta = req.path;
+        for (const auto& [k, v] : req.params) z.query.emplace(k, v);
+        const auto otaznik = req.target.find('?');
+        if (otaznik != std::string::npos) z.query_text = req.target.substr(otaznik + 1);
+        for (const auto& [k, v] : req.headers) {
+            std::string meno = k;
+            for (auto& c : meno) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            z.hlavicky[meno] = v;
+        }
+        z.remote_port = req.remote_port;
+        {
+            std::lock_guard lock(d->mutex);
+            d->zaznamy.push_back(z);
+        }
+        obsluha(req, res, ++d->pocet);
+    });
+    m_port = d->server.bind_to_any_port("127.0.0.1");
+    d->vlakno = std::thread([this] { d->server.listen_after_bind(); });
+    while (!d->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LokalnyServer::~LokalnyServer() {
+    d->server.stop();
+    if (d->vlakno.joinable()) d->vlakno.join();
+}
+
+QString LokalnyServer::base_url() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+std::vector<ZaznamPoziadavky> LokalnyServer::poziadavky() const {
+    std::lock_guard lock(d->mutex);
+    return d->zaznamy;
+}
+
+int volny_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+}  // namespace tobrin::test

@@ -1,0 +1,46 @@
+#pragma once
+// An HTTP server on 127.0.0.1 (random port) inside the test process, with scripted answers.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace tobrin::test {
+
+struct ZaznamPoziadavky {
+    std::string cesta;                           // path only
+    std::multimap<std::string, std::string> query;
+    std::string query_text;                      // raw query in order, "den=...&_=..."
+    std::map<std::string, std::string> hlavicky; // lower-case names
+    int remote_port = 0;
+};
+
+class LokalnyServer {
+public:
+    using Obsluha = std::function<void(const httplib::Request&, httplib::Response&, int poradie)>;
+    explicit LokalnyServer(Obsluha obsluha);
+    ~LokalnyServer();
+
+    int port() const { return m_port; }
+    QString base_url() const;
+    std::vector<ZaznamPoziadavky> poziadavky() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    int m_port = 0;
+};
+
+// A 127.0.0.1 port on which nothing listens (bound once, then closed).
+int volny_port();
+
+}  // namespace tobrin::test

@@ -1,0 +1,291 @@
+// Readings of the day: extraction from pages, cleaning, and the re-cut into projection blocks.
+#include "download/local_server.h"
+#include "download/readings.h"
+#include "foundation/log.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include "download/qt_print.h"
+#include <httplib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tobrin;
+
+namespace {
+
+QString stranka(const QString& meno) {
+    return QString::fromUtf8(test::precitaj(test::fixture(meno)));
+}
+
+QStringList bloky(const QString& text) {
+    return text.split(QStringLiteral("\n\n"));
+}
+
+TEST(CitaniaExtrakcia, SundayPageGivesSectionsRefrainAndCleanTitle) {
+    HtmlDokument dok(stranka(QStringLiteral("download/citania-nedela.html")));
+    const QString text = citania_text_zo_stranky(dok, QDate(2026, 1, 25));
+    const QStringList r = text.split(QLatin1Char('\n'));
+    ASSERT_GE(r.size(), 8);
+    EXPECT_EQ(r[0], QString(60, QLatin1Char('=')));
+    EXPECT_EQ(r[1], QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU"));
+    EXPECT_EQ(r[2], QStringLiteral("25.01.2026"));
+    EXPECT_EQ(r[5], QStringLiteral("3. nedeľa v Cezročnom období"));  // colour initial "Z" removed
+    EXPECT_EQ(r[6], QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("\nČÍTANIE Z KNIHY NEHEMIÁŠA NEH 8, 2-4A\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nČÍTANIE Z PRVÉHO LISTU SVÄTÉHO APOŠTOLA PAVLA KORINŤANOM\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nČÍTANIE ZO SVÄTÉHO EVANJELIA PODĽA LUKÁŠA\n")));
+    EXPECT_EQ(text.count(QStringLiteral("REFRÉN ŽALMU")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("R.: Tvoje slová, Pane, sú duch a život. alebo Aleluja.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Menu položka")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Pánov zákon")));    // psalm text never taken
+    EXPECT_FALSE(text.contains(QStringLiteral("poznámka v zátvorke")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ktoré ste práve počuli.“\nPočuli sme slovo Pánovo.")));  // lone quote joined
+}
+
+TEST(CitaniaExtrakcia, TitleFallsBackToWeekdayAndRefrainToPlainText) {
+    HtmlDokument dok(stranka(QStringLiteral("download/citania-bez-nadpisu.html")));
+    EXPECT_EQ(_extrahovaj_info_dna_lc_kbs(dok, QDate(2026, 5, 14)), QStringList{QStringLiteral("Štvrtok")});
+    const QStringList c = _extrahovaj_vsetky_citania_lc_kbs(dok);
+    EXPECT_TRUE(c.contains(QStringLiteral("R.: Pán ho posadil medzi kniežatá svojho ľudu.")));
+    EXPECT_TRUE(c.contains(QStringLiteral("ČÍTANIE ZO SKUTKOV APOŠTOLOV")));
+}
+
+TEST(CitaniaExtrakcia, PageWithoutReadingsYieldsNothing) {
+    HtmlDokument dok(QStringLiteral("<html><body><h2>Nedeľa</h2><p>Žiadne čítania dnes.</p></body></html>"));
+    EXPECT_TRUE(_extrahovaj_vsetky_citania_lc_kbs(dok).isEmpty());
+    EXPECT_TRUE(citania_text_zo_stranky(dok, QDate(2026, 1, 4)).isEmpty());
+}
+
+TEST(CitaniaExtrakcia, PsalmWithoutFollowingHeadingStopsBeingSkippedAfterFifteenElements) {
+    QString html = QStringLiteral("<html><body><h4>Čítanie z Knihy Genezis</h4><p>Na počiatku stvoril Boh nebo a zem.</p>"
+                                  "<p>Počuli sme Božie slovo.</p><h4>Responzóriový žalm</h4>");
+    for (int i = 1; i <= 16; ++i) html += QStringLiteral("<p>Verš žalmu %1</p>").arg(i);
+    html += QStringLiteral("<h4>Z listu Rimanom</h4><p>Bratia, radujte sa v Pánovi vždy a všade.</p></body></html>");
+    HtmlDokument dok(html);
+    const QString text = _extrahovaj_vsetky_citania_lc_kbs(dok).join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(QStringLiteral("Verš žalmu 15")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Z LISTU RIMANOM")));  // rest of the page kept
+}
+
+TEST(CitaniaExtrakcia, ReadingHeadings) {
+    const std::pair<const char*, bool> pripady[] = {
+        {"Čítanie z Knihy proroka Izaiáša", true},  {"1. Čítanie zo Skutkov apoštolov", true},
+        {"Evanjelium podľa Marka", true},            {"Evanjelium 2 podľa Jána", true},
+        {"Začiatok svätého Evanjelia podľa Jána", true}, {"Pánovo utrpenie podľa Matúša", true},
+        {"Responzóriový žalm", false},               {"Evanjeliové zvolanie", false},
+        {"Z listu " "\u00a0" "Filipanom", true},     {"Evanjeliové čítanie", false},
+    };
+    for (const auto& [text, ocakavane] : pripady) EXPECT_EQ(je_nadpis_citania(QString::fromUtf8(text)), ocakavane) << text;
+    EXPECT_FALSE(je_nadpis_citania(QStringLiteral("Čítanie z ") + QString(150, QLatin1Char('x'))));
+}
+
+TEST(CitaniaCistenie, Cases) {
+    const std::pair<const char*, const char*> pripady[] = {
+        {"", ""},
+        {"a&nbsp;b &amp; c", "a b & c"},
+        {"Text\u200B s\u00a0\u00a0medzerami\r", "Text s medzerami"},
+        {"slovo(zátvorka)ďalej a Ž#1", "slovo (zátvorka) ďalej a Ž #1"},
+        {"prvý\n\n \n\n\ndruhý", "prvý\n\ndruhý"},
+        {"posledný riadok\n  “  ", "posledný riadok“"},
+        {"„\nText", "„\nText"},
+    };
+    for (const auto& [vstup, vystup] : pripady)
+        EXPECT_EQ(_vycisti_text_lc_kbs(QString::fromUtf8(vstup)), QString::fromUtf8(vystup)) << vstup;
+}
+
+TEST(CitaniaBloky, SentenceBlocksRespectTheLimit) {
+    const QString v180 = QString(179, QLatin1Char('a')) + QLatin1Char('.');
+    const QString v181 = QString(180, QLatin1Char('b')) + QLatin1Char('.');
+    const QString v90 = QString(89, QLatin1Char('c')) + QLatin1Char('.');
+    const QString v89 = QString(88, QLatin1Char('d')) + QLatin1Char('?');
+    const QString kratka = QStringLiteral("Krátka.");
+    struct Pripad {
+        QString vstup;
+        QStringList ocakavane;
+    };
+    const Pripad pripady[] = {
+        {v180 + QLatin1Char(' ') + kratka, {v180, kratka}},
+        {v181 + QLatin1Char(' ') + kratka, {v181, kratka}},
+        {kratka + QLatin1Char(' ') + v181, {kratka, v181}},
+        {v90 + QLatin1Char(' ') + v89, {v90 + QLatin1Char(' ') + v89}},
+        {v90 + QStringLiteral("  ") + v89 + QLatin1Char(' ') + kratka, {v90 + QLatin1Char(' ') + v89, kratka}},
+        {QStringLiteral("   "), {}},
+        {QStringLiteral("Bez bodky na konci"), {QStringLiteral("Bez bodky na konci")}},
+    };
+    for (const auto& p : pripady) EXPECT_EQ(rozdel_text_na_bloky(p.vstup, 180), p.ocakavane) << p.vstup.left(30).toStdString();
+}
+
+QString subor_citani(const QStringList& telo) {
+    QStringList r{QString(60, QLatin1Char('=')), QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU"), QStringLiteral("25.01.2026"),
+                  QString(60, QLatin1Char('=')), QString()};
+    return (r + telo).join(QLatin1Char('\n'));
+}
+
+TEST(CitaniaPreProjekciu, RefrainFollowsFirstReadingAndGospelLosesAcclamation) {
+    HtmlDokument dok(stranka(QStringLiteral("download/citania-nedela.html")));
+    const QStringList b = bloky(uprav_citania_text(citania_text_zo_stranky(dok, QDate(2026, 1, 25))));
+    ASSERT_FALSE(b.isEmpty());
+    EXPECT_EQ(b[0], QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU\n25.01.2026\n3. nedeľa v Cezročnom období"));
+    const qsizetype prve = b.indexOf(QStringLiteral("Počuli sme Božie slovo."));
+    ASSERT_GE(prve, 0);
+    EXPECT_EQ(b.mid(prve + 1, 4), (QStringList{QStringLiteral("REFRÉN ŽALMU"), QStringLiteral("R.: Tvoje slová, Pane, sú duch a život"),
+                                              QStringLiteral("Alebo:"), QStringLiteral("R.: Aleluja")}));
+    EXPECT_EQ(b.count(QStringLiteral("REFRÉN ŽALMU")), 1);
+    EXPECT_EQ(b.count(QStringLiteral("Počuli sme Božie slovo.")), 2);
+    EXPECT_FALSE(b.join(QLatin1Char('\n')).contains(QStringLiteral("Pánovo")));
+    EXPECT_TRUE(b.contains(QStringLiteral("ČÍTANIE ZO SVÄTÉHO EVANJELIA PODĽA LUKÁŠA")));
+    EXPECT_TRUE(b.last().endsWith(QStringLiteral("ktoré ste práve počuli.“")));
+    for (const QString& blok : b) EXPECT_FALSE(blok.trimmed().isEmpty());
+}
+
+TEST(CitaniaPreProjekciu, LineFilterCases) {
+    struct Pripad {
+        const char* nazov;
+        QStringList telo;
+        const char* ma_obsahovat;
+        const char* nema_obsahovat;
+    };
+    const Pripad pripady[] = {
+        {"weekday with month name in genitive removed",
+         {QStringLiteral("Nedeľa 25. januára 2026"), QStringLiteral("ČÍTANIE Z KNIHY X"), QStringLiteral("Text čítania je tu.")},
+         "Text čítania", "januára"},
+        {"weekday without month stays",
+         {QStringLiteral("Nedeľa Božieho slova"), QStringLiteral("ČÍTANIE Z KNIHY X"), QStringLiteral("Text čítania je tu.")},
+         "Nedeľa Božieho slova", "REFRÉN"},
+        {"aleluja drops the rest up to the next heading",
+         {QStringLiteral("ČÍTANIE Z KNIHY X"), QStringLiteral("Prvý riadok."), QStringLiteral("Aleluja, aleluja."),
+          QStringLiteral("Skrytý riadok."), QStringLiteral("EVANJELIUM PODĽA JÁNA"), QStringLiteral("Evanjeliový text.")},
+         "Evanjeliový text.", "Skrytý riadok"},
+        {"name days dropped, colon spaced",
+         {QStringLiteral("meniny: Ján"), QStringLiteral("Poznámka:text"), QStringLiteral("ČÍTANIE Z KNIHY X"),
+          QStringLiteral("Text.")},
+         "Poznámka: text", "Ján"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        const QString v = uprav_citania_text(subor_citani(p.telo));
+        EXPECT_TRUE(v.contains(QString::fromUtf8(p.ma_obsahovat))) << v.toStdString();
+        EXPECT_FALSE(v.contains(QString::fromUtf8(p.nema_obsahovat))) << v.toStdString();
+    }
+}
+
+TEST(CitaniaPreProjekciu, SurplusRefrainsAreAppendedAtTheEnd) {
+    const QString v = uprav_citania_text(subor_citani(
+        {QStringLiteral("PRVÉ ČÍTANIE"), QStringLiteral("Text prvého čítania."), QStringLiteral("Počuli sme Božie slovo."),
+         QString(60, QLatin1Char('-')), QStringLiteral("REFRÉN ŽALMU"), QString(60, QLatin1Char('-')),
+         QStringLiteral("R.: Prvý refrén."), QString(), QString(60, QLatin1Char('-')), QStringLiteral("REFRÉN ŽALMU"),
+         QString(60, QLatin1Char('-')), QStringLiteral("R.: Druhý refrén.")}));
+    const QStringList b = bloky(v);
+    ASSERT_GE(b.size(), 5);
+    EXPECT_EQ(b.mid(b.size() - 5), (QStringList{QStringLiteral("Počuli sme Božie slovo."), QStringLiteral("REFRÉN ŽALMU"),
+                                               QStringLiteral("R.: Prvý refrén"), QStringLiteral("REFRÉN ŽALMU"),
+                                               QStringLiteral("R.: Druhý refrén")}));
+}
+
+TEST(CitaniaPreProjekciu, ClosingQuoteStaysWithItsReading) {
+    const QString v = uprav_citania_text(subor_citani({QStringLiteral("ČÍTANIE Z KNIHY X"), QStringLiteral("On povedal: „Poď."),
+                                                       QStringLiteral("”"), QStringLiteral("Počuli sme Božie slovo.")}));
+    const QStringList b = bloky(v);
+    EXPECT_TRUE(b.contains(QStringLiteral("On povedal: „Poď.”"))) << v.toStdString();
+    EXPECT_EQ(b.last(), QStringLiteral("Počuli sme Božie slovo."));
+}
+
+TEST(CitaniaPreProjekciu, SeveralMassesGetOneRefrainEach) {
+    QStringList telo;
+    for (int omsa = 1; omsa <= 2; ++omsa) {
+        telo << QStringLiteral("ČÍTANIE Z KNIHY PROROKA %1").arg(omsa) << QStringLiteral("Text prvej omše %1.").arg(omsa)
+             << QStringLiteral("Počuli sme Božie slovo.") << QStringLiteral("ČÍTANIE Z LISTU %1").arg(omsa)
+             << QStringLiteral("Druhé čítanie omše %1.").arg(omsa) << QStringLiteral("Počuli sme Božie slovo.")
+             << QStringLiteral("ČÍTANIE ZO SVÄTÉHO EVANJELIA PODĽA LUKÁŠA") << QStringLiteral("Evanjelium omše %1.").arg(omsa);
+    }
+    telo << QStringLiteral("REFRÉN ŽALMU") << QStringLiteral("R.: Refrén jeden.") << QStringLiteral("REFRÉN ŽALMU")
+         << QStringLiteral("R.: Refrén dva.");
+    const QStringList b = bloky(uprav_citania_text(subor_citani(telo)));
+    const qsizetype r1 = b.indexOf(QStringLiteral("R.: Refrén jeden"));
+    const qsizetype r2 = b.indexOf(QStringLiteral("R.: Refrén dva"));
+    ASSERT_GT(r1, 0);
+    ASSERT_GT(r2, r1);
+    EXPECT_EQ(b[r1 - 3], QStringLiteral("Text prvej omše 1."));
+    EXPECT_EQ(b[r2 - 3], QStringLiteral("Text prvej omše 2."));
+}
+
+TEST(CitaniaPreProjekciu, FileIsRewrittenInPlaceAndMissingFileReported) {
+    QTemporaryDir dir;
+    const QString cesta = dir.filePath(QStringLiteral("citania.txt"));
+    EXPECT_EQ(upravit_citania_pre_projekciu(cesta), std::optional<QString>(QStringLiteral("Súbor citania.txt neexistuje.")));
+    QFile f(cesta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(subor_citani({QStringLiteral("ČÍTANIE Z KNIHY X"), QStringLiteral("Veta jedna. Veta dva.")}).toUtf8());
+    f.close();
+    EXPECT_EQ(upravit_citania_pre_projekciu(cesta), std::nullopt);
+    EXPECT_EQ(QString::fromUtf8(test::precitaj(cesta)),
+              QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU\n25.01.2026\n\nČÍTANIE Z KNIHY X\n\nVeta jedna. Veta dva."));
+}
+
+// The download itself against a local server.
+class CitaniaStiahnutie : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nastav_funkciu_cakania([this](double s) { cakania.push_back(s); });
+        ASSERT_TRUE(dir.isValid());
+        vystup = dir.filePath(QStringLiteral("citania.txt"));
+    }
+    void TearDown() override { nastav_funkciu_cakania({}); }
+    VolbyStahovania volby(const test::LokalnyServer& s) const {
+        VolbyStahovania v;
+        v.base_url = s.base_url();
+        v.timeouty = HttpTimeouty{2.0, 5.0};
+        return v;
+    }
+    QTemporaryDir dir;
+    QString vystup;
+    std::vector<double> cakania;
+};
+
+TEST_F(CitaniaStiahnutie, Windows1250PageIsDecodedByItsMetaCharset) {
+    const QByteArray telo = test::precitaj(test::fixture(QStringLiteral("download/citania-1250.html")));
+    test::LokalnyServer server([&](const httplib::Request& req, httplib::Response& res, int) {
+        EXPECT_NE(req.get_header_value("User-Agent").find(" Tobrin/3.2 citania"), std::string::npos);
+        res.set_content(telo.toStdString(), "text/html");
+    });
+    ASSERT_TRUE(stiahni_citania_z_lc_kbs(QDate(2026, 4, 13), vystup, volby(server)));
+    const QString text = QString::fromUtf8(test::precitaj(vystup));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pondelok 2. veľkonočného týždňa")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Barnabáš ľudu hlásali")));
+}
+
+TEST_F(CitaniaStiahnutie, FailuresLeaveTheExistingFileAlone) {
+    struct Pripad {
+        const char* nazov;
+        int status;
+        std::string telo;
+        size_t poziadavky;
+    };
+    const Pripad pripady[] = {
+        {"404", 404, "nič", 1},
+        {"503 each time", 503, "nič", 3},
+        {"empty body", 200, "", 1},
+        {"unexpected layout", 200, "<html><body><div>Údržba stránky</div></body></html>", 1},
+        {"text too short", 200, "<html><body><h4>Čítanie z Knihy X</h4><p>Krátky text čítania.</p></body></html>", 1},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        QFile f(vystup);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pôvodný obsah");
+        f.close();
+        test::LokalnyServer server([&](const httplib::Request&, httplib::Response& res, int) {
+            res.status = p.status;
+            res.set_content(p.telo, "text/html; charset=utf-8");
+        });
+        EXPECT_FALSE(stiahni_citania_z_lc_kbs(QDate(2026, 1, 25), vystup, volby(server)));
+        EXPECT_EQ(test::precitaj(vystup), QByteArray("pôvodný obsah"));
+        EXPECT_EQ(server.poziadavky().size(), p.poziadavky);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
+    }
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// Site client against a local server: retries and their waits, time-outs, encodings, probe.
+#include "download/encoding.h"
+#include "download/local_server.h"
+#include "download/site_client.h"
+#include "foundation/log.h"
+#include "foundation/sites.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include "download/qt_print.h"
+#include <httplib.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace tobrin;
+using tobrin::test::LokalnyServer;
+
+namespace {
+
+const QDate DATUM(2026, 9, 20);
+const char* STRANKA = "<html><head><meta charset=\"utf-8\"></head><body><h2>Nedeľa</h2><p>Text</p></body></html>";
+
+// Records the retry waits instead of sleeping, and sends the log into a private file.
+class SiteClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nastav_funkciu_cakania([this](double s) { cakania.push_back(s); });
+        ASSERT_TRUE(adresar.isValid());
+        nastav_log_subor(adresar.filePath(QStringLiteral("diagnostika.txt")));
+        nastav_diagnostiku(true);
+    }
+    void TearDown() override { nastav_funkciu_cakania({}); }
+    QString log() const { return QString::fromUtf8(test::precitaj(adresar.filePath(QStringLiteral("diagnostika.txt")))); }
+    VolbyStahovania volby(const LokalnyServer& s, double read_s = 5.0) const {
+        VolbyStahovania v;
+        v.base_url = s.base_url();
+        v.timeouty = HttpTimeouty{2.0, read_s};
+        return v;
+    }
+
+    std::vector<double> cakania;
+    QTemporaryDir adresar;
+};
+
+struct RetryPripad {
+    const char* nazov;
+    std::vector<int> statusy;
+    bool stranka;
+    std::vector<double> cakania;
+    const char* log;
+};
+
+TEST_F(SiteClient, RetriesTemporaryStatusesWithGrowingWaits) {
+    const RetryPripad pripady[] = {
+        {"503 twice then 200", {503, 503, 200}, true, {1.5, 3.0}, ""},
+        {"503 three times", {503, 503, 503}, false, {1.5, 3.0}, "server vrátil HTTP 503 po 3 pokusoch, refrén preskakujem."},
+        {"404 at once", {404}, false, {}, "server vrátil HTTP 404 po 1 pokusoch"},
+        {"429 then 200", {429, 200}, true, {1.5}, ""},
+        {"500, 502 then 403", {500, 502, 403}, false, {1.5, 3.0}, "HTTP 403 po 3 pokusoch"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        cakania.clear();
+        LokalnyServer server([&](const httplib::Request&, httplib::Response& res, int n) {
+            res.status = p.statusy.at(static_cast<size_t>(n - 1));
+            res.set_content(STRANKA, "text/html");
+        });
+        const auto dok = _stiahni_lc_kbs_soup(DATUM, nullptr, volby(server));
+        EXPECT_EQ(dok != nullptr, p.stranka);
+        EXPECT_EQ(cakania, p.cakania);
+        EXPECT_EQ(server.poziadavky().size(), p.statusy.size());
+        if (*p.log) EXPECT_TRUE(log().contains(QString::fromUtf8(p.log))) << log().toStdString();
+    }
+}
+
+TEST_F(SiteClient, ConnectionRefusedIsRetriedThenGivenUp) {
+    VolbyStahovania v;
+    v.base_url = QStringLiteral("http://127.0.0.1:%1").arg(test::volny_port());
+    v.timeouty = HttpTimeouty{1.0, 1.0};
+    EXPECT_EQ(_stiahni_lc_kbs_soup(DATUM, nullptr, v), nullptr);
+    EXPECT_EQ(cakania, (std::vector<double>{1.5, 3.0}));
+    EXPECT_TRUE(log().contains(QStringLiteral("sieťová chyba aj po 3 pokusoch"))) << log().toStdString();
+}
+
+TEST_F(SiteClient, TruncatedBodyCountsAsNetworkFailure) {
+    LokalnyServer server([](const httplib::Request&, httplib::Response& res, int) {
+        res.set_content_provider(5000, "text/html", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset > 0) return false;  // drop the connection after the first piece
+            const std::string kus(100, 'x');
+            sink.write(kus.data(), kus.size());
+            return true;
+        });
+    });
+    EXPECT_EQ(_stiahni_lc_kbs_soup(DATUM, nullptr, volby(server)), nullptr);
+    EXPECT_EQ(server.poziadavky().size(), 3u);
+    EXPECT_TRUE(log().contains(QStringLiteral("sieťová chyba aj po 3 pokusoch"))) << log().toStdString();
+}
+
+TEST_F(SiteClient, StalledBodyHitsTheReadTimeout) {
+    std::atomic<bool> koniec{false};
+    LokalnyServer server([&](const httplib::Request&, httplib::Response& res, int) {
+        res.set_chunked_content_provider("text/html", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) {
+                sink.write("<html>", 6);
+                return true;
+            }
+            // Stall until the client gave up (or the test ends).
+            for (int i = 0; i < 300 && !koniec; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return false;
+        });
+    });
+    VolbyStahovania v = volby(server, 0.2);
+    HttpSession session;
+    const HttpOdpoved odp = session.get(lc_kbs_url_dna(DATUM, server.base_url()), _lc_kbs_headers(), *v.timeouty);
+    koniec = true;
+    EXPECT_EQ(odp.chyba, HttpChyba::Timeout) << odp.popis_chyby.toStdString();
+}
+
+TEST_F(SiteClient, RequestCarriesAddressAndHeaders) {
+    LokalnyServer server([](const httplib::Request&, httplib::Response& res, int) { res.set_content(STRANKA, "text/html"); });
+    const qint64 pred = QDateTime::currentSecsSinceEpoch();
+    ASSERT_NE(_stiahni_lc_kbs_soup(DATUM, nullptr, volby(server)), nullptr);
+    const auto z = server.poziadavky().at(0);
+    EXPECT_EQ(z.cesta, "/");
+    ASSERT_EQ(z.query_text.rfind("den=2026-09-20&_=", 0), 0u) << z.query_text;
+    const qint64 cas = std::stoll(z.query.find("_")->second);
+    EXPECT_GE(cas, pred);
+    EXPECT_LE(cas, pred + 5);
+    const std::string ua = z.hlavicky.at("user-agent");
+    bool znama = false;
+    for (const char* id : LC_KBS_USER_AGENTS) znama = znama || ua == std::string(id) + " Tobrin/3.2 refreny-zalmov";
+    EXPECT_TRUE(znama) << ua;
+    EXPECT_EQ(z.hlavicky.at("accept"), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    EXPECT_EQ(z.hlavicky.at("accept-language"), "sk-SK,sk;q=0.9,en;q=0.8");
+    EXPECT_EQ(z.hlavicky.at("cache-control"), "no-cache, no-store, must-revalidate");
+    EXPECT_EQ(z.hlavicky.at("pragma"), "no-cache");
+    EXPECT_EQ(z.hlavicky.at("expires"), "0");
+}
+
+TEST_F(SiteClient, CallersSessionKeepsItsConnectionOwnSessionDoesNot) {
+    LokalnyServer server([](const httplib::Request&, httplib::Response& res, int) { res.set_content(STRANKA, "text/html"); });
+    auto session = _vytvor_lc_kbs_session();
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(_stiahni_lc_kbs_soup(DATUM, session.get(), volby(server)), nullptr);
+    ASSERT_NE(_stiahni_lc_kbs_soup(DATUM, session.get(), volby(server)), nullptr);
+    ASSERT_NE(_stiahni_lc_kbs_soup(DATUM, nullptr, volby(server)), nullptr);
+    ASSERT_NE(_stiahni_lc_kbs_soup(DATUM, nullptr, volby(server)), nullptr);
+    const auto z = server.poziadavky();
+    ASSERT_EQ(z.size(), 4u);
+    EXPECT_EQ(z[0].remote_port, z[1].remote_port);  // one connection, reused
+    EXPECT_NE(z[2].remote_port, z[3].remote_port);  // a call's own session is gone afterwards
+    EXPECT_NE(z[1].remote_port, z[2].remote_port);
+}
+
+TEST_F(SiteClient, PageFetchReadsUnlabelledLatinGuessAsUtf8) {
+    // "ľ" in windows-1250 (0xBE) without any charset: the guess is replaced by utf-8.
+    LokalnyServer server([](const httplib::Request&, httplib::Response& res, int) {
+        res.set_content(std::string("<html><body><p>Nede\xBE" "a</p></body></html>"), "text/html");
+    });
+    const auto dok = _stiahni_lc_kbs_soup(DATUM, nullptr, volby(server));
+    ASSERT_NE(dok, nullptr);
+    EXPECT_TRUE(text_kusky(*dok, dok->koren()).join(QString()).contains(QChar(0xFFFD)));
+}
+
+TEST_F(SiteClient, DateOutsideTheCalendarFailsBeforeAnyRequest) {
+    EXPECT_THROW(_stiahni_lc_kbs_soup(QDate(1583, 12, 31)), DatumMimoRozsahu);
+    EXPECT_THROW(_stiahni_lc_kbs_soup(QDate(10000, 1, 1)), DatumMimoRozsahu);
+}
+
+struct KodovaniePripad {
+    const char* nazov;
+    QByteArray content_type;
+    QByteArray telo;
+    const char* fallback;
+    const char* ocakavane;
+};
+
+TEST(Kodovanie, OrderOfTrust) {
+    const KodovaniePripad pripady[] = {
+        {"header wins over meta", "text/html; charset=windows-1250", "<meta charset=\"utf-8\">", "utf-8", "windows-1250"},
+        {"quoted header", "text/html; charset=\"ISO-8859-2\"", "", "utf-8", "ISO-8859-2"},
+        {"meta when header has none", "text/html", "<meta http-equiv=Content-Type content='text/html; charset=iso-8859-2'>",
+         "utf-8", "iso-8859-2"},
+        {"meta with quote and blank", "", "<meta charset=' windows-1250'>", "utf-8", "windows-1250"},
+        {"valid utf-8 guessed", "", "<p>Nede\xC4\xBE" "a</p>", "windows-1250", "utf-8"},
+        {"latin guess replaced (vespers)", "", "<p>Nede\xBE" "a</p>", "windows-1250", "windows-1250"},
+        {"latin guess replaced (readings)", "", "<p>Nede\xBE" "a</p>", "utf-8", "utf-8"},
+        {"meta beyond 2048 bytes ignored", "", QByteArray(2100, ' ') + "<meta charset=\"koi8-r\">", "utf-8", "ascii"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        HttpOdpoved odp;
+        odp.chyba = HttpChyba::Ziadna;
+        odp.status = 200;
+        odp.content_type = p.content_type;
+        odp.telo = p.telo;
+        EXPECT_EQ(_zisti_http_kodovanie(odp, QStringLiteral("TEST"), QString::fromLatin1(p.fallback)),
+                  QString::fromLatin1(p.ocakavane));
+    }
+}
+
+TEST(Kodovanie, DecodesCentralEuropeanCharsets) {
+    EXPECT_EQ(dekoduj(QByteArray("\x9a\xe8\xbe"), QStringLiteral("windows-1250")), QStringLiteral("ščľ"));
+    EXPECT_EQ(dekoduj(QByteArray("\xb9\xe8\xb5"), QStringLiteral("iso-8859-2")), QStringLiteral("ščľ"));
+    EXPECT_EQ(dekoduj(QByteArray("\xc5\xa1"), QStringLiteral("nonsense-charset")), QStringLiteral("š"));
+}
+
+TEST(InternetProbe, AnyReachableEndpointIsEnough) {
+    LokalnyServer server([](const httplib::Request&, httplib::Response& res, int) { res.status = 204; });
+    const int zatvoreny = test::volny_port();
+    const QString lokal = QStringLiteral("127.0.0.1");
+    EXPECT_FALSE(over_koncove_body({}, 0.3));
+    EXPECT_FALSE(over_koncove_body({{lokal, zatvoreny}}, 0.3));
+    EXPECT_TRUE(over_koncove_body({{lokal, zatvoreny}, {lokal, server.port()}}, 0.3));
+    EXPECT_TRUE(over_koncove_body({{lokal, server.port()}, {lokal, zatvoreny}}, 0.3));
+}
+
+TEST(SiteAddresses, ParsingOfOverrides) {
+    EXPECT_EQ(normalizuj_base_url(QStringLiteral(" http://127.0.0.1:8080/ ")), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(normalizuj_base_url(QStringLiteral("mirror.example")), QStringLiteral("https://mirror.example"));
+    EXPECT_EQ(normalizuj_base_url(QStringLiteral("ftp://x")), QString());
+    EXPECT_EQ(normalizuj_base_url(QString()), QString());
+    EXPECT_EQ(host_z_base_url(QStringLiteral("http://127.0.0.1:8080")), QStringLiteral("127.0.0.1"));
+
+    const auto body = parsuj_koncove_body(QStringLiteral("127.0.0.1:1, bad, 127.0.0.2:0, [::1]:53,localhost:70000,127.0.0.1:65535"));
+    ASSERT_EQ(body.size(), 3);
+    EXPECT_EQ(body[0], (KoncovyBod{QStringLiteral("127.0.0.1"), 1}));
+    EXPECT_EQ(body[1], (KoncovyBod{QStringLiteral("::1"), 53}));
+    EXPECT_EQ(body[2], (KoncovyBod{QStringLiteral("127.0.0.1"), 65535}));
+}
+
+TEST(SiteMessages, DownloadErrorText) {
+    const SpravaChyby s = sprava_chyby_stahovania(QStringLiteral("čítania"), QStringLiteral("lc.kbs.sk"));
+    EXPECT_EQ(s.nazov, QStringLiteral("Chyba pri sťahovaní"));
+    EXPECT_EQ(s.text, QStringLiteral("Nepodarilo sa stiahnuť čítania z lc.kbs.sk.\n\nMožné príčiny:\n• Žiadne internetové "
+                                     "pripojenie\n• Stránka lc.kbs.sk je nedostupná\n• Prístup mohol zablokovať Firewall "
+                                     "alebo Antivírus\n• Zmenila sa štruktúra stránky\n\nPodrobnosti v logu."));
+    EXPECT_TRUE(chybaju_kniznice_pre_stahovanie().isEmpty());
+}
+
+}  // namespace

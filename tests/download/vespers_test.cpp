@@ -1,0 +1,121 @@
+// Vespers: skip rules, formatting, choir marks and the alleluia of the third psalmody.
+#include "download/vespers.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include "download/qt_print.h"
+
+using namespace tobrin;
+
+namespace {
+
+QStringList L(std::initializer_list<const char*> r) {
+    QStringList out;
+    for (const char* s : r) out.append(QString::fromUtf8(s));
+    return out;
+}
+
+TEST(VesperySkip, Rules) {
+    const std::pair<const char*, bool> pripady[] = {
+        {"Bože, príď mi na pomoc.", false}, {"i Duchu Svätému.", false},     {"Aleluja.", true},
+        {"↑ navrch", true},                  {"\u00a0Téma\u00a0", true},        {"© 1999-2026", true},
+        {"(zobraziť rubriky)", true},        {"(skryť navigáciu)", true},       {"XIV", true},
+        {"110, 1. 5", true},               {"Flp 4, 4-5", true},              {"Zjv 19, 1-2. 5-7", true},
+        {". · ,", true},                     {"Mocnárov zosadil z trónov", true}, {"Mocnárov zosadil z trónov *", false},
+        {"Porov. 1 Kor 15, 25", true},       {"Pán povedal môjmu Pánovi: *", false}, {"Ant. 1", false},
+        {"HYMNUS", false},                    {"Juraj Vidéky", true},
+    };
+    for (const auto& [riadok, ocakavane] : pripady) EXPECT_EQ(_breviar_preskoc(QString::fromUtf8(riadok)), ocakavane) << riadok;
+}
+
+TEST(VesperyFormat, HymnOfTenLinesGivesStanzasOfFourFourTwo) {
+    QStringList raw{QStringLiteral("HYMNUS"), QString()};
+    for (int i = 1; i <= 10; ++i) raw << QStringLiteral("verš %1").arg(i) << QString();
+    raw << QStringLiteral("PSALMÓDIA");
+    const QStringList out = oznac_chory(_breviar_formatuj(raw));
+    EXPECT_EQ(out.mid(0, 16), L({"HYMNUS", "", "[L] verš 1", "verš 2", "verš 3", "verš 4 _", "", "[P] verš 5", "verš 6", "verš 7",
+                                 "verš 8 _", "", "[L] verš 9", "verš 10 _", "", "PSALMÓDIA"}));
+}
+
+TEST(VesperyFormat, AlternativeHymnsAreLeftOut) {
+    const QStringList raw = L({"HYMNUS", "", "a", "b", "c", "d", "", "nasledujúci hymnus:", "x", "y", "Alebo:", "z", "-->", "PSALMÓDIA"});
+    EXPECT_EQ(_breviar_formatuj(raw), L({"HYMNUS", "", "a", "b", "c", "d _", "", "PSALMÓDIA"}));
+}
+
+TEST(VesperyFormat, PsalmVersesDoxologyAndRepeatedAntiphon) {
+    const QStringList raw = L({"PSALMÓDIA", "", "Ant. 1", "", "Antifóna jeden.", "", "Žalm", "110", "Nadpis žalmu", "1",
+                               "Prvý polverš *", "", "druhý polverš.", "", "2", "Tretí polverš *", "", "štvrtý polverš.", "",
+                               "Ant.", "", "Antifóna jeden.", "", "Ant. 2", "", "Antifóna dva.", "", "Iný verš *", "", "koniec.",
+                               "", "Sláva Otcu i Synu *", "i Duchu Svätému.", "", "Ant.", "", "Antifóna dva."});
+    const QStringList out = oznac_chory(_breviar_formatuj(raw));
+    EXPECT_EQ(out, L({"PSALMÓDIA", "", "Ant. 1 Antifóna jeden.", "", "[L] Prvý polverš *", "druhý polverš.", "",
+                      "[P] Tretí polverš *", "štvrtý polverš.", "", "[L] Sláva Otcu i Synu *", "i Duchu Svätému.", "",
+                      "[P] Ako bolo na počiatku, tak nech je i teraz i vždycky *", "i na veky vekov. Amen.", "",
+                      "Ant. Antifóna jeden.", "", "Ant. 2 Antifóna dva.", "", "[L] Iný verš *", "koniec.", "",
+                      "[P] Sláva Otcu i Synu *", "i Duchu Svätému.", "",
+                      "[L] Ako bolo na počiatku, tak nech je i teraz i vždycky *", "i na veky vekov. Amen.", "",
+                      "Ant. Antifóna dva."}));
+}
+
+TEST(VesperyFormat, ResponsoryIntercessionsAndMagnificat) {
+    const QStringList raw = L({"KRÁTKE RESPONZÓRIUM", "", "Ukáž nám, Pane,", "*", "svoje milosrdenstvo", "", "A daj nám spásu.", "",
+                               "Sláva Otcu", "i Synu i Duchu Svätému", "", "EVANJELIOVÝ CHVÁLOSPEV", "", "Ant. na Magnifikat:", "",
+                               "Antifóna k Magnifikat.", "", "PROSBY", "", "Úvod prosieb:", "Vypočuj nás.", "Prvá prosba;",
+                               "(", "Vypočuj nás.", ")", "Druhá prosba;", "Vypočuj nás."});
+    const QStringList out = oznac_chory(_breviar_formatuj(raw));
+    EXPECT_EQ(out.mid(0, 8), L({"KRÁTKE RESPONZÓRIUM", "", "V. Ukáž nám, Pane, * svoje milosrdenstvo.", "", "R. A daj nám spásu.",
+                                "", "V. Sláva Otcu i Synu i Duchu Svätému.", ""}));
+    const qsizetype m = out.indexOf(QStringLiteral("Ant. na Magnifikat: Antifóna k Magnifikat."));
+    ASSERT_GT(m, 0);
+    EXPECT_EQ(out.mid(m + 1, 3), L({"", "[L] Velebí *", "moja duša Pána"}));
+    EXPECT_EQ(out.mid(m + 4, 2), L({"", "[P] a môj duch jasá *"}));
+    EXPECT_TRUE(out.contains(QStringLiteral("[L] Mocnárov zosadil z trónov *")));
+    EXPECT_EQ(out.mid(out.size() - 5), L({"Ant.: Antifóna k Magnifikat.", "", "PROSBY", "", "Vypočuj nás."}));
+}
+
+TEST(VesperyChory, ThirdPsalmodyAlleluiaFollowsTheStanzaEnd) {
+    // Marked canticle stanzas: with a closing alleluia the stanza opens with one, without it does not.
+    const QStringList formatovane = L({"PSALMÓDIA", "", "Ant. 3 Antifóna.", "", "Prvý polverš *", "druhý.", "Aleluja.", "",
+                                       "Tretí polverš *", "štvrtý.", "", "Ant. Antifóna."});
+    const QStringList out = _normalizuj_aleluja_v_tretej_antifone_psalmodie(oznac_chory(formatovane));
+    EXPECT_EQ(out, L({"PSALMÓDIA", "", "Ant. 3 Antifóna.", "", "[L] Aleluja. Prvý polverš *", "druhý.", "Aleluja.", "",
+                      "[P] Tretí polverš *", "štvrtý.", "", "Ant. Antifóna."}));
+}
+
+TEST(VesperyChory, UnmarkedCanticleIsReconciledByBlankLines) {
+    const QStringList vstup = L({"PSALMÓDIA", "Ant. 3 A.", "Aleluja.", "Prvý *", "druhý.", "", "Aleluja. Tretí *", "štvrtý. Aleluja.", ""});
+    EXPECT_EQ(_normalizuj_aleluja_v_tretej_antifone_psalmodie(vstup),
+              L({"PSALMÓDIA", "Ant. 3 A.", "Prvý *", "druhý.", "", "Aleluja. Tretí *", "štvrtý. Aleluja.", ""}));
+}
+
+TEST(VesperyChory, OlderFileGetsMarksOnlyWhenItIsVespersWithoutMarks) {
+    const QString text = QStringLiteral("HYMNUS\n\nRiadok jeden\nRiadok dva _\n\nPSALMÓDIA\n\nVerš *\nkoniec.");
+    EXPECT_TRUE(vespery_potrebuju_znaky_chorov({QStringLiteral("vespery"), QStringLiteral("000")}, text));
+    EXPECT_FALSE(vespery_potrebuju_znaky_chorov({QStringLiteral("citania")}, text));
+    EXPECT_FALSE(vespery_potrebuju_znaky_chorov({QStringLiteral("Vešpery sobota")}, QStringLiteral("[L] HYMNUS\nx")));
+    EXPECT_FALSE(vespery_potrebuju_znaky_chorov({QStringLiteral("vespery")}, QStringLiteral("Len text\nbez nadpisov")));
+    EXPECT_EQ(dopln_znaky_chorov(text), QStringLiteral("HYMNUS\n\n[L] Riadok jeden\nRiadok dva _\n\nPSALMÓDIA\n\n[L] Verš *\nkoniec."));
+}
+
+TEST(VesperyExtrakcia, PageWithoutMarkersKeepsEverythingFromTheStart) {
+    HtmlDokument dok(QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("download/vespery-mala.html")))));
+    const QString text = vespery_text_zo_stranky(dok, QDate(2026, 3, 7));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("VEŠPERY  –  VEČERNÁ CHVÁLA\n07.03.2026\n\nBože, príď mi na pomoc.\n\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("bočného panela")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[L] Riadok hymnu jeden,")));
+    EXPECT_TRUE(text.contains(QStringLiteral("[L] Prvý polverš, *\ndruhý polverš.")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("KRÁTKE ČÍTANIE\n\nKrátke čítanie na koniec dňa.")));
+}
+
+TEST(VesperyExtrakcia, TooLittleTextIsRejected) {
+    HtmlDokument dok(QStringLiteral("<html><body><p>Vešpery</p><p>HYMNUS</p><p>Jediný riadok</p></body></html>"));
+    EXPECT_TRUE(vespery_text_zo_stranky(dok, QDate(2026, 3, 7)).isEmpty());
+}
+
+TEST(VesperyAdresa, PageAddress) {
+    EXPECT_EQ(_breviar_url_vespery(QDate(2026, 4, 5), QStringLiteral("http://127.0.0.1:9")),
+              QStringLiteral("http://127.0.0.1:9/cgi-bin/l.cgi?qt=pdt&d=5&m=4&r=2026&p=mv"));
+    EXPECT_EQ(BREVIAR_MAGNIFICAT.size(), 35);
+}
+
+}  // namespace
