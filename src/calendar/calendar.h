@@ -9,7 +9,8 @@
 //                  popis_vynechaneho_slavenia
 //   directory.h    direktorium_data, prepni_verziu_direktoria, riadok_direktoria_pre_kod,
 //                  ziskaj_stupen_liturgickeho_dna, vyber_prvu_piesen_z_direktorioveho_textu
-//   title_status.h zostavit_casove_vztahy_titulku, zostav_text_hlavicky, zostav_text_status_baru
+//   title_status.h zostavit_casove_vztahy_titulku, zostav_text_hlavicky, zostav_text_status_baru,
+//                  zhrnutie_dna (all fields of one day at once)
 // Only the year-range and date-format failures are thrown (KalendarChyba and subclasses).
 // Every function is safe to call from several threads at once.
 #include "calendar/date_rules.h"

@@ -161,6 +161,7 @@ const RokKalendara* zostav_rok(int rok) {
     r->jozef = jozef_bez_kontroly(rok, r->velka_noc);
     r->vianoce = cislo_dna(datum(rok, 12, 25));
     r->pohyblive = zostav_tabulku(*r);
+    for (const auto& polozka : r->pohyblive->polozky()) r->dni_pohyblivych.push_back(cislo_dna(polozka.second));
     // St John moves back when one of the movable solemnities of the Lord takes 24 June.
     const Datum jun24 = datum(rok, 6, 24);
     r->jan = cislo_dna(jun24);
@@ -196,7 +197,7 @@ const RokKalendara& rok_kalendara(int rok) {
 }  // namespace detail
 
 QString vypocitaj_liturgicky_rok(std::optional<Datum> dnes) {
-    const Datum d = dnes.value_or(dnesny_datum());
+    const Datum d = dnes ? *dnes : dnesny_datum();
     const int y = rok_datumu(d);
     const int cyklus = cislo_dna(d) >= detail::rok_kalendara(y).advent ? y : y - 1;
     static const QString PISMENA[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};

@@ -239,8 +239,9 @@ std::optional<RiadokDirektoria> riadok_direktoria_pre_kod(const QString& kod) {
     return riadok_direktoria_podla_dna(den_direktoria_pre_kod(kod));
 }
 
-QString ziskaj_stupen_liturgickeho_dna(const QString& nazov) {
-    if (nazov.isEmpty()) return {};
+namespace {
+
+QString stupen_bez_pamate(const QString& nazov) {
     const auto [v1, v2] = varianty_nazvu(nazov);
     const QString upper = nazov.toUpper();
     for (const IndexRiadku& r : index_riadkov()) {
@@ -248,6 +249,27 @@ QString ziskaj_stupen_liturgickeho_dna(const QString& nazov) {
         if (v1 == r1 || v1 == r2 || v2 == r1 || v2 == r2 || upper == r.den_upper) return r.stupen;
     }
     return {};
+}
+
+// The titles ask for the same few hundred names again and again; the regex work is done once.
+constexpr qsizetype MAX_PAMAT_STUPNOV = 2048;
+std::mutex g_stupne_mutex;
+QHash<QString, QString> g_stupne;
+
+}  // namespace
+
+QString ziskaj_stupen_liturgickeho_dna(const QString& nazov) {
+    if (nazov.isEmpty()) return {};
+    {
+        std::lock_guard lock(g_stupne_mutex);
+        const auto it = g_stupne.constFind(nazov);
+        if (it != g_stupne.constEnd()) return *it;
+    }
+    const QString stupen = stupen_bez_pamate(nazov);
+    std::lock_guard lock(g_stupne_mutex);
+    if (g_stupne.size() >= MAX_PAMAT_STUPNOV) g_stupne.clear();
+    g_stupne.insert(nazov, stupen);
+    return stupen;
 }
 
 bool ma_vlastnu_omsu_vigilie(const QString& nazov) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace tobrin {
 
@@ -26,6 +27,7 @@ struct Kody {
     std::array<QString, 8> vn;     // "2VN" … "7VN"
     std::array<QString, 5> ad;     // "1AD" … "4AD"
     std::array<QString, 8> ts;     // "1TS" … "7TS"
+    std::array<std::array<QString, 3>, 35> c_skratka;  // "25c1", "25c2"
     QString zv = QStringLiteral("ZV"), njk = QStringLiteral("NJK"), vi1 = QStringLiteral("1VI"),
             np = QStringLiteral("NP"), sr = QStringLiteral("SR"), kkp = QStringLiteral("KKP"),
             vin2 = QStringLiteral("2VIN"), vi2 = QStringLiteral("2VI"), ps = QStringLiteral("PS"),
@@ -38,6 +40,7 @@ struct Kody {
         for (int i = 1; i <= 34; ++i) {
             c[i] = QString::number(i) + QLatin1Char('C');
             c_nazov[i] = QStringLiteral("%1. TÝŽDEŇ CEZROČNÉHO OBDOBIA").arg(i);
+            for (int p = 1; p <= 2; ++p) c_skratka[i][p] = QStringLiteral("%1c%2").arg(i).arg(p);
         }
         for (int i = 1; i <= 5; ++i) p[i] = QString::number(i) + QLatin1Char('P');
         for (int i = 2; i <= 7; ++i) vn[i] = QString::number(i) + QStringLiteral("VN");
@@ -147,6 +150,31 @@ QString klasifikuj(Datum d) {
     return k.vi2;
 }
 
+// The title, status bar and CLI ask for the same day (and its tomorrow) many times in a row;
+// each thread remembers its last two answers. No locking, nothing shared.
+template <typename F>
+QString s_pamatou_vlakna(Datum d, F&& vypocet, int& posledny, std::array<std::pair<int, QString>, 2>& pamat) {
+    const int n = cislo_dna(d);
+    for (int i = 0; i < 2; ++i) {
+        if (pamat[static_cast<std::size_t>(i)].first == n) {
+            posledny = i;
+            return pamat[static_cast<std::size_t>(i)].second;
+        }
+    }
+    QString vysledok = vypocet(d);
+    posledny ^= 1;  // replace the entry used less recently
+    pamat[static_cast<std::size_t>(posledny)] = {n, vysledok};
+    return vysledok;
+}
+
+constexpr int ZIADNY_DEN = std::numeric_limits<int>::min();
+
+QString kod_dna(Datum d) {
+    thread_local int posledny = 0;
+    thread_local std::array<std::pair<int, QString>, 2> pamat{{{ZIADNY_DEN, {}}, {ZIADNY_DEN, {}}}};
+    return s_pamatou_vlakna(d, klasifikuj, posledny, pamat);
+}
+
 QString tyzden_zaltara_text(int w) {
     static const QString T[4] = {QStringLiteral("I."), QStringLiteral("II."), QStringLiteral("III."),
                                  QStringLiteral("IV.")};
@@ -169,25 +197,37 @@ std::optional<QString> nazov_pevneho_dna(Datum d, const QString& kod) {
 }
 
 std::optional<QString> pohyblivy_nazov(Datum d) {
-    const auto tabulka = vypocitaj_datum_pohyblivych_slaveni(rok_datumu(d));
-    for (const auto& [kluc, datum_slavenia] : tabulka->polozky())
-        if (datum_slavenia == d) return pohyblivy_nazov_pre_hlavicku(kluc).toUpper();
+    const RokKalendara& r = rok_kalendara(rok_datumu(d));
+    const int n = cislo_dna(d);
+    // Title forms in upper case, in the order of the table (same for every year).
+    static const std::vector<QString> nazvy = [&r] {
+        std::vector<QString> v;
+        for (const auto& polozka : r.pohyblive->polozky()) v.push_back(pohyblivy_nazov_pre_hlavicku(polozka.first).toUpper());
+        return v;
+    }();
+    for (std::size_t i = 0; i < r.dni_pohyblivych.size(); ++i)
+        if (r.dni_pohyblivych[i] == n) return nazvy[i];
     return std::nullopt;
+}
+
+QString nazov_dna(Datum d) {
+    const QString kod = kod_dna(d);
+    if (auto n = nazov_pevneho_dna(d, kod)) return *n;
+    if (auto n = pohyblivy_nazov(d)) return *n;
+    if (mesiac_datumu(d) == 12 && den_datumu(d) == 25) return QStringLiteral("NARODENIE PÁNA");
+    return nazov_liturgickej_casti_podla_kodu(kod);
 }
 
 }  // namespace
 
 QString vypocitaj_kod_liturgickej_casti(std::optional<Datum> dnes) {
-    return klasifikuj(dnes.value_or(dnesny_datum()));
+    return kod_dna(dnes ? *dnes : dnesny_datum());
 }
 
 QString vypocitaj_aktualnu_liturgicku_cast(std::optional<Datum> dnes) {
-    const Datum d = dnes.value_or(dnesny_datum());
-    const QString kod = klasifikuj(d);
-    if (auto n = nazov_pevneho_dna(d, kod)) return *n;
-    if (auto n = pohyblivy_nazov(d)) return *n;
-    if (mesiac_datumu(d) == 12 && den_datumu(d) == 25) return QStringLiteral("NARODENIE PÁNA");
-    return nazov_liturgickej_casti_podla_kodu(kod);
+    thread_local int posledny = 0;
+    thread_local std::array<std::pair<int, QString>, 2> pamat{{{ZIADNY_DEN, {}}, {ZIADNY_DEN, {}}}};
+    return s_pamatou_vlakna(dnes ? *dnes : dnesny_datum(), nazov_dna, posledny, pamat);
 }
 
 QString nazov_liturgickej_casti_podla_kodu(const QString& kod) {
@@ -199,12 +239,12 @@ QString nazov_liturgickej_casti_podla_kodu(const QString& kod) {
 }
 
 std::optional<QString> nazov_pohybliveho_slavenia_pre_datum(Datum d) {
-    if (nazov_pevneho_dna(d, klasifikuj(d))) return std::nullopt;
+    if (nazov_pevneho_dna(d, kod_dna(d))) return std::nullopt;
     return pohyblivy_nazov(d);
 }
 
 int get_parnost_roka(std::optional<Datum> dnes) {
-    const Datum d = dnes.value_or(dnesny_datum());
+    const Datum d = dnes ? *dnes : dnesny_datum();
     const int y = rok_datumu(d);
     const int liturgicky = cislo_dna(d) >= rok_kalendara(y).advent ? y + 1 : y;
     return liturgicky % 2 == 0 ? 2 : 1;
@@ -216,17 +256,19 @@ QString format_skratku_liturgickej_casti(const QString& kod, Datum d) {
     if (kod == k.ps || kod == k.pps) return k.ps;
     if (kod == k.vokt)
         return cislo_dna(d) == rok_kalendara(rok_datumu(d)).velka_noc + 1 ? k.vpon : k.vn1;
-    if (const int w = cislo_cezrocneho_tyzdna(kod); w > 0)
-        return QString::number(w) + QLatin1Char('c') + QString::number(get_parnost_roka(d));
+    if (const int w = cislo_cezrocneho_tyzdna(kod); w > 0) {
+        const int parnost = get_parnost_roka(d);
+        return w <= 34 ? k.c_skratka[w][parnost] : QStringLiteral("%1c%2").arg(w).arg(parnost);
+    }
     return kod;
 }
 
 QString format_skratky_liturgickej_casti(std::optional<Datum> dnes) {
-    const Datum d = dnes.value_or(dnesny_datum());
-    const QString dnesna = format_skratku_liturgickej_casti(klasifikuj(d), d);
+    const Datum d = dnes ? *dnes : dnesny_datum();
+    const QString dnesna = format_skratku_liturgickej_casti(kod_dna(d), d);
     if (rok_datumu(d) == GREGORIANSKY_MAX_ROK && mesiac_datumu(d) == 12 && den_datumu(d) == 31) return dnesna;
     const Datum zajtra = posun_dni(d, 1);
-    return dnesna + QStringLiteral(" zajtra ") + format_skratku_liturgickej_casti(klasifikuj(zajtra), zajtra);
+    return dnesna + QStringLiteral(" zajtra ") + format_skratku_liturgickej_casti(kod_dna(zajtra), zajtra);
 }
 
 QString format_aktualna_liturgicka_cast(std::optional<Datum> dnes) {
@@ -234,7 +276,7 @@ QString format_aktualna_liturgicka_cast(std::optional<Datum> dnes) {
 }
 
 QString vypocitaj_tyzden_zaltara(std::optional<Datum> dnes) {
-    const Datum d = dnes.value_or(dnesny_datum());
+    const Datum d = dnes ? *dnes : dnesny_datum();
     const RokKalendara& r = rok_kalendara(rok_datumu(d));
     const int n = cislo_dna(d);
     const int e = r.velka_noc, t = e + 49, a = r.advent, p = e - 42;

@@ -147,7 +147,7 @@ bool je_svata_rodina_presunuta_na_pdr(Datum d) {
 }
 
 std::optional<QString> popis_vynechaneho_slavenia(std::optional<Datum> dnes) {
-    const Datum d = dnes.value_or(dnesny_datum());
+    const Datum d = dnes ? *dnes : dnesny_datum();
     _over_gregoriansky_datum(d);
     struct Pravidlo {
         bool (*plati)(Datum);

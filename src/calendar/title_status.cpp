@@ -95,7 +95,7 @@ const QString& DEN_TYZDNA_SK(int den_v_tyzdni) {
 }
 
 CasoveVztahyTitulku zostavit_casove_vztahy_titulku(std::optional<Datum> dnes) {
-    const Datum d = dnes.value_or(dnesny_datum());
+    const Datum d = dnes ? *dnes : dnesny_datum();
     const QString kod = vypocitaj_kod_liturgickej_casti(d);
     const QString nazov = vypocitaj_aktualnu_liturgicku_cast(d);
     QString stupen = stupen_override(kod);
@@ -111,22 +111,29 @@ CasoveVztahyTitulku zostavit_casove_vztahy_titulku(std::optional<Datum> dnes) {
 
 QString zostav_text_hlavicky(std::optional<QString> cyklus, std::optional<Datum> dnes,
                              std::optional<CasoveVztahyTitulku> vztahy) {
-    const Datum d = dnes.value_or(dnesny_datum());
+    const Datum d = dnes ? *dnes : dnesny_datum();
     const QString pismeno = cyklus ? *cyklus : vypocitaj_liturgicky_rok(d);
     const CasoveVztahyTitulku v = vztahy ? *vztahy : zostavit_casove_vztahy_titulku(d);
     return QStringLiteral("Tobrin v%1 | Liturgický rok %2 – %3%4")
         .arg(QString::fromUtf8(TOBRIN_VERSION), pismeno, v.predpona, v.hlavny);
 }
 
-QString zostav_text_status_baru(std::optional<Datum> dnes, bool zobrazit_zalm, bool zobrazit_zaltara,
-                                std::optional<QString> vigilia, std::optional<QString> vynechane) {
-    const Datum d = dnes.value_or(dnesny_datum());
-    QStringList casti;
-    if (zobrazit_zalm) casti << QStringLiteral("Žalm z ") + format_skratky_liturgickej_casti(d) + QStringLiteral(" / xL?");
-    if (zobrazit_zaltara)
-        casti << QStringLiteral("Žaltár v breviári: ") + vypocitaj_tyzden_zaltara(d) + QStringLiteral(" týždeň");
+namespace {
 
-    const QString poznamka = vynechane ? *vynechane : popis_vynechaneho_slavenia(d).value_or(QString());
+// `vztahy` are the title relations of `d` itself; `skratky` and `zaltar` its texts when known.
+QString status_zo_vztahov(Datum d, bool zobrazit_zalm, bool zobrazit_zaltara, const std::optional<QString>& vigilia,
+                          const std::optional<QString>& vynechane, const CasoveVztahyTitulku& vztahy,
+                          const QString& skratky = {}, const QString& zaltar = {}) {
+    QStringList casti;
+    if (zobrazit_zalm)
+        casti << QStringLiteral("Žalm z ") + (skratky.isEmpty() ? format_skratky_liturgickej_casti(d) : skratky) +
+                     QStringLiteral(" / xL?");
+    if (zobrazit_zaltara)
+        casti << QStringLiteral("Žaltár v breviári: ") + (zaltar.isEmpty() ? vypocitaj_tyzden_zaltara(d) : zaltar) +
+                     QStringLiteral(" týždeň");
+
+    // The relations already hold the omission note of this date.
+    const QString poznamka = vynechane ? *vynechane : vztahy.vynechane.value_or(QString());
     if (!poznamka.isEmpty()) casti << poznamka;
 
     const int rok = rok_datumu(d);
@@ -140,13 +147,35 @@ QString zostav_text_status_baru(std::optional<Datum> dnes, bool zobrazit_zalm, b
     if (mesiac_datumu(d) == 12 && den_datumu(d) == 31 && je_nedela(datum(rok, 12, 25)))
         casti << QStringLiteral("Sviatok Svätej rodiny presunutý na 30.12. (Narodenie Pána pripadlo na nedeľu)");
 
-    const CasoveVztahyTitulku vztahy = zostavit_casove_vztahy_titulku(d);
     const QString vig = vigilia ? *vigilia : vztahy.vigilia.value_or(QString());
     if (!vig.isEmpty()) casti << QStringLiteral("Vigília: ") + vig;
     if (vztahy.prednost_nedele) casti << QStringLiteral("nedeľa má prednosť pred: ") + *vztahy.prednost_nedele;
 
     if (casti.isEmpty()) return {};
     return QStringLiteral("  ") + casti.join(QStringLiteral("  |  "));
+}
+
+}  // namespace
+
+QString zostav_text_status_baru(std::optional<Datum> dnes, bool zobrazit_zalm, bool zobrazit_zaltara,
+                                std::optional<QString> vigilia, std::optional<QString> vynechane) {
+    const Datum d = dnes ? *dnes : dnesny_datum();
+    return status_zo_vztahov(d, zobrazit_zalm, zobrazit_zaltara, vigilia, vynechane,
+                             zostavit_casove_vztahy_titulku(d));
+}
+
+ZhrnutieDna zhrnutie_dna(Datum d) {
+    ZhrnutieDna z;
+    z.vztahy = zostavit_casove_vztahy_titulku(d);
+    z.kod = vypocitaj_kod_liturgickej_casti(d);
+    z.nazov = vypocitaj_aktualnu_liturgicku_cast(d);
+    z.skratka = format_skratky_liturgickej_casti(d);
+    z.zaltar = vypocitaj_tyzden_zaltara(d);
+    z.cyklus = vypocitaj_liturgicky_rok(d);
+    z.parnost = get_parnost_roka(d);
+    z.titulok = zostav_text_hlavicky(z.cyklus, d, z.vztahy);
+    z.status = status_zo_vztahov(d, true, true, std::nullopt, std::nullopt, z.vztahy, z.skratka, z.zaltar);
+    return z;
 }
 
 }  // namespace tobrin

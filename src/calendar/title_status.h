@@ -27,4 +27,19 @@ QString zostav_text_status_baru(std::optional<Datum> dnes = std::nullopt, bool z
                                 std::optional<QString> vigilia = std::nullopt,
                                 std::optional<QString> vynechane = std::nullopt);
 
+// Everything the calendar says about one day, computed together: the title with the default
+// cycle letter, the status bar with both pieces on and no vigil or omission passed in.
+struct ZhrnutieDna {
+    QString kod;
+    QString nazov;
+    QString skratka;
+    QString zaltar;
+    QString cyklus;
+    int parnost = 0;
+    QString titulok;
+    QString status;
+    CasoveVztahyTitulku vztahy;
+};
+ZhrnutieDna zhrnutie_dna(Datum d);
+
 }  // namespace tobrin

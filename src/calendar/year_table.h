@@ -3,6 +3,7 @@
 #include "calendar/date_rules.h"
 
 #include <memory>
+#include <vector>
 
 namespace tobrin::detail {
 
@@ -29,6 +30,7 @@ struct RokKalendara {
     int pocatie = 0;
     int vianoce = 0;            // 25 December
     std::shared_ptr<const PohybliveSlavenia> pohyblive;
+    std::vector<int> dni_pohyblivych;   // the table's dates as day numbers, same order
 };
 
 // Range-checked, memoised, safe from any thread. The reference stays valid for the process.

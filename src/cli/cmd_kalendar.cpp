@@ -4,34 +4,66 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace tobrin::cli {
 
 namespace {
 
-nlohmann::ordered_json text_alebo_null(const std::optional<QString>& t) {
-    if (!t) return nullptr;
-    return t->toStdString();
-}
+using Json = nlohmann::ordered_json;
 
-std::string riadok_dna(Datum d) {
-    const CasoveVztahyTitulku vztahy = zostavit_casove_vztahy_titulku(d);
-    nlohmann::ordered_json j;
-    j["datum"] = format_iso(d).toStdString();
-    j["kod"] = vypocitaj_kod_liturgickej_casti(d).toStdString();
-    j["nazov"] = vypocitaj_aktualnu_liturgicku_cast(d).toStdString();
-    j["skratka"] = format_skratky_liturgickej_casti(d).toStdString();
-    j["zaltar"] = vypocitaj_tyzden_zaltara(d).toStdString();
-    j["cyklus"] = vypocitaj_liturgicky_rok(d).toStdString();
-    j["parnost"] = get_parnost_roka(d);
-    j["titulok"] = zostav_text_hlavicky(std::nullopt, d).toStdString();
-    j["status"] = zostav_text_status_baru(d, true, true).toStdString();
-    j["vigilia"] = text_alebo_null(vztahy.vigilia);
-    j["vynechane"] = text_alebo_null(vztahy.vynechane);
-    j["prednost_nedele"] = text_alebo_null(vztahy.prednost_nedele);
-    return j.dump(-1, ' ', false) + '\n';
+// One JSON object reused for every day of a block: the keys keep their order and the
+// strings their capacity, so a day costs little more than the calendar work itself.
+class RiadokDna {
+public:
+    RiadokDna() {
+        for (const char* kluc : {"datum", "kod", "nazov", "skratka", "zaltar", "cyklus"}) j_[kluc] = "";
+        j_["parnost"] = 0;
+        for (const char* kluc : {"titulok", "status", "vigilia", "vynechane", "prednost_nedele"}) j_[kluc] = nullptr;
+    }
+
+    void pridaj(Datum d, std::string& vystup) {
+        const ZhrnutieDna z = zhrnutie_dna(d);
+        text(j_["datum"], format_iso(d));
+        text(j_["kod"], z.kod);
+        text(j_["nazov"], z.nazov);
+        text(j_["skratka"], z.skratka);
+        text(j_["zaltar"], z.zaltar);
+        text(j_["cyklus"], z.cyklus);
+        j_["parnost"] = z.parnost;
+        text(j_["titulok"], z.titulok);
+        text(j_["status"], z.status);
+        text_alebo_null(j_["vigilia"], z.vztahy.vigilia);
+        text_alebo_null(j_["vynechane"], z.vztahy.vynechane);
+        text_alebo_null(j_["prednost_nedele"], z.vztahy.prednost_nedele);
+        vystup += j_.dump(-1, ' ', false);
+        vystup += '\n';
+    }
+
+private:
+    static void text(Json& pole, const QString& hodnota) {
+        const QByteArray utf8 = hodnota.toUtf8();
+        if (!pole.is_string()) pole = "";
+        pole.get_ref<std::string&>().assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
+    static void text_alebo_null(Json& pole, const std::optional<QString>& hodnota) {
+        if (hodnota) text(pole, *hodnota);
+        else pole = nullptr;
+    }
+
+    Json j_;
+};
+
+std::string blok_dni(Datum od, int pocet) {
+    RiadokDna riadok;
+    std::string vystup;
+    vystup.reserve(static_cast<std::size_t>(pocet) * 600);
+    for (int i = 0; i < pocet; ++i) riadok.pridaj(posun_dni(od, i), vystup);
+    return vystup;
 }
 
 }  // namespace
@@ -53,17 +85,24 @@ int prikaz_kalendar(const QStringList& args) {
         chyba(QStringLiteral("Dátum DO (%1) je skôr ako dátum OD (%2).\n").arg(format_iso(po), format_iso(od)));
         return 2;
     }
-    std::string blok;
-    blok.reserve(1 << 20);
-    for (Datum d = od;; d = posun_dni(d, 1)) {
-        blok += riadok_dna(d);
-        if (blok.size() > (1 << 20) - 4096) {
-            std::fwrite(blok.data(), 1, blok.size(), stdout);
-            blok.clear();
-        }
-        if (d == po) break;
+    // Long ranges are computed in blocks on two threads (the calendar is thread-safe) and
+    // written in order; a short range stays on this thread.
+    constexpr int BLOK = 2048;
+    const int dni = dni_medzi(od, po) + 1;
+    std::vector<std::future<std::string>> bezi;
+    int dalsi = 0;
+    const auto spusti_dalsi = [&] {
+        const int pocet = std::min(BLOK, dni - dalsi);
+        bezi.push_back(std::async(dni > BLOK ? std::launch::async : std::launch::deferred, blok_dni,
+                                  posun_dni(od, dalsi), pocet));
+        dalsi += pocet;
+    };
+    while (dalsi < dni && bezi.size() < 2) spusti_dalsi();
+    for (std::size_t i = 0; i < bezi.size(); ++i) {
+        const std::string text = bezi[i].get();
+        if (dalsi < dni) spusti_dalsi();
+        std::fwrite(text.data(), 1, text.size(), stdout);
     }
-    std::fwrite(blok.data(), 1, blok.size(), stdout);
     std::fflush(stdout);
     return 0;
 }

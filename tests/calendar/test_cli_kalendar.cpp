@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QProcess>
 
 #include <nlohmann/json.hpp>
@@ -62,6 +63,24 @@ TEST(CliKalendar, OkrajeRozsahu) {
     const Vysledok z = spusti({QStringLiteral("1584-01-01")});
     ASSERT_EQ(z.kod, 0) << z.err.toStdString();
     EXPECT_EQ(nlohmann::ordered_json::parse(z.out.toStdString())["zaltar"], "II.");
+}
+
+TEST(CliKalendar, DlhyRozsahVPoradiAZhodnySJednotlivymiDnami) {
+    // Long ranges are computed in blocks on two threads; the output must still be in order.
+    const Vysledok v = spusti({QStringLiteral("2020-01-01"), QStringLiteral("2031-12-31")});
+    ASSERT_EQ(v.kod, 0) << v.err.toStdString();
+    const QList<QByteArray> riadky = v.out.trimmed().split('\n');
+    ASSERT_EQ(riadky.size(), 4383);
+    QDate ocakavany(2020, 1, 1);
+    for (const QByteArray& r : riadky) {
+        ASSERT_EQ(QString::fromStdString(nlohmann::ordered_json::parse(r.toStdString())["datum"].get<std::string>()),
+                  ocakavany.toString(Qt::ISODate));
+        ocakavany = ocakavany.addDays(1);
+    }
+    for (const int i : {0, 2047, 2048, 4095, 4096, 4382}) {
+        const QString datum = QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate);
+        EXPECT_EQ(spusti({datum}).out, riadky[i] + '\n') << datum.toStdString();
+    }
 }
 
 TEST(CliKalendar, ZlyVstupKonciKodom2BezVystupu) {
