@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QStringEncoder>
+
 #include <algorithm>
 #include <cstdio>
 #include <future>
@@ -45,17 +47,21 @@ public:
     }
 
 private:
-    static void text(Json& pole, const QString& hodnota) {
-        const QByteArray utf8 = hodnota.toUtf8();
+    // Encodes straight into the JSON string's own buffer (no temporary byte array).
+    void text(Json& pole, const QString& hodnota) {
         if (!pole.is_string()) pole = "";
-        pole.get_ref<std::string&>().assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        std::string& ciel = pole.get_ref<std::string&>();
+        ciel.resize(static_cast<std::size_t>(kodovac_.requiredSpace(hodnota.size())));
+        char* koniec = kodovac_.appendToBuffer(ciel.data(), hodnota);
+        ciel.resize(static_cast<std::size_t>(koniec - ciel.data()));
     }
-    static void text_alebo_null(Json& pole, const std::optional<QString>& hodnota) {
+    void text_alebo_null(Json& pole, const std::optional<QString>& hodnota) {
         if (hodnota) text(pole, *hodnota);
         else pole = nullptr;
     }
 
     Json j_;
+    QStringEncoder kodovac_{QStringEncoder::Utf8};
 };
 
 std::string blok_dni(Datum od, int pocet) {
