@@ -92,8 +92,8 @@ void StanzaController::zobraz_aktualnu_strofu() {
     }
     const int index = s_.aktualny_index_strofa;
     const auto [aktualna, celkova] = ziskaj_aktualnu_a_celkovu();
+    // The congregation's screen first, then the control window.
     if (index <= 0) {
-        guarded(QStringLiteral("zobraz_aktualnu_strofu: zvýraznenie"), [&] { oznac_aktualnu_strofu_v_obsahu(); });
         if (s_.is_text_visible) {
             const QString cislo = zobrazovane_cislo();
             guarded(QStringLiteral("zobraz_aktualnu_strofu: titulok"), [&] {
@@ -104,10 +104,10 @@ void StanzaController::zobraz_aktualnu_strofu() {
             });
             guarded(QStringLiteral("zobraz_aktualnu_strofu: náhľad"), [&] { app_.update_live_preview(cislo); });
         }
+        guarded(QStringLiteral("zobraz_aktualnu_strofu: zvýraznenie"), [&] { oznac_aktualnu_strofu_v_obsahu(); });
         return;
     }
     const QString text = format_typography(s_.aktualne_strofy.value(index));
-    guarded(QStringLiteral("zobraz_aktualnu_strofu: zvýraznenie"), [&] { oznac_aktualnu_strofu_v_obsahu(); });
     if (s_.is_text_visible) {
         guarded(QStringLiteral("zobraz_aktualnu_strofu: titulok"), [&] {
             if (pw) pw->update_title(zobrazovane_cislo(), aktualna, celkova);
@@ -117,6 +117,7 @@ void StanzaController::zobraz_aktualnu_strofu() {
         });
         guarded(QStringLiteral("zobraz_aktualnu_strofu: náhľad"), [&] { app_.update_live_preview(text); });
     }
+    guarded(QStringLiteral("zobraz_aktualnu_strofu: zvýraznenie"), [&] { oznac_aktualnu_strofu_v_obsahu(); });
 }
 
 void StanzaController::_zobraz_v_paneli(const QString& text, int velkost) {
@@ -136,12 +137,7 @@ void StanzaController::_zobraz_v_paneli(const QString& text, int velkost) {
 
 void StanzaController::oznac_aktualnu_strofu_v_obsahu() {
     QTextEdit* view = s_.obsah_suboru_text;
-    if (view) {
-        // Remove every highlight: back to the view's own format.
-        QTextCursor c(view->document());
-        c.select(QTextCursor::Document);
-        c.setCharFormat(QTextCharFormat());
-    }
+    if (view) _zrus_zvyraznenie(view);
     const int index = s_.aktualny_index_strofa;
     const int n = s_.aktualne_strofy.size() - 1;
     if (s_.aktualne_strofy.isEmpty() || index < 0 || index > n) return;
@@ -166,6 +162,7 @@ void StanzaController::oznac_aktualnu_strofu_v_obsahu() {
             f.setBold(true);
             hf.setFont(f);
             c.mergeCharFormat(hf);
+            zvyraznene_ = {z->zaciatok, z->dlzka};
             QTextCursor viditelny(view->document());
             viditelny.setPosition(z->zaciatok + z->dlzka);
             view->setTextCursor(viditelny);
@@ -185,6 +182,19 @@ void StanzaController::oznac_aktualnu_strofu_v_obsahu() {
     });
     _zobraz_v_paneli(typo, velkost);
     guarded(QStringLiteral("Chyba pri aktualizácii stavového labelu"), [&] { _update_nazov_label(); });
+}
+
+void StanzaController::_zrus_zvyraznenie(QTextEdit* view) {
+    // Only the range marked last carries a highlight; resetting just it keeps long files fast.
+    if (!zvyraznene_) return;
+    const int koniec = std::min(zvyraznene_->first + zvyraznene_->second, view->document()->characterCount() - 1);
+    if (koniec > zvyraznene_->first) {
+        QTextCursor c(view->document());
+        c.setPosition(zvyraznene_->first);
+        c.setPosition(koniec, QTextCursor::KeepAnchor);
+        c.setCharFormat(QTextCharFormat());
+    }
+    zvyraznene_.reset();
 }
 
 void StanzaController::_update_nazov_label() {

@@ -2,6 +2,7 @@
 // The loaded song on screen: loading, stepping through stanzas, the stanza panel, the
 // highlight in the file-content view and the state label.
 #include <QFont>
+#include <QTextEdit>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -27,10 +28,12 @@ public:
 
 private:
     void _zobraz_v_paneli(const QString& text, int velkost);
+    void _zrus_zvyraznenie(QTextEdit* view);
 
     ControlApp& app_;
     AppState& s_;
     std::optional<QFont> _strofa_test_font;
+    std::optional<std::pair<int, int>> zvyraznene_;  // start and length of the highlight
 };
 
 }  // namespace tobrin

@@ -207,6 +207,7 @@ void ProjectionWindow::update_text(const QString& text) {
         text_label->setWraplength(box.sirka);
         text_label->setTextColor(QColor(bg_color_));
         text_label->raise();
+        emit text_zobrazeny();
     } catch (...) {
         log_exception(QStringLiteral("update_text: chyba pri zobrazení textu"));
     }

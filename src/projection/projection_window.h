@@ -71,6 +71,10 @@ public:
     // The platform's monitor list as Monitor records (primary flag from Qt).
     static std::optional<std::vector<Monitor>> monitory_platformy();
 
+signals:
+    // A new text stands on the text label, fitted (its fade has just begun).
+    void text_zobrazeny();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
