@@ -21,7 +21,7 @@ bool je_posledny_den(Datum d) {
 }
 
 QString hlavny_text(Datum d, const QString& kod, const QString& nazov, const QString& stupen, QString& predpona) {
-    const QString& den = DEN_TYZDNA_SK(den_v_tyzdni(d));
+    const QString& den = DNI_TYZDNA_SK(den_v_tyzdni(d));
     const RokKalendara& r = rok_kalendara(rok_datumu(d));
     const int n = cislo_dna(d);
     if (kod == QLatin1String("1VN")) return QStringLiteral("Veľkonočná nedeľa – 1. deň Veľkonočnej oktávy");
@@ -87,7 +87,7 @@ QString vypln_sablonu(QString sablona, Datum d) {
 
 }  // namespace
 
-const QString& DEN_TYZDNA_SK(int den_v_tyzdni) {
+const QString& DNI_TYZDNA_SK(int den_v_tyzdni) {
     static const QString DNI[7] = {QStringLiteral("pondelok"), QStringLiteral("utorok"), QStringLiteral("streda"),
                                    QStringLiteral("štvrtok"), QStringLiteral("piatok"), QStringLiteral("sobota"),
                                    QStringLiteral("nedeľa")};

@@ -8,7 +8,7 @@
 namespace tobrin {
 
 // Weekday names in lower case, 0 = Monday.
-const QString& DEN_TYZDNA_SK(int den_v_tyzdni);
+const QString& DNI_TYZDNA_SK(int den_v_tyzdni);
 
 struct CasoveVztahyTitulku {
     QString predpona;                        // "časť: " or empty
