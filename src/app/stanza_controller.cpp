@@ -44,7 +44,11 @@ void StanzaController::nacitat_piesne(const QString& nazov, bool zobrazit_na_pro
     guarded(QStringLiteral("nacitat_piesne: obsah súboru"), [&] {
         s_.obsah_suboru_povodny = p.text;
         if (s_.obsah_suboru_text) {
-            s_.obsah_suboru_text->setPlainText(p.text);
+            // Through the document: the view's cursor may stand in the old highlight, whose
+            // format the whole new text would otherwise take.
+            s_.obsah_suboru_text->document()->setPlainText(p.text);
+            s_.obsah_suboru_text->setCurrentCharFormat(QTextCharFormat());
+            zvyraznene_.reset();
             s_.obsah_suboru_text->setReadOnly(true);
         }
     });

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -156,6 +157,20 @@ TEST_F(Aplikacia, EnterTogglesAndShowsTheSameStanzaAgain) {
     EXPECT_EQ(s().aktualny_index_strofa, 2);
     EXPECT_EQ(pw()->current_text_content, QStringLiteral("Druhá"));
     EXPECT_TRUE(dialogy.isEmpty());
+
+    // A reload while the first stanza, at the very start of the file, is highlighted marks
+    // only that stanza again.
+    QTest::keyClick(pole(), Qt::Key_Minus);
+    QTest::keyClick(pole(), Qt::Key_Return);
+    QTest::keyClick(pole(), Qt::Key_Return);
+    ASSERT_EQ(s().aktualny_index_strofa, 1);
+    const QString obsah = s().obsah_suboru_text->toPlainText();
+    QTextCursor c(s().obsah_suboru_text->document());
+    for (const QString& strofa : {QStringLiteral("Prvá"), QStringLiteral("Druhá"), QStringLiteral("Tretia")}) {
+        c.setPosition(obsah.indexOf(strofa) + 1);
+        EXPECT_EQ(c.charFormat().hasProperty(QTextFormat::BackgroundBrush), strofa == QStringLiteral("Prvá"))
+            << strofa.toStdString();
+    }
 }
 
 TEST_F(Aplikacia, MarksStayInTheControlWindowWhenTheProjectionDropsThem) {
