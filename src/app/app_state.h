@@ -77,6 +77,7 @@ struct AppState {
     bool pouzit_modru_farbu_pri_veceradle = false;
     bool statusbar_tyzden_zaltara = true;
     bool statusbar_skratka_zalmu = true;
+    bool statusbar_jks_piesne = true;  // kept and written back; nothing reads it
     bool diagnostika_povolena = true;
     int pomocnik_font_size = 14;
     int pomocnik_x = -1, pomocnik_y = -1, pomocnik_width = -1, pomocnik_height = -1;

@@ -2,8 +2,10 @@
 
 #include "app/control_window.h"
 #include "app/early_geometry.h"
+#include "app/live_preview.h"
 #include "app/main_window.h"
 #include "app/projection_control.h"
+#include "app/settings_controller.h"
 #include "app/shortcuts.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
@@ -54,6 +56,8 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     strofy_ = std::make_unique<StanzaController>(*this);
     projekcia_ = std::make_unique<ProjectionControl>(*this);
     skratky_ = std::make_unique<Shortcuts>(*this);
+    nastavenia_ = std::make_unique<SettingsController>(*this);
+    nahlad_ = std::make_unique<LivePreview>(s_);
 
     // 1. Flags, locks, the pool and the exit hook.
     log_info(QStringLiteral("Inicializujem ControlApp..."));
@@ -190,13 +194,12 @@ void ControlApp::vycistit_stare_logy(int dni, int minimalny_pocet) {
     tobrin::vycistit_stare_logy(QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), dni, minimalny_pocet);
 }
 
-// The configuration file is read by the settings work; until then the defaults stand and only
-// the title is computed, as the load does.
 void ControlApp::nacitat_nastavenia() {
-    s_._loading_settings = false;
-    main_window_->aktualizovat_info_liturgickeho_roka();
+    nastavenia_->nacitat_nastavenia();
 }
-void ControlApp::ulozit_nastavenia(bool) {}
+void ControlApp::ulozit_nastavenia(bool aktualizovat_label) {
+    nastavenia_->ulozit_nastavenia(aktualizovat_label);
+}
 void ControlApp::aktualizovat_vzhlad() {
     main_window_->aktualizovat_vzhlad();
 }
@@ -227,8 +230,9 @@ void ControlApp::nastavit_globalne_skratky() {
 void ControlApp::zamerat_manual_entry() {
     if (s_.manual_entry) s_.manual_entry->setFocus(Qt::OtherFocusReason);
 }
-// The live preview is drawn by the preview work.
-void ControlApp::update_live_preview(const QString&) {}
+void ControlApp::update_live_preview(const QString& text) {
+    nahlad_->update_live_preview(text);
+}
 
 // Windows of later work: the menu entries exist and open nothing yet.
 void ControlApp::zobrazit_nastavenia() {}

@@ -18,6 +18,8 @@ class SongFilesController;
 class StanzaController;
 class ProjectionControl;
 class Shortcuts;
+class SettingsController;
+class LivePreview;
 
 inline constexpr int _STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int _STARTUP_PREVIEW_DELAY_MS = 600;
@@ -40,6 +42,8 @@ public:
     StanzaController& strofy() { return *strofy_; }
     ProjectionControl& projekcia() { return *projekcia_; }
     Shortcuts& skratky() { return *skratky_; }
+    SettingsController& nastavenia() { return *nastavenia_; }
+    LivePreview& nahlad() { return *nahlad_; }
 
     // Stops the pool without waiting; queued jobs are dropped. Never throws.
     void _shutdown_executor();
@@ -93,6 +97,8 @@ private:
     std::unique_ptr<StanzaController> strofy_;
     std::unique_ptr<ProjectionControl> projekcia_;
     std::unique_ptr<Shortcuts> skratky_;
+    std::unique_ptr<SettingsController> nastavenia_;
+    std::unique_ptr<LivePreview> nahlad_;
 };
 
 // Registers a process-exit hook that shuts `app`'s pool down.

@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace tobrin {
@@ -12,6 +13,14 @@ Dialogy Dialogy::standardne() {
     d.otazka = [](QWidget* o, const QString& t, const QString& x) {
         return QMessageBox::question(o, t, x, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
                QMessageBox::Yes;
+    };
+    d.ulozit_ako = [](QWidget* o, const QString& t, const QString& f, const QString& navrh) {
+        QFileDialog dialog(o, t, navrh, f);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("json"));
+        dialog.selectFile(navrh);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                      : QString();
     };
     return d;
 }

@@ -13,6 +13,8 @@ struct Dialogy {
     std::function<void(QWidget* owner, const QString& titul, const QString& text)> warning;
     std::function<void(QWidget* owner, const QString& titul, const QString& text)> error;
     std::function<bool(QWidget* owner, const QString& titul, const QString& text)> otazka;  // yes/no
+    // Save-file chooser: the chosen path, empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& titul, const QString& filter, const QString& navrh)> ulozit_ako;
 
     // Message boxes of the toolkit.
     static Dialogy standardne();

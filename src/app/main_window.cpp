@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/settings_controller.h"
 
 #include "app/control_app.h"
 #include "app/main_window_widgets.h"
@@ -472,8 +473,7 @@ void MainWindow::prepni_focus() {
 }
 
 QString MainWindow::farba_projekcie() const {
-    if (s_.pouzit_modru_farbu_pri_veceradle && s_.filter_var == FILTER_VECERADLO) return QStringLiteral("#66B2FF");
-    return s_.text_color;
+    return app_.nastavenia()._farba_textu_pre_projekciu(s_.text_color);
 }
 
 void MainWindow::aktualizovat_vzhlad() {

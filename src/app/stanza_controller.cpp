@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/projection_control.h"
 #include "app/song_files_controller.h"
+#include "download/vespers.h"
 #include "foundation/guarded.h"
 #include "projection/projection_window.h"
 #include "projection/text_measure.h"
@@ -67,6 +68,26 @@ void StanzaController::nacitat_piesne(const QString& nazov, bool zobrazit_na_pro
         }
     });
     guarded(QStringLiteral("nacitat_piesne: zvýraznenie"), [&] { oznac_aktualnu_strofu_v_obsahu(); });
+}
+
+void StanzaController::_dopln_znaky_chorov_do_aktualnych_vespier() {
+    const auto oznac = [](const QStringList& riadky) {
+        return _normalizuj_aleluja_v_tretej_antifone_psalmodie(oznac_chory(riadky, true));
+    };
+    const std::optional<DoplneneChory> nove =
+        _dopln_znaky_chorov(s_.zobrazovat_znaky_chorov, s_.nazov_piesne, s_.aktualne_cislo_piesne,
+                            s_.aktualny_subor_cesta, s_.aktualne_strofy, oznac);
+    if (!nove) return;
+    s_.aktualne_strofy = nove->strofy;
+    s_.aktualny_index_strofa = std::min(s_.aktualny_index_strofa, static_cast<int>(nove->strofy.size()) - 1);
+    guarded(QStringLiteral("_dopln_znaky_chorov_do_aktualnych_vespier: aktualizacia nahladu zlyhala"), [&] {
+        s_.obsah_suboru_povodny = nove->text;
+        if (!s_.obsah_suboru_text) return;
+        s_.obsah_suboru_text->document()->setPlainText(nove->text);
+        s_.obsah_suboru_text->setCurrentCharFormat(QTextCharFormat());
+        zvyraznene_.reset();
+        s_.obsah_suboru_text->setReadOnly(true);
+    });
 }
 
 void StanzaController::posun_strofu(int direction) {

@@ -20,6 +20,8 @@ public:
     // +1 forward, -1 back; no wrap-around.
     void posun_strofu(int direction);
     void zobraz_aktualnu_strofu();
+    // Vespers read from an older file get their choir marks in memory (the file stays as it is).
+    void _dopln_znaky_chorov_do_aktualnych_vespier();
     void oznac_aktualnu_strofu_v_obsahu();
     std::pair<int, int> ziskaj_aktualnu_a_celkovu() const;
     void _update_nazov_label();

@@ -1,0 +1,90 @@
+#include "app/live_preview.h"
+
+#include "app/app_state.h"
+#include "foundation/guarded.h"
+#include "foundation/log.h"
+#include "projection/text_measure.h"
+#include "songs/typography.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace tobrin {
+
+int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, int vyska_boxu) {
+    font_obj.setPointSize(PREVIEW_FONT_INIT);
+    if (estimate_text_height(text, font_obj, sirka_boxu) <= vyska_boxu) return PREVIEW_FONT_INIT;
+    return najdi_velkost_pisma(text, font_obj, sirka_boxu, vyska_boxu, PREVIEW_FONT_MIN, PREVIEW_FONT_INIT);
+}
+
+LivePreview::LivePreview(AppState& s) : s_(s) {}
+
+void LivePreview::_cancel_pending_live_preview() {
+    guarded(QStringLiteral("_cancel_pending_live_preview: zrušenie zlyhalo"), [&] { s_._live_preview_after_id.cancel(); });
+}
+
+void LivePreview::_schedule_live_preview(const QString& text, int delay) {
+    _cancel_pending_live_preview();
+    guarded(QStringLiteral("_schedule_live_preview: naplánovanie zlyhalo"), [&] {
+        s_._live_preview_after_id.schedule(delay, [this, text] { _on_scheduled_live_preview(text); });
+    });
+}
+
+void LivePreview::_on_scheduled_live_preview(const QString& text) {
+    // The DelayedCall has already let go of its pending state.
+    update_live_preview(text);
+}
+
+void LivePreview::update_live_preview(const QString& text) {
+    if (s_._live_preview_updating) {
+        _schedule_live_preview(text);
+        return;
+    }
+    QLabel* label = s_.live_preview_label;
+    QFrame* box = s_.preview_container;
+    if (!label || !box) {
+        _cancel_pending_live_preview();
+        return;
+    }
+    if (!s_.zobrazovat_live_preview) {
+        label->clear();
+        if (box->isVisible()) box->hide();
+        _cancel_pending_live_preview();
+        return;
+    }
+    if (box->isHidden()) {
+        box->show();
+        box->raise();
+    }
+    const int w = box->width(), h = box->height();
+    if (w <= 10 || h <= 10) {
+        // Not laid out yet; a minimised or closed window would never be.
+        if (!s_.master || !s_.master->isVisible() || s_.master->isMinimized()) return;
+        _schedule_live_preview(text);
+        return;
+    }
+
+    s_._live_preview_updating = true;
+    try {
+        if (!s_.is_text_visible) {
+            label->clear();
+        } else {
+            const QString cisty = remove_special_chars(text, s_.zobrazovat_znaky_chorov, s_.zobrazovat_specialne_znaky);
+            const int bw = static_cast<int>(w * 0.88), bh = static_cast<int>(h * 0.82);
+            if (!_preview_test_font) _preview_test_font = merajuci_font(PREVIEW_FONT_INIT);
+            const int velkost = velkost_pisma_nahladu(cisty, *_preview_test_font, bw, bh);
+            QFont f(font_name_or_default(), velkost, QFont::Bold);
+            label->setFont(f);
+            label->setWordWrap(true);
+            label->setMaximumWidth(bw);
+            label->setAlignment(Qt::AlignCenter);
+            label->setText(cisty);
+            ++vykreslenia_;
+        }
+    } catch (...) {
+        log_exception(QStringLiteral("update_live_preview zlyhal"));
+    }
+    s_._live_preview_updating = false;
+}
+
+}  // namespace tobrin

@@ -1,0 +1,39 @@
+#pragma once
+// config.json as the controller sees it: load and apply at start, save after every change,
+// and keep the projection and the live preview in step with what was saved.
+#include "settings/config_file.h"
+
+#include <QString>
+
+namespace tobrin {
+
+class ControlApp;
+struct AppState;
+
+class SettingsController {
+public:
+    explicit SettingsController(ControlApp& app);
+
+    // Reads, repairs and applies config.json; saves at once when it had to be created or repaired.
+    void nacitat_nastavenia();
+    // The one save of all settings. `aktualizovat_label`: also redraw the current stanza.
+    void ulozit_nastavenia(bool aktualizovat_label = true);
+
+    Nastavenia _zbieraj_a_normalizuj_nastavenia_z_gui();
+    void _synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat_label);
+    void _zapis_config_na_disk(const ordered_json& new_config);
+    // The colour actually projected (fixed blue under Večeradlo when asked for).
+    QString _farba_textu_pre_projekciu(const QString& base_color) const;
+
+    const ordered_json& config() const { return config_; }
+
+private:
+    void aplikuj(const Nastavenia& n);
+    void uloz_alternativne_s_dialogom(const QByteArray& obsah);
+
+    ControlApp& app_;
+    AppState& s_;
+    ordered_json config_ = ordered_json::object();
+};
+
+}  // namespace tobrin
