@@ -7,7 +7,9 @@
 #include "songs/typography.h"
 
 #include <QFrame>
+#include <QColor>
 #include <QLabel>
+#include <QPalette>
 
 namespace tobrin {
 
@@ -15,6 +17,13 @@ int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, 
     font_obj.setPointSize(PREVIEW_FONT_INIT);
     if (estimate_text_height(text, font_obj, sirka_boxu) <= vyska_boxu) return PREVIEW_FONT_INIT;
     return najdi_velkost_pisma(text, font_obj, sirka_boxu, vyska_boxu, PREVIEW_FONT_MIN, PREVIEW_FONT_INIT);
+}
+
+void nastav_farbu_nahladu(QLabel* label, const QString& farba) {
+    if (!label) return;
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(farba));
+    label->setPalette(pal);
 }
 
 LivePreview::LivePreview(AppState& s) : s_(s) {}
@@ -75,6 +84,10 @@ void LivePreview::update_live_preview(const QString& text) {
             const int velkost = velkost_pisma_nahladu(cisty, *_preview_test_font, bw, bh);
             QFont f(font_name_or_default(), velkost, QFont::Bold);
             label->setFont(f);
+            // The control window's label rule would otherwise fix the size.
+            label->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: bold;")
+                                     .arg(f.family())
+                                     .arg(velkost));
             label->setWordWrap(true);
             label->setMaximumWidth(bw);
             label->setAlignment(Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/live_preview.h"
 #include "app/settings_controller.h"
 
 #include "app/control_app.h"
@@ -491,8 +492,7 @@ void MainWindow::aktualizovat_vzhlad() {
         s_.master->setPalette(pal);
     });
     guarded(QStringLiteral("aktualizovat_vzhlad: náhľad"), [&] {
-        if (s_.live_preview_label)
-            s_.live_preview_label->setStyleSheet(QStringLiteral("color: %1; background: #1e1e1e;").arg(farba));
+        nastav_farbu_nahladu(s_.live_preview_label, farba);
     });
     guarded(QStringLiteral("aktualizovat_vzhlad: pole čísla piesne"), [&] {
         if (s_.manual_entry)

@@ -1,6 +1,7 @@
 #include "app/settings_controller.h"
 
 #include "app/control_app.h"
+#include "app/live_preview.h"
 #include "app/main_window.h"
 #include "app/stanza_controller.h"
 #include "calendar/date_rules.h"
@@ -169,7 +170,7 @@ void SettingsController::_synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat
     guarded(QStringLiteral("ulozit_nastavenia: Chyba pri aktualizácii live_preview_label farby"), [&] {
         QLabel* label = s_.live_preview_label;
         if (!label) return;
-        label->setStyleSheet(QStringLiteral("color: %1; background: #1e1e1e;").arg(farba));
+        nastav_farbu_nahladu(label, farba);
         if (s_.is_text_visible && !label->text().isEmpty()) app_.update_live_preview(label->text());
     });
     guarded(QStringLiteral("ulozit_nastavenia: Chyba pri synchronizácii projekcie"), [&] {

@@ -1,5 +1,6 @@
 // The operator's loop on the real controller: keys in the song-number field and elsewhere,
 // the Enter toggle, Backspace, "c", the auto-load, the filter and song list, Escape.
+#include "app_fixture.h"
 #include "app/control_app.h"
 #include "app/control_window.h"
 #include "app/main_window.h"
@@ -24,66 +25,8 @@
 #include <memory>
 
 namespace tobrin {
+
 namespace {
-
-void zapis(const QString& cesta, const QString& text) {
-    QDir().mkpath(QFileInfo(cesta).absolutePath());
-    QFile f(cesta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
-
-template <typename F>
-bool pockaj(F podmienka, int ms = 2000) {
-    QElapsedTimer t;
-    t.start();
-    while (!podmienka() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return podmienka();
-}
-
-class Aplikacia : public ::testing::Test {
-protected:
-    QTemporaryDir tmp;
-    Cesty c;
-    QPointer<ControlWindow> okno;
-    ControlApp* app = nullptr;
-    QStringList dialogy;  // "title|text" of every dialog shown
-    bool odpoved_ano = false;
-
-    void SetUp() override {
-        const QString piesne = tmp.filePath(QStringLiteral("piesne"));
-        zapis(piesne + QStringLiteral("/001.txt"), QStringLiteral("Prvá\n\nDruhá\n\nTretia\n"));
-        zapis(piesne + QStringLiteral("/015 - Pieseň.txt"), QStringLiteral("Príď, Duchu\n\nSvätý_·\n"));
-        zapis(piesne + QStringLiteral("/1AD.txt"), QStringLiteral("Ku Tebe, Pane\n\nOdpoveď\n"));
-        zapis(piesne + QStringLiteral("/ned Ruženec.txt"), QStringLiteral("Radostný ruženec\n\nZdravas\n"));
-        c.CONFIG_DIR = tmp.filePath(QStringLiteral("config"));
-        QDir().mkpath(c.CONFIG_DIR);
-        c.CONFIG_FILE_PATH = c.CONFIG_DIR + QStringLiteral("/config.json");
-        c.DEFAULT_SONG_FOLDER = piesne;
-
-        Dialogy d;
-        auto zaznam = [this](QWidget*, const QString& t, const QString& x) { dialogy << t + QLatin1Char('|') + x; };
-        d.info = d.warning = d.error = zaznam;
-        d.otazka = [this](QWidget*, const QString& t, const QString& x) {
-            dialogy << t + QLatin1Char('|') + x;
-            return odpoved_ano;
-        };
-        okno = new ControlWindow();
-        app = new ControlApp(okno, c, d);
-        okno->show();
-        QApplication::setActiveWindow(okno);
-        s().manual_entry->setFocus();
-    }
-    void TearDown() override { delete okno.data(); }
-
-    AppState& s() { return app->state(); }
-    QLineEdit* pole() { return s().manual_entry; }
-    ProjectionWindow* pw() { return s().projection_window; }
-    void napis(const QString& text) {
-        QTest::keyClicks(pole(), text);
-        app->piesne().auto_nacitanie_suboru();  // the 400 ms auto-load, without waiting
-    }
-};
 
 TEST_F(Aplikacia, StanzaKeysInTheSongNumberFieldMoveWithoutTyping) {
     napis(QStringLiteral("1"));
