@@ -7,9 +7,7 @@
 #include "songs/typography.h"
 
 #include <QFrame>
-#include <QColor>
 #include <QLabel>
-#include <QPalette>
 
 namespace tobrin {
 
@@ -19,11 +17,25 @@ int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, 
     return najdi_velkost_pisma(text, font_obj, sirka_boxu, vyska_boxu, PREVIEW_FONT_MIN, PREVIEW_FONT_INIT);
 }
 
+namespace {
+
+// Colour and fitted font in one style sheet: the control window's label rule would otherwise
+// fix the size, and a style sheet ignores the palette's colour.
+void nastav_styl(QLabel* label, const QString& farba, const QString& rodina, int velkost) {
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-family: \"%2\"; "
+                                        "font-size: %3pt; font-weight: bold;")
+                             .arg(farba, rodina)
+                             .arg(velkost));
+}
+
+const char* const FARBA_NAHLADU = "tobrin_farba_nahladu";
+
+}  // namespace
+
 void nastav_farbu_nahladu(QLabel* label, const QString& farba) {
     if (!label) return;
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(farba));
-    label->setPalette(pal);
+    label->setProperty(FARBA_NAHLADU, farba);
+    nastav_styl(label, farba, label->font().family(), label->font().pointSize());
 }
 
 LivePreview::LivePreview(AppState& s) : s_(s) {}
@@ -84,10 +96,8 @@ void LivePreview::update_live_preview(const QString& text) {
             const int velkost = velkost_pisma_nahladu(cisty, *_preview_test_font, bw, bh);
             QFont f(font_name_or_default(), velkost, QFont::Bold);
             label->setFont(f);
-            // The control window's label rule would otherwise fix the size.
-            label->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: bold;")
-                                     .arg(f.family())
-                                     .arg(velkost));
+            const QString farba = label->property(FARBA_NAHLADU).toString();
+            nastav_styl(label, farba.isEmpty() ? QStringLiteral("#ffffff") : farba, f.family(), velkost);
             label->setWordWrap(true);
             label->setMaximumWidth(bw);
             label->setAlignment(Qt::AlignCenter);

@@ -17,8 +17,7 @@ inline constexpr int PREVIEW_RETRY_MS = 100;
 // Largest size from 8 to 20 points at which `text` fits a box of that size (8 when nothing fits).
 int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, int vyska_boxu);
 
-// Text colour of the preview label. Through the palette: a style sheet on the label would
-// take over its font and undo the fitted size.
+// Text colour of the preview label (kept with its fitted font in the label's style sheet).
 void nastav_farbu_nahladu(QLabel* label, const QString& farba);
 
 class LivePreview {

@@ -28,26 +28,31 @@ XPID=$!
 export DISPLAY=":$N"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; xrandr >/dev/null 2>&1 && break; sleep 0.1; done
 
-# The operator's monitor at the left, the projector at the right. The projector is the
-# primary monitor, so the platform lists it first and the default monitor index 0 takes it.
+# The operator's monitor at the left, the projector at the right.
 xrandr --setmonitor M1 1920/508x1080/286+0+0 screen >/dev/null
-xrandr --setmonitor '*M2' 1280/338x720/190+1920+0 none >/dev/null
+xrandr --setmonitor M2 1280/338x720/190+1920+0 none >/dev/null
 
 FAIL=0
 fail() { echo "FAIL: $*"; FAIL=1; }
 
-mkdir -p "$WORK/home"
-HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$TOBRIN" >"$WORK/tobrin.log" 2>&1 &
-APID=$!
+# The operator chose the projector (monitor 1) and the Advent colour in the settings.
+CONFIG="$WORK/home/.config/Tobrin/config.json"
+mkdir -p "$(dirname "$CONFIG")"
+printf '{"preferred_monitor_index": 1, "liturgical_season": "Adventné", "fade_speed": "rýchle"}' >"$CONFIG"
 
-WID=""
-for _ in $(seq 100); do
-    WID=$(xdotool search --name '^Tobrin v' 2>/dev/null | head -1)
-    [ -n "$WID" ] && break
-    sleep 0.1
-done
-[ -n "$WID" ] || { echo "FAIL: control window did not appear"; cat "$WORK/tobrin.log"; exit 1; }
-sleep 1.5  # start-up actions: focus on the song-number field after 300 ms
+spusti() {
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$TOBRIN" >>"$WORK/tobrin.log" 2>&1 &
+    APID=$!
+    WID=""
+    for _ in $(seq 100); do
+        WID=$(xdotool search --name '^Tobrin v' 2>/dev/null | head -1)
+        [ -n "$WID" ] && break
+        sleep 0.1
+    done
+    [ -n "$WID" ] || { echo "FAIL: control window did not appear"; cat "$WORK/tobrin.log"; exit 1; }
+    sleep 1.5  # start-up actions: focus after 300 ms, first save after 800 ms
+}
+spusti
 
 shot() { import -window root "$WORK/$1.png"; }
 # Share of pixels in WxH+X+Y that differ from the background #1e1e1e.
@@ -58,6 +63,11 @@ podiel() {
 # Width of the area holding non-background pixels.
 sirka_textu() {
     convert "$WORK/$1.png" -crop "$2" +repage -fuzz 6% -trim -format '%w' info: 2>/dev/null
+}
+# Share of pixels in the area close to one colour.
+farba() {
+    convert "$WORK/$1.png" -crop "$2" +repage -fuzz 12% -fill white -opaque "$3" \
+        -fill black +opaque white -colorspace gray -format '%[fx:mean]' info:
 }
 vacsie() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
 
@@ -102,6 +112,10 @@ STROFA=$(sirka_textu plus $PROJEKTOR_TEXT)
 echo "text width on the projector: number ${CISLO:-?} px, stanza ${STROFA:-?} px"
 vacsie "${STROFA:-0}" 700 || fail "stanza not fitted to the projector (width ${STROFA:-?})"
 vacsie "${STROFA:-0}" "${CISLO:-0}" || fail "stanza not wider than the number"
+# In the season colour of Advent (#FF80FF), and copied into the preview box of the control window.
+vacsie "$(farba plus $PROJEKTOR '#FF80FF')" 0.005 || fail "projected text not in the Advent colour"
+NAHLAD="340x150+$((X + WIDTH - 355))+$((Y + HEIGHT - 165))"
+vacsie "$(farba plus "$NAHLAD" '#FF80FF')" 0.005 || fail "live preview does not show the stanza"
 
 # Backspace: the projector goes blank at once.
 xdotool key BackSpace
@@ -123,5 +137,18 @@ vacsie 0.0005 "$(podiel clear $PROJEKTOR)" || fail "projector not blank after c"
 vacsie 0.0005 "$(podiel clear "$PANEL")" || fail "stanza panel not empty after c"
 
 kill -0 "$APID" 2>/dev/null || fail "tobrin exited during the run"
+
+# Move and resize the control window, quit, start again: the same geometry.
+xdotool windowmove "$WID" 60 40 windowsize "$WID" 1400 900
+sleep 1.2  # geometry saves are debounced by 500 ms
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+PRED="$X $Y $WIDTH $HEIGHT"
+kill "$APID"; wait "$APID" 2>/dev/null; APID=""
+ULOZENE=$(python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); print(c["main_window_x"], c["main_window_y"], c["main_window_width"], c["main_window_height"], c["preferred_monitor_index"], c["text_color"])' "$CONFIG")
+[ "$ULOZENE" = "$PRED 1 #FF80FF" ] || fail "config.json holds '$ULOZENE', window was '$PRED'"
+spusti
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+[ "$X $Y $WIDTH $HEIGHT" = "$PRED" ] || fail "geometry after restart '$X $Y $WIDTH $HEIGHT', before '$PRED'"
+kill -0 "$APID" 2>/dev/null || fail "tobrin exited after the restart"
 [ $FAIL -eq 0 ] && echo "PASS"
 exit $FAIL
