@@ -1,5 +1,6 @@
 #include "download/site_client.h"
 
+#include "calendar/date_rules.h"
 #include "download/encoding.h"
 #include "foundation/log.h"
 #include "foundation/sites.h"
@@ -34,7 +35,7 @@ bool je_docasny_status(long status) {
 }
 
 void over_datum_stahovania(const QDate& datum) {
-    if (!datum.isValid() || datum.year() < 1584 || datum.year() > 9999)
+    if (!datum.isValid() || datum.year() < GREGORIANSKY_MIN_ROK || datum.year() > GREGORIANSKY_MAX_ROK)
         throw DatumMimoRozsahu("Dátum musí byť v rokoch 1584 až 9999.");
 }
 
