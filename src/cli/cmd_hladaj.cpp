@@ -7,53 +7,8 @@
 
 namespace tobrin::cli {
 
-namespace {
-
-struct Argumenty {
-    QString text;
-    QString priecinok;
-    QString filter;
-};
-
-std::optional<Argumenty> nacitaj_argumenty(const QStringList& args) {
-    Argumenty a;
-    bool ma_text = false;
-    bool ma_priecinok = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--priecinok") || arg == QLatin1String("--filter")) {
-            if (i + 1 >= args.size()) {
-                chyba(QStringLiteral("Voľba %1 potrebuje hodnotu.\n").arg(arg));
-                return std::nullopt;
-            }
-            if (arg == QLatin1String("--priecinok")) {
-                a.priecinok = args[++i];
-                ma_priecinok = true;
-            } else {
-                a.filter = args[++i];
-            }
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            chyba(QStringLiteral("Neznáma voľba: %1\n").arg(arg));
-            return std::nullopt;
-        } else if (!ma_text) {
-            a.text = arg;
-            ma_text = true;
-        } else {
-            chyba(QStringLiteral("Nadbytočný argument: %1\n").arg(arg));
-            return std::nullopt;
-        }
-    }
-    if (!ma_text || !ma_priecinok) {
-        chyba(QStringLiteral("Použitie: tobrin-cli hladaj TEXT --priecinok DIR [--filter NAZOV]\n"));
-        return std::nullopt;
-    }
-    return a;
-}
-
-}  // namespace
-
 int prikaz_hladaj(const QStringList& args) {
-    const auto a = nacitaj_argumenty(args);
+    const auto a = nacitaj_argumenty_piesne(args, QStringLiteral("hladaj TEXT --priecinok DIR [--filter NAZOV]"));
     if (!a) return 2;
     if (!QFileInfo(a->priecinok).isDir()) {
         chyba(QStringLiteral("Priečinok piesní neexistuje: %1\n").arg(a->priecinok));

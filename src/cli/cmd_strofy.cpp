@@ -13,47 +13,6 @@ namespace tobrin::cli {
 
 namespace {
 
-struct Argumenty {
-    QString meno;
-    QString priecinok;
-    QString filter;
-};
-
-std::optional<Argumenty> nacitaj_argumenty(const QStringList& args) {
-    Argumenty a;
-    bool ma_meno = false;
-    bool ma_priecinok = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--priecinok") || arg == QLatin1String("--filter")) {
-            if (i + 1 >= args.size()) {
-                chyba(QStringLiteral("Voľba %1 potrebuje hodnotu.\n").arg(arg));
-                return std::nullopt;
-            }
-            if (arg == QLatin1String("--priecinok")) {
-                a.priecinok = args[++i];
-                ma_priecinok = true;
-            } else {
-                a.filter = args[++i];
-            }
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            chyba(QStringLiteral("Neznáma voľba: %1\n").arg(arg));
-            return std::nullopt;
-        } else if (!ma_meno) {
-            a.meno = arg;
-            ma_meno = true;
-        } else {
-            chyba(QStringLiteral("Nadbytočný argument: %1\n").arg(arg));
-            return std::nullopt;
-        }
-    }
-    if (!ma_meno || !ma_priecinok) {
-        chyba(QStringLiteral("Použitie: tobrin-cli strofy MENO --priecinok DIR [--filter NAZOV]\n"));
-        return std::nullopt;
-    }
-    return a;
-}
-
 std::string utf8(const QString& s) {
     return s.toStdString();
 }
@@ -61,17 +20,17 @@ std::string utf8(const QString& s) {
 }  // namespace
 
 int prikaz_strofy(const QStringList& args) {
-    const auto a = nacitaj_argumenty(args);
+    const auto a = nacitaj_argumenty_piesne(args, QStringLiteral("strofy MENO --priecinok DIR [--filter NAZOV]"));
     if (!a) return 2;
     if (!QFileInfo(a->priecinok).isDir()) {
         chyba(QStringLiteral("Priečinok piesní neexistuje: %1\n").arg(a->priecinok));
         return 1;
     }
     // As the song-number field: the key of the trimmed text finds the file, its stem is loaded.
-    const QString kluc = normalize_alnum(a->meno.trimmed());
+    const QString kluc = normalize_alnum(a->text.trimmed());
     const auto najdeny = kluc.isEmpty() ? std::nullopt : najdi_subor_podla_prefixu(a->priecinok, a->filter, kluc);
     if (!najdeny) {
-        chyba(QStringLiteral("Súbor „%1“ sa v priečinku piesní nenašiel.\n").arg(a->meno));
+        chyba(QStringLiteral("Súbor „%1“ sa v priečinku piesní nenašiel.\n").arg(a->text));
         return 1;
     }
     const QString stem = stem_suboru(*najdeny);

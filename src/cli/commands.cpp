@@ -14,6 +14,41 @@ void chyba(const QString& text) {
     std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stderr);
 }
 
+std::optional<ArgumentyPiesne> nacitaj_argumenty_piesne(const QStringList& args, const QString& pouzitie) {
+    ArgumentyPiesne a;
+    bool ma_text = false;
+    bool ma_priecinok = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--priecinok") || arg == QLatin1String("--filter")) {
+            if (i + 1 >= args.size()) {
+                chyba(QStringLiteral("Voľba %1 potrebuje hodnotu.\n").arg(arg));
+                return std::nullopt;
+            }
+            if (arg == QLatin1String("--priecinok")) {
+                a.priecinok = args[++i];
+                ma_priecinok = true;
+            } else {
+                a.filter = args[++i];
+            }
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            chyba(QStringLiteral("Neznáma voľba: %1\n").arg(arg));
+            return std::nullopt;
+        } else if (!ma_text) {
+            a.text = arg;
+            ma_text = true;
+        } else {
+            chyba(QStringLiteral("Nadbytočný argument: %1\n").arg(arg));
+            return std::nullopt;
+        }
+    }
+    if (!ma_text || !ma_priecinok) {
+        chyba(QStringLiteral("Použitie: tobrin-cli %1\n").arg(pouzitie));
+        return std::nullopt;
+    }
+    return a;
+}
+
 const std::vector<Prikaz>& prikazy() {
     static const std::vector<Prikaz> zoznam = {
         {QStringLiteral("kalendar"), QStringLiteral("kalendar OD [DO]"),

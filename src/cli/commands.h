@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tobrin::cli {
@@ -15,6 +16,16 @@ struct Prikaz {
 };
 
 const std::vector<Prikaz>& prikazy();
+
+// Arguments of the song commands: one positional text, --priecinok DIR, optional --filter.
+// Prints a Slovak message (with `pouzitie` when something is missing) and returns nothing
+// on bad input.
+struct ArgumentyPiesne {
+    QString text;
+    QString priecinok;
+    QString filter;
+};
+std::optional<ArgumentyPiesne> nacitaj_argumenty_piesne(const QStringList& args, const QString& pouzitie);
 
 // One function per subcommand, each in its own cmd_*.cpp.
 int prikaz_kalendar(const QStringList& args);
