@@ -51,64 +51,102 @@ void SettingsController::nacitat_nastavenia() {
     if (treba_ulozit) ulozit_nastavenia(true);
 }
 
+namespace {
+
+// Settings kept under the same name in the file and in the state, copied both ways.
+template <typename T>
+struct Zrkadlo {
+    T Nastavenia::*v_subore;
+    T AppState::*v_stave;
+};
+
+constexpr Zrkadlo<int> CELE_CISLA[] = {
+    {&Nastavenia::font_size, &AppState::font_size},
+    {&Nastavenia::bottom_margin, &AppState::bottom_margin},
+    {&Nastavenia::pomocnik_font_size, &AppState::pomocnik_font_size},
+    {&Nastavenia::pomocnik_x, &AppState::pomocnik_x},
+    {&Nastavenia::pomocnik_y, &AppState::pomocnik_y},
+    {&Nastavenia::pomocnik_width, &AppState::pomocnik_width},
+    {&Nastavenia::pomocnik_height, &AppState::pomocnik_height},
+    {&Nastavenia::pomocnik_last_tab, &AppState::pomocnik_last_tab},
+    {&Nastavenia::main_window_x, &AppState::main_window_x},
+    {&Nastavenia::main_window_y, &AppState::main_window_y},
+    {&Nastavenia::main_window_width, &AppState::main_window_width},
+    {&Nastavenia::main_window_height, &AppState::main_window_height},
+    {&Nastavenia::settings_window_width, &AppState::settings_window_width},
+    {&Nastavenia::settings_window_height, &AppState::settings_window_height},
+    {&Nastavenia::direktorium_window_width, &AppState::direktorium_window_width},
+    {&Nastavenia::direktorium_window_height, &AppState::direktorium_window_height},
+    {&Nastavenia::slavnosti_window_width, &AppState::slavnosti_window_width},
+    {&Nastavenia::slavnosti_window_height, &AppState::slavnosti_window_height},
+    {&Nastavenia::about_window_width, &AppState::about_window_width},
+    {&Nastavenia::about_window_height, &AppState::about_window_height},
+    {&Nastavenia::about_last_tab, &AppState::about_last_tab},
+    {&Nastavenia::about_font_size, &AppState::about_font_size},
+    {&Nastavenia::preferred_monitor_index, &AppState::preferred_monitor_index},
+};
+
+constexpr Zrkadlo<bool> PREPINACE[] = {
+    {&Nastavenia::pouzit_vlastnu_farbu, &AppState::pouzit_vlastnu_farbu},
+    {&Nastavenia::zobrazit_direktorium, &AppState::zobrazit_direktorium},
+    {&Nastavenia::zobrazovat_live_preview, &AppState::zobrazovat_live_preview},
+    {&Nastavenia::zobrazovat_specialne_znaky, &AppState::zobrazovat_specialne_znaky},
+    {&Nastavenia::zobrazovat_znaky_chorov, &AppState::zobrazovat_znaky_chorov},
+    {&Nastavenia::pouzit_modru_farbu_pri_veceradle, &AppState::pouzit_modru_farbu_pri_veceradle},
+    {&Nastavenia::statusbar_tyzden_zaltara, &AppState::statusbar_tyzden_zaltara},
+    {&Nastavenia::statusbar_skratka_zalmu, &AppState::statusbar_skratka_zalmu},
+    {&Nastavenia::statusbar_jks_piesne, &AppState::statusbar_jks_piesne},
+    {&Nastavenia::diagnostika_povolena, &AppState::diagnostika_povolena},
+};
+
+constexpr Zrkadlo<QString> TEXTY[] = {
+    {&Nastavenia::text_color, &AppState::text_color},
+    {&Nastavenia::fade_speed, &AppState::fade_speed},
+    {&Nastavenia::liturgical_year, &AppState::liturgical_year},
+};
+
+template <typename T, std::size_t N>
+void do_stavu(const Zrkadlo<T> (&tabulka)[N], const Nastavenia& n, AppState& s) {
+    for (const auto& z : tabulka) s.*z.v_stave = n.*z.v_subore;
+}
+
+template <typename T, std::size_t N>
+void do_suboru(const Zrkadlo<T> (&tabulka)[N], const AppState& s, Nastavenia& n) {
+    for (const auto& z : tabulka) n.*z.v_subore = s.*z.v_stave;
+}
+
+// The projection's copies of the settings that shape what it shows.
+void nastav_projekciu(ProjectionWindow& pw, const AppState& s) {
+    pw.font_size = s.font_size;
+    pw.bottom_margin = s.bottom_margin;
+    pw.reserved_vertical_ratio = s.reserved_vertical_ratio;
+    pw.fade_speed = s.fade_speed;
+    pw.zobrazovat_live_preview = s.zobrazovat_live_preview;
+    pw.zobrazovat_specialne_znaky = s.zobrazovat_specialne_znaky;
+    pw.zobrazovat_znaky_chorov = s.zobrazovat_znaky_chorov;
+}
+
+}  // namespace
+
 void SettingsController::aplikuj(const Nastavenia& n) {
-    s_.font_size = n.font_size;
-    s_.bottom_margin = n.bottom_margin;
+    do_stavu(CELE_CISLA, n, s_);
+    do_stavu(PREPINACE, n, s_);
+    do_stavu(TEXTY, n, s_);
     s_.reserved_vertical_ratio = n.reserved_vertical_ratio;
-    s_.fade_speed = n.fade_speed;
     s_.song_folder_path = n.song_folder;
-    s_.pouzit_vlastnu_farbu = n.pouzit_vlastnu_farbu;
     s_.liturgical_season = n.liturgical_season;
     s_.obdobie = n.liturgical_season;
-    s_.text_color = n.text_color;
     s_.default_filter_obdobie = n.default_filter_obdobie;
     s_.default_filter = n.default_filter_obdobie;
-    s_.liturgical_year = n.liturgical_year;
     guarded(QStringLiteral("nacitat_nastavenia: nepodarilo sa aktualizovať titulok okna"),
             [&] { app_.main_window().aktualizovat_info_liturgickeho_roka(n.liturgical_year); });
-    s_.zobrazit_direktorium = n.zobrazit_direktorium;
     guarded(QStringLiteral("nacitat_nastavenia: nepodarilo sa nastaviť verziu direktória"),
             [&] { s_.direktorium_verzia = prepni_verziu_direktoria(n.direktorium_verzia); });
-    s_.zobrazovat_live_preview = n.zobrazovat_live_preview;
-    s_.zobrazovat_specialne_znaky = n.zobrazovat_specialne_znaky;
-    s_.zobrazovat_znaky_chorov = n.zobrazovat_znaky_chorov;
-    s_.pouzit_modru_farbu_pri_veceradle = n.pouzit_modru_farbu_pri_veceradle;
-    s_.statusbar_tyzden_zaltara = n.statusbar_tyzden_zaltara;
-    s_.statusbar_skratka_zalmu = n.statusbar_skratka_zalmu;
-    s_.statusbar_jks_piesne = n.statusbar_jks_piesne;
     guarded(QStringLiteral("nacitat_nastavenia: stavový riadok"), [&] { app_.main_window().aktualizovat_status_bar(); });
-    s_.diagnostika_povolena = n.diagnostika_povolena;
     nastav_diagnostiku(n.diagnostika_povolena);
-    s_.pomocnik_font_size = n.pomocnik_font_size;
-    s_.pomocnik_x = n.pomocnik_x;
-    s_.pomocnik_y = n.pomocnik_y;
-    s_.pomocnik_width = n.pomocnik_width;
-    s_.pomocnik_height = n.pomocnik_height;
-    s_.pomocnik_last_tab = n.pomocnik_last_tab;
-    s_.main_window_x = n.main_window_x;
-    s_.main_window_y = n.main_window_y;
-    s_.main_window_width = n.main_window_width;
-    s_.main_window_height = n.main_window_height;
-    s_.settings_window_width = n.settings_window_width;
-    s_.settings_window_height = n.settings_window_height;
-    s_.direktorium_window_width = n.direktorium_window_width;
-    s_.direktorium_window_height = n.direktorium_window_height;
-    s_.slavnosti_window_width = n.slavnosti_window_width;
-    s_.slavnosti_window_height = n.slavnosti_window_height;
-    s_.about_window_width = n.about_window_width;
-    s_.about_window_height = n.about_window_height;
-    s_.about_last_tab = n.about_last_tab;
-    s_.about_font_size = n.about_font_size;
-    s_.preferred_monitor_index = n.preferred_monitor_index;
 
     if (ProjectionWindow* pw = s_.projection_window) {
-        pw->font_size = s_.font_size;
-        pw->bottom_margin = s_.bottom_margin;
-        pw->reserved_vertical_ratio = s_.reserved_vertical_ratio;
-        pw->fade_speed = s_.fade_speed;
-        pw->zobrazovat_live_preview = s_.zobrazovat_live_preview;
-        pw->zobrazovat_specialne_znaky = s_.zobrazovat_specialne_znaky;
-        pw->zobrazovat_znaky_chorov = s_.zobrazovat_znaky_chorov;
+        nastav_projekciu(*pw, s_);
         pw->preferred_monitor_index = s_.preferred_monitor_index;
     }
 }
@@ -118,50 +156,17 @@ Nastavenia SettingsController::_zbieraj_a_normalizuj_nastavenia_z_gui() {
     nastav_diagnostiku(s_.diagnostika_povolena);
 
     Nastavenia n;
-    n.text_color = s_.text_color;
-    n.font_size = s_.font_size;
+    do_suboru(CELE_CISLA, s_, n);
+    do_suboru(PREPINACE, s_, n);
+    do_suboru(TEXTY, s_, n);
+    n.reserved_vertical_ratio = s_.reserved_vertical_ratio;
     n.song_folder = s_.song_folder_path.isEmpty() ? app_.cesty().DEFAULT_SONG_FOLDER : s_.song_folder_path;
     n.base_dir = app_.cesty().BASE_DIR;
     n.liturgical_season = s_.obdobie;
-    n.liturgical_year = s_.liturgical_year;
+    n.default_filter_obdobie = s_.default_filter;
+    n.direktorium_verzia = s_.direktorium_verzia.isEmpty() ? QStringLiteral("A") : s_.direktorium_verzia;
     if (n.liturgical_year.isEmpty())
         guarded(QStringLiteral("ulozit_nastavenia: liturgický rok"), [&] { n.liturgical_year = vypocitaj_liturgicky_rok(); });
-    n.default_filter_obdobie = s_.default_filter;
-    n.pouzit_vlastnu_farbu = s_.pouzit_vlastnu_farbu;
-    n.bottom_margin = s_.bottom_margin;
-    n.reserved_vertical_ratio = s_.reserved_vertical_ratio;
-    n.zobrazit_direktorium = s_.zobrazit_direktorium;
-    n.direktorium_verzia = s_.direktorium_verzia.isEmpty() ? QStringLiteral("A") : s_.direktorium_verzia;
-    n.zobrazovat_live_preview = s_.zobrazovat_live_preview;
-    n.zobrazovat_specialne_znaky = s_.zobrazovat_specialne_znaky;
-    n.zobrazovat_znaky_chorov = s_.zobrazovat_znaky_chorov;
-    n.pouzit_modru_farbu_pri_veceradle = s_.pouzit_modru_farbu_pri_veceradle;
-    n.statusbar_tyzden_zaltara = s_.statusbar_tyzden_zaltara;
-    n.statusbar_skratka_zalmu = s_.statusbar_skratka_zalmu;
-    n.statusbar_jks_piesne = s_.statusbar_jks_piesne;
-    n.diagnostika_povolena = s_.diagnostika_povolena;
-    n.fade_speed = s_.fade_speed;
-    n.pomocnik_font_size = s_.pomocnik_font_size;
-    n.pomocnik_x = s_.pomocnik_x;
-    n.pomocnik_y = s_.pomocnik_y;
-    n.pomocnik_width = s_.pomocnik_width;
-    n.pomocnik_height = s_.pomocnik_height;
-    n.pomocnik_last_tab = s_.pomocnik_last_tab;
-    n.main_window_x = s_.main_window_x;
-    n.main_window_y = s_.main_window_y;
-    n.main_window_width = s_.main_window_width;
-    n.main_window_height = s_.main_window_height;
-    n.settings_window_width = s_.settings_window_width;
-    n.settings_window_height = s_.settings_window_height;
-    n.direktorium_window_width = s_.direktorium_window_width;
-    n.direktorium_window_height = s_.direktorium_window_height;
-    n.slavnosti_window_width = s_.slavnosti_window_width;
-    n.slavnosti_window_height = s_.slavnosti_window_height;
-    n.about_window_width = s_.about_window_width;
-    n.about_window_height = s_.about_window_height;
-    n.about_last_tab = s_.about_last_tab;
-    n.about_font_size = s_.about_font_size;
-    n.preferred_monitor_index = s_.preferred_monitor_index;
     return n;
 }
 
@@ -176,13 +181,7 @@ void SettingsController::_synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat
     guarded(QStringLiteral("ulozit_nastavenia: Chyba pri synchronizácii projekcie"), [&] {
         ProjectionWindow* pw = s_.projection_window;
         if (!pw) return;
-        pw->fade_speed = s_.fade_speed;
-        pw->bottom_margin = s_.bottom_margin;
-        pw->reserved_vertical_ratio = s_.reserved_vertical_ratio;
-        pw->font_size = s_.font_size;
-        pw->zobrazovat_specialne_znaky = s_.zobrazovat_specialne_znaky;
-        pw->zobrazovat_znaky_chorov = s_.zobrazovat_znaky_chorov;
-        pw->zobrazovat_live_preview = s_.zobrazovat_live_preview;
+        nastav_projekciu(*pw, s_);
         pw->target_text_color = farba;
         if (!pw->raw_text_content.isEmpty()) pw->update_text(pw->raw_text_content);
         app_.aktualizovat_vzhlad();
