@@ -9,6 +9,7 @@
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "projection/projection_rules.h"
 #include "projection/projection_window.h"
 
 #include <QLabel>
@@ -41,6 +42,7 @@ void SettingsController::nacitat_nastavenia() {
         } catch (...) {
             log_exception(QStringLiteral("nacitat_nastavenia: chyba pri aplikovaní hodnôt do GUI"));
         }
+        if (r.chybajuce_kluce.contains(QStringLiteral("preferred_monitor_index"))) _zvol_predvoleny_monitor();
         config_ = r.config;
         s_.config = config_ako_variant_map(r.config);
         s_.default_use_fade = default_use_fade(r.config);
@@ -149,6 +151,14 @@ void SettingsController::aplikuj(const Nastavenia& n) {
         nastav_projekciu(*pw, s_);
         pw->preferred_monitor_index = s_.preferred_monitor_index;
     }
+}
+
+void SettingsController::_zvol_predvoleny_monitor() {
+    guarded(QStringLiteral("nacitat_nastavenia: výber predvoleného monitora"), [&] {
+        const auto monitory = ProjectionWindow::monitory_platformy();
+        if (!monitory) return;
+        if (const auto index = vyber_monitor(*monitory, -1)) s_.preferred_monitor_index = static_cast<int>(*index);
+    });
 }
 
 Nastavenia SettingsController::_zbieraj_a_normalizuj_nastavenia_z_gui() {

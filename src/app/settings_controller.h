@@ -30,6 +30,9 @@ public:
 private:
     void aplikuj(const Nastavenia& n);
     void uloz_alternativne_s_dialogom(const QByteArray& obsah);
+    // No monitor remembered yet: the platform lists the operator's primary monitor first, so
+    // index 0 would cover the control window; take the fallback choice (the non-primary one).
+    void _zvol_predvoleny_monitor();
 
     ControlApp& app_;
     AppState& s_;

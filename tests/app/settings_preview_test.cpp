@@ -104,6 +104,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 class NoConfig : public SConfigom {};
 
+TEST_F(NoConfig, FreshInstallationProjectsOnTheSecondMonitor) {
+    EXPECT_EQ(s().preferred_monitor_index, 1);
+    EXPECT_EQ(config()["preferred_monitor_index"], 1);
+    EXPECT_EQ(pw()->preferred_monitor_index, 1);
+}
+
+class MonitorZero : public SConfigom {
+protected:
+    void SetUp() override {
+        obsah_configu = R"({"preferred_monitor_index": 0})";
+        SConfigom::SetUp();
+    }
+};
+
+TEST_F(MonitorZero, AStoredChoiceIsKept) {
+    EXPECT_EQ(pw()->preferred_monitor_index, 0);
+    EXPECT_EQ(config()["preferred_monitor_index"], 0);
+}
+
 TEST_F(NoConfig, WindowGeometryIsSavedAfterTheDebounceAndSettingsAfterChanges) {
     okno->setGeometry(100, 120, 1300, 800);
     EXPECT_TRUE(pockaj([&] { return config()["main_window_width"] == 1300; }, 3000));
