@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(c.CONFIG_DIR);
     c.CONFIG_FILE_PATH = c.CONFIG_DIR + QStringLiteral("/config.json");
     c.DEFAULT_SONG_FOLDER = piesne;
+    // The projection on the 1920x1080 monitor.
+    zapis(c.CONFIG_FILE_PATH, QStringLiteral("{\"preferred_monitor_index\": 0}"));
     tobrin::Dialogy d;
     d.info = d.warning = d.error = [](QWidget*, const QString&, const QString&) {};
     d.otazka = [](QWidget*, const QString&, const QString&) { return false; };
