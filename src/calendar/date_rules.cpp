@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <cstdio>
 #include <atomic>
 
 namespace tobrin {
@@ -37,10 +38,10 @@ int dni_medzi(Datum od, Datum po) { return cislo_dna(po) - cislo_dna(od); }
 Datum dnesny_datum() { return z_qdate(QDate::currentDate()); }
 
 QString format_iso(Datum d) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(rok_datumu(d), 4, 10, QLatin1Char('0'))
-        .arg(mesiac_datumu(d), 2, 10, QLatin1Char('0'))
-        .arg(den_datumu(d), 2, 10, QLatin1Char('0'));
+    // Called for every day of a long listing: a plain buffer costs a tenth of QString::arg.
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", rok_datumu(d), mesiac_datumu(d), den_datumu(d));
+    return QString::fromLatin1(text, n);
 }
 
 QDate na_qdate(Datum d) { return QDate(rok_datumu(d), mesiac_datumu(d), den_datumu(d)); }
