@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QProcess>
 
 #include <nlohmann/json.hpp>
 
@@ -17,10 +16,8 @@ struct Vysledok {
 };
 
 Vysledok spusti(const QStringList& args) {
-    QProcess p;
-    p.start(tobrin::test::binarka(QStringLiteral("tobrin-cli")), QStringList{QStringLiteral("kalendar")} + args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    const tobrin::test::BehCli b = tobrin::test::spusti_cli(QStringList{QStringLiteral("kalendar")} + args);
+    return {b.kod, b.out.toUtf8(), b.err.toUtf8()};
 }
 
 const std::vector<std::string> KLUCE = {"datum",  "kod",     "nazov",  "skratka", "zaltar",    "cyklus",

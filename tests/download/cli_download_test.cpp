@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -36,24 +35,16 @@ std::unique_ptr<test::LokalnyServer> server_stranok() {
     });
 }
 
-struct Beh {
-    int kod = -1;
-    QString out, err;
-};
+using Beh = test::BehCli;
 
-Beh spusti(const QStringList& args, const QMap<QString, QString>& env = {}) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+Beh spusti(const QStringList& args, QMap<QString, QString> env = {}) {
     // Whatever a run does without --zdroj stays on this machine too.
     const QString mrtvy = QStringLiteral("http://127.0.0.1:%1").arg(test::volny_port());
-    e.insert(QStringLiteral("TOBRIN_LC_KBS_URL"), mrtvy);
-    e.insert(QStringLiteral("TOBRIN_BREVIAR_URL"), mrtvy);
-    e.insert(QStringLiteral("TOBRIN_PROBE_HOSTS"), QStringLiteral("127.0.0.1:%1").arg(test::volny_port()));
-    for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
-    p.setProcessEnvironment(e);
-    p.start(test::binarka(QStringLiteral("tobrin-cli")), args);
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    for (const char* kluc : {"TOBRIN_LC_KBS_URL", "TOBRIN_BREVIAR_URL"})
+        if (!env.contains(QLatin1String(kluc))) env.insert(QLatin1String(kluc), mrtvy);
+    if (!env.contains(QStringLiteral("TOBRIN_PROBE_HOSTS")))
+        env.insert(QStringLiteral("TOBRIN_PROBE_HOSTS"), QStringLiteral("127.0.0.1:%1").arg(test::volny_port()));
+    return test::spusti_cli(args, env);
 }
 
 QStringList datumy(const QString& priecinok, const QString& predpona) {

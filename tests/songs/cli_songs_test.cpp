@@ -7,29 +7,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace tobrin {
 namespace {
 
 using test::SongFolder;
 
-struct Beh {
-    int kod = -1;
-    QString out;
-    QString err;
-};
+using Beh = test::BehCli;
 
 Beh spusti(const QStringList& args) {
-    QProcess p;
-    p.start(test::binarka("tobrin-cli"), args);
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::spusti_cli(args, {}, 20000);
 }
 
 class CliSongs : public ::testing::Test {
