@@ -7,9 +7,13 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstdio>
-#include <future>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tobrin::cli {
@@ -22,54 +26,131 @@ using Json = nlohmann::ordered_json;
 // strings their capacity, so a day costs little more than the calendar work itself.
 class RiadokDna {
 public:
-    RiadokDna() {
+    // Lines are appended to `vystup`, which must outlive this object.
+    explicit RiadokDna(std::string& vystup)
+        : vystup_(vystup), zapisovac_(nlohmann::detail::output_adapter<char, std::string>(vystup), ' ') {
         for (const char* kluc : {"datum", "kod", "nazov", "skratka", "zaltar", "cyklus"}) j_[kluc] = "";
         j_["parnost"] = 0;
         for (const char* kluc : {"titulok", "status", "vigilia", "vynechane", "prednost_nedele"}) j_[kluc] = nullptr;
+        // The object gets no more keys, so its values stay where they are: no key lookups per day.
+        std::size_t i = 0;
+        for (auto& polozka : j_.items()) pole_[i++] = &polozka.value();
     }
 
-    void pridaj(Datum d, std::string& vystup) {
+    void pridaj(Datum d) {
         const ZhrnutieDna z = zhrnutie_dna(d);
-        text(j_["datum"], format_iso(d));
-        text(j_["kod"], z.kod);
-        text(j_["nazov"], z.nazov);
-        text(j_["skratka"], z.skratka);
-        text(j_["zaltar"], z.zaltar);
-        text(j_["cyklus"], z.cyklus);
-        j_["parnost"] = z.parnost;
-        text(j_["titulok"], z.titulok);
-        text(j_["status"], z.status);
-        text_alebo_null(j_["vigilia"], z.vztahy.vigilia);
-        text_alebo_null(j_["vynechane"], z.vztahy.vynechane);
-        text_alebo_null(j_["prednost_nedele"], z.vztahy.prednost_nedele);
-        vystup += j_.dump(-1, ' ', false);
-        vystup += '\n';
+        text(DATUM, format_iso(d));
+        text(KOD, z.kod);
+        text(NAZOV, z.nazov);
+        text(SKRATKA, z.skratka);
+        text(ZALTAR, z.zaltar);
+        text(CYKLUS, z.cyklus);
+        *pole_[PARNOST] = z.parnost;
+        text(TITULOK, z.titulok);
+        text(STATUS, z.status);
+        text_alebo_null(VIGILIA, z.vztahy.vigilia);
+        text_alebo_null(VYNECHANE, z.vztahy.vynechane);
+        text_alebo_null(PREDNOST_NEDELE, z.vztahy.prednost_nedele);
+        // The same as j_.dump() appended to the output, without a fresh serializer and
+        // result string per line.
+        zapisovac_.dump(j_, false, false, 0);
+        vystup_.push_back('\n');
     }
 
 private:
     // Encodes straight into the JSON string's own buffer (no temporary byte array).
-    void text(Json& pole, const QString& hodnota) {
+    void text(int kluc, const QString& hodnota) {
+        Json& pole = *pole_[static_cast<std::size_t>(kluc)];
         if (!pole.is_string()) pole = "";
         std::string& ciel = pole.get_ref<std::string&>();
         ciel.resize(static_cast<std::size_t>(kodovac_.requiredSpace(hodnota.size())));
         char* koniec = kodovac_.appendToBuffer(ciel.data(), hodnota);
         ciel.resize(static_cast<std::size_t>(koniec - ciel.data()));
     }
-    void text_alebo_null(Json& pole, const std::optional<QString>& hodnota) {
-        if (hodnota) text(pole, *hodnota);
-        else pole = nullptr;
+    void text_alebo_null(int kluc, const std::optional<QString>& hodnota) {
+        if (hodnota) text(kluc, *hodnota);
+        else *pole_[static_cast<std::size_t>(kluc)] = nullptr;
     }
 
+    // Positions of the keys in the object, in output order.
+    enum : int { DATUM, KOD, NAZOV, SKRATKA, ZALTAR, CYKLUS, PARNOST, TITULOK, STATUS, VIGILIA, VYNECHANE,
+                 PREDNOST_NEDELE, POCET_KLUCOV };
+
     Json j_;
+    std::array<Json*, POCET_KLUCOV> pole_{};
     QStringEncoder kodovac_{QStringEncoder::Utf8};
+    std::string& vystup_;
+    nlohmann::detail::serializer<Json> zapisovac_;
 };
 
-std::string blok_dni(Datum od, int pocet) {
-    RiadokDna riadok;
-    std::string vystup;
-    vystup.reserve(static_cast<std::size_t>(pocet) * 600);
-    for (int i = 0; i < pocet; ++i) riadok.pridaj(posun_dni(od, i), vystup);
-    return vystup;
+void blok_dni(RiadokDna& riadok, Datum od, int pocet) {
+    for (int i = 0; i < pocet; ++i) riadok.pridaj(posun_dni(od, i));
+}
+
+// A long range goes to a fixed pair of workers: worker w computes blocks w, w + 2, … into its
+// own buffer and swaps it into the ring slot of the block; this thread writes the slots in
+// order. Buffers keep their capacity, so a block allocates nothing once the ring is warm.
+void vypis_paralelne(Datum od, int dni, int blok) {
+    constexpr int VLAKNA = 2;
+    constexpr int SLOTY = 4;
+    struct Slot {
+        std::string text;
+        bool hotovy = false;
+    };
+    const int bloky = (dni + blok - 1) / blok;
+    std::array<Slot, SLOTY> sloty;
+    std::mutex m;
+    std::condition_variable cv;
+    int zapisane = 0;             // blocks already written
+    std::exception_ptr chyba;
+    bool koniec = false;          // the writer gave up: workers stop
+
+    const auto pracuj = [&](int prvy) {
+        std::string text;
+        try {
+            RiadokDna riadok(text);
+            for (int b = prvy; b < bloky; b += VLAKNA) {
+                text.clear();
+                const int zaciatok = b * blok;
+                blok_dni(riadok, posun_dni(od, zaciatok), std::min(blok, dni - zaciatok));
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return koniec || b - zapisane < SLOTY; });
+                if (koniec) return;
+                Slot& s = sloty[static_cast<std::size_t>(b % SLOTY)];
+                s.text.swap(text);
+                s.hotovy = true;
+                cv.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(m);
+            if (!chyba) chyba = std::current_exception();
+            cv.notify_all();
+        }
+    };
+    std::vector<std::thread> pracovnici;
+    for (int w = 0; w < VLAKNA; ++w) pracovnici.emplace_back(pracuj, w);
+
+    for (int b = 0; b < bloky; ++b) {
+        Slot& s = sloty[static_cast<std::size_t>(b % SLOTY)];
+        {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return s.hotovy || chyba; });
+            if (!s.hotovy) break;
+        }
+        // The slot stays ours until `zapisane` moves past it.
+        std::fwrite(s.text.data(), 1, s.text.size(), stdout);
+        std::lock_guard lock(m);
+        s.hotovy = false;
+        zapisane = b + 1;
+        cv.notify_all();
+    }
+    {
+        std::lock_guard lock(m);
+        koniec = true;
+        cv.notify_all();
+    }
+    for (std::thread& t : pracovnici) t.join();
+    if (chyba) std::rethrow_exception(chyba);
 }
 
 }  // namespace
@@ -91,22 +172,14 @@ int prikaz_kalendar(const QStringList& args) {
         chyba(QStringLiteral("Dátum DO (%1) je skôr ako dátum OD (%2).\n").arg(format_iso(po), format_iso(od)));
         return 2;
     }
-    // Long ranges are computed in blocks on two threads (the calendar is thread-safe) and
-    // written in order; a short range stays on this thread.
     constexpr int BLOK = 2048;
     const int dni = dni_medzi(od, po) + 1;
-    std::vector<std::future<std::string>> bezi;
-    int dalsi = 0;
-    const auto spusti_dalsi = [&] {
-        const int pocet = std::min(BLOK, dni - dalsi);
-        bezi.push_back(std::async(dni > BLOK ? std::launch::async : std::launch::deferred, blok_dni,
-                                  posun_dni(od, dalsi), pocet));
-        dalsi += pocet;
-    };
-    while (dalsi < dni && bezi.size() < 2) spusti_dalsi();
-    for (std::size_t i = 0; i < bezi.size(); ++i) {
-        const std::string text = bezi[i].get();
-        if (dalsi < dni) spusti_dalsi();
+    if (dni > BLOK) {
+        vypis_paralelne(od, dni, BLOK);
+    } else {
+        std::string text;
+        RiadokDna riadok(text);
+        blok_dni(riadok, od, dni);
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);

@@ -63,18 +63,19 @@ TEST(CliKalendar, OkrajeRozsahu) {
 }
 
 TEST(CliKalendar, DlhyRozsahVPoradiAZhodnySJednotlivymiDnami) {
-    // Long ranges are computed in blocks on two threads; the output must still be in order.
-    const Vysledok v = spusti({QStringLiteral("2020-01-01"), QStringLiteral("2031-12-31")});
+    // Long ranges are computed in blocks of 2048 days on two threads through a ring of four
+    // buffers; five blocks reuse a buffer, and the output must still be in order.
+    const Vysledok v = spusti({QStringLiteral("2020-01-01"), QStringLiteral("2045-12-31")});
     ASSERT_EQ(v.kod, 0) << v.err.toStdString();
     const QList<QByteArray> riadky = v.out.trimmed().split('\n');
-    ASSERT_EQ(riadky.size(), 4383);
+    ASSERT_EQ(riadky.size(), 9497);
     QDate ocakavany(2020, 1, 1);
     for (const QByteArray& r : riadky) {
         ASSERT_EQ(QString::fromStdString(nlohmann::ordered_json::parse(r.toStdString())["datum"].get<std::string>()),
                   ocakavany.toString(Qt::ISODate));
         ocakavany = ocakavany.addDays(1);
     }
-    for (const int i : {0, 2047, 2048, 4095, 4096, 4382}) {
+    for (const int i : {0, 2047, 2048, 4095, 4096, 8191, 8192, 9496}) {
         const QString datum = QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate);
         EXPECT_EQ(spusti({datum}).out, riadky[i] + '\n') << datum.toStdString();
     }
