@@ -251,24 +251,22 @@ QString stupen_bez_pamate(const QString& nazov) {
     return {};
 }
 
-// The titles ask for the same few hundred names again and again; the regex work is done once.
+// The titles ask for the same few hundred names again and again; the regex work is done once
+// per thread. A memo of its own per thread needs no lock, and its values are private copies,
+// so threads never touch a shared reference count.
 constexpr qsizetype MAX_PAMAT_STUPNOV = 2048;
-std::mutex g_stupne_mutex;
-QHash<QString, QString> g_stupne;
 
 }  // namespace
 
 QString ziskaj_stupen_liturgickeho_dna(const QString& nazov) {
     if (nazov.isEmpty()) return {};
-    {
-        std::lock_guard lock(g_stupne_mutex);
-        const auto it = g_stupne.constFind(nazov);
-        if (it != g_stupne.constEnd()) return *it;
-    }
-    const QString stupen = stupen_bez_pamate(nazov);
-    std::lock_guard lock(g_stupne_mutex);
-    if (g_stupne.size() >= MAX_PAMAT_STUPNOV) g_stupne.clear();
-    g_stupne.insert(nazov, stupen);
+    thread_local QHash<QString, QString> stupne;
+    const auto it = stupne.constFind(nazov);
+    if (it != stupne.constEnd()) return *it;
+    const QString spolocny = stupen_bez_pamate(nazov);
+    const QString stupen(spolocny.constData(), spolocny.size());
+    if (stupne.size() >= MAX_PAMAT_STUPNOV) stupne.clear();
+    stupne.insert(QString(nazov.constData(), nazov.size()), stupen);
     return stupen;
 }
 

@@ -6,6 +6,7 @@
 #include "calendar/precedence.h"
 
 #include <QHash>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <array>
@@ -268,7 +269,7 @@ QString format_skratky_liturgickej_casti(std::optional<Datum> dnes) {
     const QString dnesna = format_skratku_liturgickej_casti(kod_dna(d), d);
     if (rok_datumu(d) == GREGORIANSKY_MAX_ROK && mesiac_datumu(d) == 12 && den_datumu(d) == 31) return dnesna;
     const Datum zajtra = posun_dni(d, 1);
-    return dnesna + QStringLiteral(" zajtra ") + format_skratku_liturgickej_casti(kod_dna(zajtra), zajtra);
+    return dnesna % u" zajtra " % format_skratku_liturgickej_casti(kod_dna(zajtra), zajtra);
 }
 
 QString format_aktualna_liturgicka_cast(std::optional<Datum> dnes) {

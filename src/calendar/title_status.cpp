@@ -6,7 +6,7 @@
 #include "calendar/year_table.h"
 #include "foundation/version.h"
 
-#include <QStringList>
+#include <QStringBuilder>
 
 namespace tobrin {
 
@@ -15,6 +15,7 @@ using namespace detail;
 namespace {
 
 const QString& SLAVNOST() { static const QString s = QStringLiteral("Slávnosť"); return s; }
+const QString& PRAZDNY() { static const QString s; return s; }
 
 bool je_posledny_den(Datum d) {
     return rok_datumu(d) == GREGORIANSKY_MAX_ROK && mesiac_datumu(d) == 12 && den_datumu(d) == 31;
@@ -27,23 +28,23 @@ QString hlavny_text(Datum d, const QString& kod, const QString& nazov, const QSt
     if (kod == QLatin1String("1VN")) return QStringLiteral("Veľkonočná nedeľa – 1. deň Veľkonočnej oktávy");
     if (kod == QLatin1String("VOKT")) {
         const int poradie = n - r.velka_noc + 1;
-        if (n == r.velka_noc + 1) return QStringLiteral("%1 – %2. deň Veľkonočnej oktávy").arg(nazov).arg(poradie);
-        return QStringLiteral("%1. deň Veľkonočnej oktávy (%2)").arg(poradie).arg(den);
+        if (n == r.velka_noc + 1) return nazov % u" – " % QString::number(poradie) % u". deň Veľkonočnej oktávy";
+        return QString::number(poradie) % u". deň Veľkonočnej oktávy (" % den % u')';
     }
     if (kod == QLatin1String("1VI")) {
         const int rok_vianoc = mesiac_datumu(d) == 12 ? rok_datumu(d) : rok_datumu(d) - 1;
         const int poradie = dni_medzi(datum(rok_vianoc, 12, 25), d) + 1;
         if (mesiac_datumu(d) == 12 && den_datumu(d) == 25) return nazov + QStringLiteral(" (Slávnosť)");
-        return QStringLiteral("%1. deň Vianočnej oktávy (%2)").arg(poradie).arg(den);
+        return QString::number(poradie) % u". deň Vianočnej oktávy (" % den % u')';
     }
     if (kod == QLatin1String("PPS"))
-        return QStringLiteral("%1. deň po Popolcovej strede (%2)").arg(n - (r.velka_noc - 46)).arg(den);
+        return QString::number(n - (r.velka_noc - 46)) % u". deň po Popolcovej strede (" % den % u')';
     if (stupen == SLAVNOST()) return nazov + QStringLiteral(" (Slávnosť)");
     if (stupen == QLatin1String("Sviatok") || stupen == QStringLiteral("Spomienka"))
-        return QStringLiteral("%1 (%2), %3").arg(nazov, stupen, den);
+        return nazov % u" (" % stupen % u"), " % den;
     if (stupen == QStringLiteral("Nedeľa")) return nazov;
     predpona = QStringLiteral("časť: ");
-    return QStringLiteral("%1, %2").arg(nazov, den);
+    return nazov % u", " % den;
 }
 
 std::optional<QString> vigilia_pre_zajtrajsok(Datum d) {
@@ -114,8 +115,8 @@ QString zostav_text_hlavicky(std::optional<QString> cyklus, std::optional<Datum>
     const Datum d = dnes ? *dnes : dnesny_datum();
     const QString pismeno = cyklus ? *cyklus : vypocitaj_liturgicky_rok(d);
     const CasoveVztahyTitulku v = vztahy ? *vztahy : zostavit_casove_vztahy_titulku(d);
-    return QStringLiteral("Tobrin v%1 | Liturgický rok %2 – %3%4")
-        .arg(QString::fromUtf8(TOBRIN_VERSION), pismeno, v.predpona, v.hlavny);
+    static const QString verzia = QString::fromUtf8(TOBRIN_VERSION);
+    return u"Tobrin v" % verzia % u" | Liturgický rok " % pismeno % u" – " % v.predpona % v.hlavny;
 }
 
 namespace {
@@ -124,35 +125,38 @@ namespace {
 QString status_zo_vztahov(Datum d, bool zobrazit_zalm, bool zobrazit_zaltara, const std::optional<QString>& vigilia,
                           const std::optional<QString>& vynechane, const CasoveVztahyTitulku& vztahy,
                           const QString& skratky = {}, const QString& zaltar = {}) {
-    QStringList casti;
+    // One growing string instead of a list and a join.
+    QString vysledok;
+    vysledok.reserve(200);
+    const auto pridaj = [&vysledok](const auto& kus) {
+        vysledok += QStringView(vysledok.isEmpty() ? u"  " : u"  |  ") % kus;
+    };
     if (zobrazit_zalm)
-        casti << QStringLiteral("Žalm z ") + (skratky.isEmpty() ? format_skratky_liturgickej_casti(d) : skratky) +
-                     QStringLiteral(" / xL?");
+        pridaj(u"Žalm z " % (skratky.isEmpty() ? format_skratky_liturgickej_casti(d) : skratky) % u" / xL?");
     if (zobrazit_zaltara)
-        casti << QStringLiteral("Žaltár v breviári: ") + (zaltar.isEmpty() ? vypocitaj_tyzden_zaltara(d) : zaltar) +
-                     QStringLiteral(" týždeň");
+        pridaj(u"Žaltár v breviári: " % (zaltar.isEmpty() ? vypocitaj_tyzden_zaltara(d) : zaltar) % u" týždeň");
 
     // The relations already hold the omission note of this date.
-    const QString poznamka = vynechane ? *vynechane : vztahy.vynechane.value_or(QString());
-    if (!poznamka.isEmpty()) casti << poznamka;
+    const QString& poznamka = vynechane ? *vynechane : vztahy.vynechane ? *vztahy.vynechane : PRAZDNY();
+    if (!poznamka.isEmpty()) pridaj(poznamka);
 
     const int rok = rok_datumu(d);
     for (const PresunutaSlavnost& p : PRESUNUTE_SLAVNOSTI()) {
         const Datum povodny = datum(rok, p.povodny_mesiac, p.povodny_den);
         const Datum skutocny = p.skutocny_datum_fn(rok);
-        if (d == povodny && skutocny != povodny) casti << vypln_sablonu(p.na_sablona, skutocny);
-        else if (d == skutocny && d != povodny) casti << p.z_text;
+        if (d == povodny && skutocny != povodny) pridaj(vypln_sablonu(p.na_sablona, skutocny));
+        else if (d == skutocny && d != povodny) pridaj(p.z_text);
     }
 
     if (mesiac_datumu(d) == 12 && den_datumu(d) == 31 && je_nedela(datum(rok, 12, 25)))
-        casti << QStringLiteral("Sviatok Svätej rodiny presunutý na 30.12. (Narodenie Pána pripadlo na nedeľu)");
+        pridaj(u"Sviatok Svätej rodiny presunutý na 30.12. (Narodenie Pána pripadlo na nedeľu)");
 
-    const QString vig = vigilia ? *vigilia : vztahy.vigilia.value_or(QString());
-    if (!vig.isEmpty()) casti << QStringLiteral("Vigília: ") + vig;
-    if (vztahy.prednost_nedele) casti << QStringLiteral("nedeľa má prednosť pred: ") + *vztahy.prednost_nedele;
+    const QString& vig = vigilia ? *vigilia : vztahy.vigilia ? *vztahy.vigilia : PRAZDNY();
+    if (!vig.isEmpty()) pridaj(u"Vigília: " % vig);
+    if (vztahy.prednost_nedele) pridaj(u"nedeľa má prednosť pred: " % *vztahy.prednost_nedele);
 
-    if (casti.isEmpty()) return {};
-    return QStringLiteral("  ") + casti.join(QStringLiteral("  |  "));
+    if (vysledok.isEmpty()) return {};
+    return vysledok;
 }
 
 }  // namespace
