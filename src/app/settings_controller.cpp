@@ -34,7 +34,7 @@ void SettingsController::nacitat_nastavenia() {
         const Cesty& c = app_.cesty();
         KontextConfigu k{c.BASE_DIR, c.DEFAULT_SONG_FOLDER, QString()};
         guarded(QStringLiteral("nacitat_nastavenia: liturgický rok"), [&] { k.liturgical_year = vypocitaj_liturgicky_rok(); });
-        VysledokNacitania r = nacitaj_config(c.CONFIG_FILE_PATH, k);
+        VysledokNacitaniaConfigu r = nacitaj_config(c.CONFIG_FILE_PATH, k);
         if (r.song_folder_fallback_info) nastav_song_folder_fallback_info(r.song_folder_fallback_info);
         treba_ulozit = r.treba_ulozit;
         try {

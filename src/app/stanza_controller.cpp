@@ -31,7 +31,7 @@ void StanzaController::nacitat_piesne(const QString& nazov, bool zobrazit_na_pro
     const bool ta_ista = !nazov.isEmpty() && nazov == s_.nazov_piesne;
     const int zapamatany = ta_ista ? s_.aktualny_index_strofa : 0;
 
-    const VysledokNacitania v = nacitaj_piesen(s_.song_folder_path, s_.filter_var, nazov);
+    const VysledokNacitaniaPiesne v = nacitaj_piesen(s_.song_folder_path, s_.filter_var, nazov);
     if (!v.ok() || !v.piesen) return;  // the previous song stays; the library logged why
     const NacitanaPiesen& p = *v.piesen;
 

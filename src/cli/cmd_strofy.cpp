@@ -34,9 +34,9 @@ int prikaz_strofy(const QStringList& args) {
         return 1;
     }
     const QString stem = stem_suboru(*najdeny);
-    const VysledokNacitania v = nacitaj_piesen(a->priecinok, a->filter, stem);
+    const VysledokNacitaniaPiesne v = nacitaj_piesen(a->priecinok, a->filter, stem);
     if (!v.ok()) {
-        if (v.stav == VysledokNacitania::Stav::NepodporovaneKodovanie) {
+        if (v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie) {
             chyba(QStringLiteral("Súbor %1 sa nedá prečítať: nie je v kódovaní UTF-8 ani Windows-1250.\n")
                       .arg(*najdeny));
         } else {

@@ -246,7 +246,7 @@ const PravdivostnyKluc PRAVDIVOSTNE_KLUCE[] = {
     {"diagnostika_povolena", &Nastavenia::diagnostika_povolena},
 };
 
-void zapis_opravu(VysledokNacitania& r, const char* kluc, const ordered_json& povodna, const QString& nova,
+void zapis_opravu(VysledokNacitaniaConfigu& r, const char* kluc, const ordered_json& povodna, const QString& nova,
                   bool vynucuje) {
     r.opravy.push_back({kluc, doslovne(povodna), nova, vynucuje});
     if (vynucuje) r.treba_ulozit = true;
@@ -254,7 +254,7 @@ void zapis_opravu(VysledokNacitania& r, const char* kluc, const ordered_json& po
 
 // Song folder: the configured one if it exists, else piesne beside the program, else the default
 // folder (created, with its temporary fallback).
-void vyber_priecinok_piesni(const ordered_json& ulozena, const KontextConfigu& k, VysledokNacitania& r) {
+void vyber_priecinok_piesni(const ordered_json& ulozena, const KontextConfigu& k, VysledokNacitaniaConfigu& r) {
     const QString nastavena = ulozena.is_string() ? q(ulozena.get<std::string>()) : QString();
     const QString vyriesena = vyries_cestu(nastavena);
     QString vybrana;
@@ -388,8 +388,8 @@ ordered_json _zostav_config_dict(const Nastavenia& n) {
     return o;
 }
 
-VysledokNacitania oprav_config(const ordered_json& zo_suboru, const KontextConfigu& k) {
-    VysledokNacitania r;
+VysledokNacitaniaConfigu oprav_config(const ordered_json& zo_suboru, const KontextConfigu& k) {
+    VysledokNacitaniaConfigu r;
     r.subor_existoval = true;
     const ordered_json subor = zo_suboru.is_object() ? zo_suboru : ordered_json::object();
 
@@ -495,7 +495,7 @@ VysledokNacitania oprav_config(const ordered_json& zo_suboru, const KontextConfi
     return r;
 }
 
-VysledokNacitania nacitaj_config_z_obsahu(const QByteArray& obsah, bool existoval, const KontextConfigu& k) {
+VysledokNacitaniaConfigu nacitaj_config_z_obsahu(const QByteArray& obsah, bool existoval, const KontextConfigu& k) {
     ordered_json objekt = ordered_json::object();
     std::optional<QString> chyba;
     if (existoval) {
@@ -521,14 +521,14 @@ VysledokNacitania nacitaj_config_z_obsahu(const QByteArray& obsah, bool existova
             objekt = ordered_json::object();
         }
     }
-    VysledokNacitania r = oprav_config(objekt, k);
+    VysledokNacitaniaConfigu r = oprav_config(objekt, k);
     r.subor_existoval = existoval;
     r.chyba_suboru = chyba;
     if (!existoval) r.treba_ulozit = true;
     return r;
 }
 
-VysledokNacitania nacitaj_config(const QString& cesta, const KontextConfigu& k) {
+VysledokNacitaniaConfigu nacitaj_config(const QString& cesta, const KontextConfigu& k) {
     try {
         if (!QFileInfo::exists(cesta)) return nacitaj_config_z_obsahu({}, false, k);
         QByteArray obsah;
@@ -539,11 +539,11 @@ VysledokNacitania nacitaj_config(const QString& cesta, const KontextConfigu& k) 
             } catch (...) {
                 log_exception(QStringLiteral("nacitat_nastavenia: chyba pri čítaní alebo dekódovaní JSON"));
             }
-            VysledokNacitania r = oprav_config(ordered_json::object(), k);
+            VysledokNacitaniaConfigu r = oprav_config(ordered_json::object(), k);
             r.chyba_suboru = chyba_citania;
             return r;
         }
-        VysledokNacitania r = nacitaj_config_z_obsahu(obsah, true, k);
+        VysledokNacitaniaConfigu r = nacitaj_config_z_obsahu(obsah, true, k);
         if (r.chyba_suboru && !obsah.trimmed().isEmpty()) {
             // Keep what the operator had before it is overwritten by the defaults.
             const QString zaloha = cesta + QStringLiteral(".poskodeny");
@@ -559,7 +559,7 @@ VysledokNacitania nacitaj_config(const QString& cesta, const KontextConfigu& k) 
     } catch (...) {
         // Last line of defence: the start must go on with valid values.
         log_exception(QStringLiteral("nacitat_nastavenia: neočakávaná chyba"));
-        VysledokNacitania r;
+        VysledokNacitaniaConfigu r;
         r.hodnoty = predvolene_nastavenia(k);
         r.hodnoty.liturgical_year = k.liturgical_year;
         r.config = _zostav_config_dict(r.hodnoty);

@@ -102,7 +102,7 @@ struct Oprava {
     bool vynucuje_ulozenie = false;
 };
 
-struct VysledokNacitania {
+struct VysledokNacitaniaConfigu {
     Nastavenia hodnoty;
     // The repaired object (the 42 keys first, then keys outside the table as found).
     ordered_json config = ordered_json::object();
@@ -121,11 +121,11 @@ struct VysledokNacitania {
 
 // Reads, parses and repairs `cesta`. Never throws; every failure ends in valid values.
 // A file that exists but cannot be used is copied to "<cesta>.poskodeny" first.
-VysledokNacitania nacitaj_config(const QString& cesta, const KontextConfigu& k);
+VysledokNacitaniaConfigu nacitaj_config(const QString& cesta, const KontextConfigu& k);
 // The same rules over content already read (`existoval` false: as if no file).
-VysledokNacitania nacitaj_config_z_obsahu(const QByteArray& obsah, bool existoval, const KontextConfigu& k);
+VysledokNacitaniaConfigu nacitaj_config_z_obsahu(const QByteArray& obsah, bool existoval, const KontextConfigu& k);
 // The repair rules over a parsed object.
-VysledokNacitania oprav_config(const ordered_json& zo_suboru, const KontextConfigu& k);
+VysledokNacitaniaConfigu oprav_config(const ordered_json& zo_suboru, const KontextConfigu& k);
 
 // Title fading: the optional hand-added key `default_use_fade`; on unless it reads "true" otherwise.
 bool default_use_fade(const ordered_json& config);

@@ -118,8 +118,8 @@ std::optional<Zvyraznenie> najdi_zvyraznenie(const QString& obsah, const QString
     return posledna;
 }
 
-VysledokNacitania nacitaj_piesen(const QString& hlavny, const QString& filter, const QString& nazov) {
-    VysledokNacitania vysledok;
+VysledokNacitaniaPiesne nacitaj_piesen(const QString& hlavny, const QString& filter, const QString& nazov) {
+    VysledokNacitaniaPiesne vysledok;
     // An empty name would match every file name by the fallback below.
     if (nazov.trimmed().isEmpty()) return vysledok;
 
@@ -131,7 +131,7 @@ VysledokNacitania nacitaj_piesen(const QString& hlavny, const QString& filter, c
         }
     } catch (...) {
         log_exception(QStringLiteral("Chyba pri prístupe k priečinku s piesňami"));
-        vysledok.stav = VysledokNacitania::Stav::ChybaPriecinka;
+        vysledok.stav = VysledokNacitaniaPiesne::Stav::ChybaPriecinka;
         return vysledok;
     }
 
@@ -162,15 +162,15 @@ VysledokNacitania nacitaj_piesen(const QString& hlavny, const QString& filter, c
     const CitanieSuboru c = precitaj_textovy_subor(cesta);
     if (c.stav == CitanieSuboru::Stav::NepodporovaneKodovanie) {
         log_error(QStringLiteral("Kódovanie súboru ") + meno + QStringLiteral(" nie je podporované"));
-        vysledok.stav = VysledokNacitania::Stav::NepodporovaneKodovanie;
+        vysledok.stav = VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie;
         return vysledok;
     }
     if (!c.ok()) {
         log_error(QStringLiteral("Kritická chyba pri otváraní súboru ") + meno);
-        vysledok.stav = VysledokNacitania::Stav::ChybaCitania;
+        vysledok.stav = VysledokNacitaniaPiesne::Stav::ChybaCitania;
         return vysledok;
     }
-    vysledok.stav = VysledokNacitania::Stav::Ok;
+    vysledok.stav = VysledokNacitaniaPiesne::Stav::Ok;
     vysledok.piesen = NacitanaPiesen{*relativna, cesta, c.text, strofy_s_nultou(c.text)};
     return vysledok;
 }

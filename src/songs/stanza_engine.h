@@ -54,7 +54,7 @@ struct NacitanaPiesen {
     QStringList strofy;       // stanza 0 included
 };
 
-struct VysledokNacitania {
+struct VysledokNacitaniaPiesne {
     enum class Stav { Ok, Nenajdene, ChybaPriecinka, NepodporovaneKodovanie, ChybaCitania };
     Stav stav = Stav::Nenajdene;
     std::optional<NacitanaPiesen> piesen;
@@ -64,7 +64,7 @@ struct VysledokNacitania {
 // Resolves `nazov` (stem, number, code or word) as loading does: the prefix search, then the
 // first candidate whose file name starts with the lower-cased name; reads and splits it.
 // Failures are logged with the load's messages; never throws.
-VysledokNacitania nacitaj_piesen(const QString& hlavny, const QString& filter, const QString& nazov);
+VysledokNacitaniaPiesne nacitaj_piesen(const QString& hlavny, const QString& filter, const QString& nazov);
 
 // Choir marks for vespers read before the marks existed. `oznac` marks the lines of the
 // joined stanzas (choir marking and the alleluia fix of the vespers download). Returns the new

@@ -25,7 +25,7 @@ const QRegularExpression& re_znacka_chorov() {
 QString format_typography(const QString& text) {
     if (text.isEmpty()) return {};
     QString vysledok = text;
-    vysledok.replace(re_jednopismenove(), QStringLiteral("\\1") + NBSP);
+    vysledok.replace(re_jednopismenove(), QStringLiteral("\\1") + NEZLOMITELNA_MEDZERA);
     return vysledok;
 }
 

@@ -5,11 +5,11 @@
 
 namespace tobrin {
 
-inline constexpr QChar NBSP{0x00A0};
+inline constexpr QChar NEZLOMITELNA_MEDZERA{0x00A0};
 inline constexpr QChar ZNAK_OFERTORIUM{0x00B7};  // "·"
 
 // One-letter words v z u o i k a s y (any case) at the start or after whitespace, followed by
-// whitespace: that whole run of whitespace (line breaks too) becomes one NBSP.
+// whitespace: that whole run of whitespace (line breaks too) becomes one no-break space.
 QString format_typography(const QString& text);
 
 // Without every "·" and "_", trimmed.

@@ -187,7 +187,7 @@ const PripadPravidla PRAVIDLA[] = {
 TEST_F(ConfigTest, KazdyKlucPodlaSvojhoPravidla) {
     for (const auto& p : PRAVIDLA) {
         SCOPED_TRACE(std::string(p.prepis) + " -> " + p.kluc);
-        const VysledokNacitania r = oprav_config(zaklad(ordered_json::parse(p.prepis)), k);
+        const VysledokNacitaniaConfigu r = oprav_config(zaklad(ordered_json::parse(p.prepis)), k);
         const ordered_json ulozene = _zostav_config_dict(r.hodnoty);
         EXPECT_EQ(ulozene[p.kluc], ordered_json::parse(p.ocakavane));
         EXPECT_EQ(r.treba_ulozit, p.vynutene);
@@ -242,7 +242,7 @@ TEST_F(ConfigTest, PlatneHodnotySaNestratia) {
     n.preferred_monitor_index = 1;
 
     ASSERT_EQ(_zapis_config_na_disk(cesta, _zostav_config_dict(n)).stav, StavZapisu::Ulozene);
-    const VysledokNacitania r = nacitaj_config(cesta, k);
+    const VysledokNacitaniaConfigu r = nacitaj_config(cesta, k);
     EXPECT_EQ(r.hodnoty, n);
     EXPECT_TRUE(r.opravy.empty());
     EXPECT_TRUE(r.chybajuce_kluce.isEmpty());
@@ -251,7 +251,7 @@ TEST_F(ConfigTest, PlatneHodnotySaNestratia) {
 }
 
 TEST_F(ConfigTest, OpravyHlasiaPovodnuANovuHodnotu) {
-    const VysledokNacitania r = oprav_config(
+    const VysledokNacitaniaConfigu r = oprav_config(
         zaklad(ordered_json::parse(R"({"fade_speed": "turbo", "font_size": 250, "direktorium_verzia": " b "})")), k);
     ASSERT_EQ(r.opravy.size(), 2u);
     EXPECT_EQ(r.opravy[0].kluc, "font_size");
@@ -268,7 +268,7 @@ TEST_F(ConfigTest, ChybajuceKluceACudzieKluce) {
     ordered_json o = zaklad(ordered_json::parse(R"({"foo": [1, "á"], "default_use_fade": "False"})"));
     o.erase("about_font_size");
     o.erase("text_color");
-    const VysledokNacitania r = oprav_config(o, k);
+    const VysledokNacitaniaConfigu r = oprav_config(o, k);
     EXPECT_EQ(r.chybajuce_kluce, (QStringList{"text_color", "about_font_size"}));
     EXPECT_TRUE(r.treba_ulozit);
     EXPECT_EQ(r.hodnoty.about_font_size, 12);
@@ -361,7 +361,7 @@ TEST_F(ConfigTest, PriecinokPiesni) {
         zapis(cesta, "{}");
         ordered_json o = zaklad();
         o["song_folder"] = u(p.ulozene);
-        const VysledokNacitania r = oprav_config(o, k);
+        const VysledokNacitaniaConfigu r = oprav_config(o, k);
         EXPECT_EQ(r.hodnoty.song_folder, QFileInfo(p.ocakavane).canonicalFilePath());
         EXPECT_TRUE(QFileInfo(r.hodnoty.song_folder).isDir());
         EXPECT_EQ(r.treba_ulozit, p.vynutene);
@@ -375,7 +375,7 @@ TEST_F(ConfigTest, PriecinokPiesniSoZaloznymRiesenim) {
     k.default_song_folder = tmp.filePath(QStringLiteral("blok/piesne"));
     ordered_json o = zaklad();
     o["song_folder"] = u(tmp.filePath(QStringLiteral("nie je")));
-    const VysledokNacitania r = oprav_config(o, k);
+    const VysledokNacitaniaConfigu r = oprav_config(o, k);
     ASSERT_TRUE(r.song_folder_fallback_info.has_value());
     EXPECT_TRUE(r.treba_ulozit);
     EXPECT_TRUE(QFileInfo(r.hodnoty.song_folder).isDir());
@@ -438,7 +438,7 @@ TEST_F(ConfigTest, PoskodenySuborSaNacitaAUlozi) {
         QFile::remove(cesta + QStringLiteral(".poskodeny"));
         zapis(cesta, p.obsah);
 
-        const VysledokNacitania r = nacitaj_config(cesta, k);
+        const VysledokNacitaniaConfigu r = nacitaj_config(cesta, k);
         over_platnost(r.hodnoty);
         EXPECT_TRUE(r.subor_existoval);
         EXPECT_EQ(r.chyba_suboru.has_value(), p.chyba_suboru);
@@ -455,7 +455,7 @@ TEST_F(ConfigTest, PoskodenySuborSaNacitaAUlozi) {
         const QByteArray novy = precitaj(cesta);
         const ordered_json j = ordered_json::parse(novy.toStdString());
         EXPECT_EQ(j.size(), KLUCE_CONFIGU.size());
-        const VysledokNacitania znova = nacitaj_config(cesta, k);
+        const VysledokNacitaniaConfigu znova = nacitaj_config(cesta, k);
         EXPECT_FALSE(znova.treba_ulozit);
         EXPECT_TRUE(znova.opravy.empty());
         EXPECT_EQ(znova.hodnoty, r.hodnoty);
@@ -463,7 +463,7 @@ TEST_F(ConfigTest, PoskodenySuborSaNacitaAUlozi) {
 }
 
 TEST_F(ConfigTest, ChybajuciANeciatelnySubor) {
-    const VysledokNacitania r = nacitaj_config(tmp.filePath(QStringLiteral("nie/je/config.json")), k);
+    const VysledokNacitaniaConfigu r = nacitaj_config(tmp.filePath(QStringLiteral("nie/je/config.json")), k);
     EXPECT_FALSE(r.subor_existoval);
     EXPECT_TRUE(r.treba_ulozit);
     EXPECT_EQ(r.chybajuce_kluce.size(), 42);
@@ -474,7 +474,7 @@ TEST_F(ConfigTest, ChybajuciANeciatelnySubor) {
 
     // A folder where the file should be cannot be read: defaults, no crash.
     QDir().mkpath(tmp.filePath(QStringLiteral("adresar/config.json")));
-    const VysledokNacitania d = nacitaj_config(tmp.filePath(QStringLiteral("adresar/config.json")), k);
+    const VysledokNacitaniaConfigu d = nacitaj_config(tmp.filePath(QStringLiteral("adresar/config.json")), k);
     EXPECT_TRUE(d.chyba_suboru.has_value());
     EXPECT_TRUE(d.treba_ulozit);
     over_platnost(d.hodnoty);
@@ -561,7 +561,7 @@ TEST_F(ConfigTest, NeplatneHodnotyNikdyNepokaziaSubor) {
         QStringDecoder dekoder(QStringConverter::Utf8);
         (void)dekoder.decode(obsah);
         EXPECT_FALSE(dekoder.hasError());
-        const VysledokNacitania r = nacitaj_config(cesta, k);
+        const VysledokNacitaniaConfigu r = nacitaj_config(cesta, k);
         EXPECT_FALSE(r.chyba_suboru.has_value());
         EXPECT_TRUE(r.chybajuce_kluce.isEmpty());
         EXPECT_DOUBLE_EQ(r.hodnoty.reserved_vertical_ratio, std::isfinite(p.pomer) ? p.pomer : 0.2);

@@ -144,10 +144,10 @@ TEST(Load, ResolvesReadsAndReportsFailures) {
 
     EXPECT_EQ(nacitaj_piesen(f.path(), "Večeradlo", "16").piesen->relativna_cesta,
               QStringLiteral("Večeradlo/016.txt"));
-    EXPECT_EQ(nacitaj_piesen(f.path(), {}, "zlý").stav, VysledokNacitania::Stav::NepodporovaneKodovanie);
-    EXPECT_EQ(nacitaj_piesen(f.path(), {}, "nič").stav, VysledokNacitania::Stav::Nenajdene);
-    EXPECT_EQ(nacitaj_piesen(f.path(), {}, "").stav, VysledokNacitania::Stav::Nenajdene);
-    EXPECT_EQ(nacitaj_piesen(f.path() + "/nie", {}, "015").stav, VysledokNacitania::Stav::Nenajdene);
+    EXPECT_EQ(nacitaj_piesen(f.path(), {}, "zlý").stav, VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie);
+    EXPECT_EQ(nacitaj_piesen(f.path(), {}, "nič").stav, VysledokNacitaniaPiesne::Stav::Nenajdene);
+    EXPECT_EQ(nacitaj_piesen(f.path(), {}, "").stav, VysledokNacitaniaPiesne::Stav::Nenajdene);
+    EXPECT_EQ(nacitaj_piesen(f.path() + "/nie", {}, "015").stav, VysledokNacitaniaPiesne::Stav::Nenajdene);
 }
 
 TEST(Load, LargeTextSplits) {

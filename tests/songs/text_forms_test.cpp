@@ -7,7 +7,7 @@
 namespace tobrin {
 namespace {
 
-const QString N = QString(NBSP);
+const QString N = QString(NEZLOMITELNA_MEDZERA);
 
 TEST(Normalize, KeysAndComparisonForms) {
     struct Case {
