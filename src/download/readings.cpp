@@ -333,40 +333,38 @@ QString citania_text_zo_stranky(const HtmlDokument& dok, const QDate& datum) {
     return text;
 }
 
-bool stiahni_citania_z_lc_kbs(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby) {
+bool stiahni_citania_z_lc_kbs(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby,
+                              VysledokStahovania* vysledok) {
     over_datum_stahovania(datum);
-    if (!chybaju_kniznice_pre_stahovanie().isEmpty()) return false;
-    QString url;
+    VysledokStahovania v;
     try {
-        auto session = _vytvor_lc_kbs_session();
-        HttpOdpoved odp;
-        bool mam = false;
-        for (int n = 1; n <= LC_KBS_REFRENY_MAX_POKUSOV; ++n) {
-            url = lc_kbs_url_dna(datum, volby.base_url);
-            const HttpHlavicky hlavicky = _lc_kbs_headers(QStringLiteral("citania"));
-            const HttpTimeouty t = volby.timeouty.value_or(HttpTimeouty{5.0, 15.0});
-            odp = session ? session->get(url, hlavicky, t) : http_get_jednorazovo(url, hlavicky, t);
-            if (odp.ok()) {
-                mam = true;
-                break;
+        // Network failures are reported to the caller, not logged here.
+        v = stiahni(poziadavka_lc_kbs(datum, QStringLiteral("citania"), volby, HttpTimeouty{5.0, 15.0}));
+        if (v.chyba == ChybaStahovania::Neocakavana)
+            log_exception(QStringLiteral("stiahni_citania_z_lc_kbs: neočakávaná chyba (URL: %1)")
+                              .arg(v.url.isEmpty() ? QStringLiteral("neznáma") : v.url),
+                          std::make_exception_ptr(std::runtime_error(v.text_chyby.toStdString())));
+        if (v.ok()) {
+            const HtmlDokument dok(v.text);
+            const QString text = citania_text_zo_stranky(dok, datum);
+            if (text.isEmpty()) {
+                v = VysledokStahovania::zlyhanie(ChybaStahovania::Obsah,
+                                                 QStringLiteral("stránka neobsahuje čítania"), v.url);
+            } else {
+                _zapis_text_atomicky(vystup_cesta, text, QStringLiteral("utf-8"));
             }
-            const bool posledny = n >= LC_KBS_REFRENY_MAX_POKUSOV;
-            if (odp.http_chyba() && !je_docasny_status(odp.status)) return false;
-            if (posledny) return false;
-            pockaj(LC_KBS_REFRENY_RETRY_DELAY_S * n);
         }
-        if (!mam) return false;
-        const QString enc = _zisti_http_kodovanie(odp, QStringLiteral("LC-KBS"), QStringLiteral("utf-8"));
-        const HtmlDokument dok(dekoduj(odp.telo, enc));
-        const QString text = citania_text_zo_stranky(dok, datum);
-        if (text.isEmpty()) return false;
-        _zapis_text_atomicky(vystup_cesta, text, QStringLiteral("utf-8"));
-        return true;
+    } catch (const ZapisChyba& e) {
+        log_exception(QStringLiteral("stiahni_citania_z_lc_kbs: neočakávaná chyba (URL: %1)")
+                          .arg(v.url.isEmpty() ? QStringLiteral("neznáma") : v.url));
+        v = VysledokStahovania::zlyhanie(ChybaStahovania::Zapis, QString::fromUtf8(e.what()), v.url);
     } catch (...) {
         log_exception(QStringLiteral("stiahni_citania_z_lc_kbs: neočakávaná chyba (URL: %1)")
-                          .arg(url.isEmpty() ? QStringLiteral("neznáma") : url));
-        return false;
+                          .arg(v.url.isEmpty() ? QStringLiteral("neznáma") : v.url));
+        v = VysledokStahovania::zlyhanie(ChybaStahovania::Neocakavana, popis_vynimky(std::current_exception()), v.url);
     }
+    if (vysledok) *vysledok = v;
+    return v.ok();
 }
 
 // ---------------------------------------------------------------- re-cut for projection

@@ -11,9 +11,11 @@
 
 namespace tobrin {
 
-// Downloads the readings of `datum` into `vystup_cesta` (atomically). True when written.
+// Downloads the readings of `datum` into `vystup_cesta` (atomically). True when written;
+// `vysledok`, when given, receives what happened (why it failed, for a dialog).
 // Throws DatumMimoRozsahu for a date outside 1584-9999; every other failure is false.
-bool stiahni_citania_z_lc_kbs(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby = {});
+bool stiahni_citania_z_lc_kbs(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby = {},
+                              VysledokStahovania* vysledok = nullptr);
 
 // Builds the whole file text from a parsed page; empty when the page holds no reading
 // or the text is too short.

@@ -139,65 +139,59 @@ QString lc_kbs_url_dna(const QDate& datum, const QString& base_url) {
         .arg(QDateTime::currentSecsSinceEpoch());
 }
 
+Poziadavka poziadavka_lc_kbs(const QDate& datum, const QString& ucel, const VolbyStahovania& volby,
+                             HttpTimeouty predvolene) {
+    Poziadavka p;
+    const QString base = volby.base_url;
+    p.adresa = [datum, base] { return lc_kbs_url_dna(datum, base); };
+    p.hlavicky = [ucel] { return _lc_kbs_headers(ucel); };
+    p.timeouty = volby.timeouty.value_or(predvolene);
+    p.opakovanie.max_pokusov = LC_KBS_REFRENY_MAX_POKUSOV;
+    p.opakovanie.pauza_s = LC_KBS_REFRENY_RETRY_DELAY_S;
+    p.kontext = QStringLiteral("LC-KBS");
+    p.zalozne_kodovanie = QStringLiteral("utf-8");
+    return p;
+}
+
+VysledokStahovania stiahni_stranku_lc_kbs(const QDate& datum, HttpSession* session, const VolbyStahovania& volby) {
+    over_datum_stahovania(datum);
+    const QString d = datum.toString(QStringLiteral("yyyy-MM-dd"));
+    Poziadavka p = poziadavka_lc_kbs(datum, QStringLiteral("refreny-zalmov"), volby);
+    p.opakovanie.pri_zlyhani = [d](const VysledokStahovania& v, bool opakujem) {
+        const QString max = QString::number(LC_KBS_REFRENY_MAX_POKUSOV);
+        const QString pokus = QStringLiteral("(%1/%2)").arg(v.pokusy).arg(max);
+        if (opakujem) {
+            if (v.chyba == ChybaStahovania::Http)
+                log_debug(QStringLiteral("[LC-KBS] Dátum %1: HTTP %2, skúšam znova %3.").arg(d).arg(v.status).arg(pokus));
+            else
+                log_debug(QStringLiteral("[LC-KBS] Dátum %1: %2, skúšam znova %3.").arg(d, v.text_chyby, pokus));
+        } else if (v.chyba == ChybaStahovania::Http) {
+            log_info(QStringLiteral("[LC-KBS] Dátum %1: server vrátil HTTP %2 po %3 pokusoch, refrén preskakujem.")
+                         .arg(d, v.status ? QString::number(v.status) : QStringLiteral("chyba"))
+                         .arg(v.pokusy));
+        } else if (v.chyba == ChybaStahovania::Siet) {
+            log_info(QStringLiteral("[LC-KBS] Dátum %1: sieťová chyba aj po %2 pokusoch, refrén preskakujem.").arg(d, max));
+        } else if (v.chyba == ChybaStahovania::Poziadavka) {
+            log_info(QStringLiteral("[LC-KBS] Dátum %1: %2, refrén preskakujem.").arg(d, v.text_chyby));
+        }
+    };
+    VysledokStahovania v = stiahni(p, session);
+    if (v.chyba == ChybaStahovania::Neocakavana)
+        log_exception(QStringLiteral("[LC-KBS] Neočakávaná chyba pri dátume %1").arg(d),
+                      std::make_exception_ptr(std::runtime_error(v.text_chyby.toStdString())));
+    return v;
+}
+
 std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSession* session,
                                                    const VolbyStahovania& volby) {
-    over_datum_stahovania(datum);
-    if (!chybaju_kniznice_pre_stahovanie().isEmpty()) return nullptr;
-    const QString d = datum.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString max = QString::number(LC_KBS_REFRENY_MAX_POKUSOV);
-    // A session of our own lives only for this call; the caller's stays open.
-    std::unique_ptr<HttpSession> vlastna;
-    if (!session) {
-        vlastna = _vytvor_lc_kbs_session();
-        session = vlastna.get();
-    }
+    const VysledokStahovania v = stiahni_stranku_lc_kbs(datum, session, volby);
+    if (!v.ok()) return nullptr;
     try {
-        for (int n = 1; n <= LC_KBS_REFRENY_MAX_POKUSOV; ++n) {
-            const QString url = lc_kbs_url_dna(datum, volby.base_url);
-            const HttpHlavicky hlavicky = _lc_kbs_headers(QStringLiteral("refreny-zalmov"));
-            const HttpOdpoved odp = session ? session->get(url, hlavicky, volby.timeouty.value_or(HttpTimeouty{5.0, 20.0}))
-                                            : http_get_jednorazovo(url, hlavicky, volby.timeouty.value_or(HttpTimeouty{5.0, 20.0}));
-            const bool posledny = n >= LC_KBS_REFRENY_MAX_POKUSOV;
-            const QString pokus = QStringLiteral("(%1/%2)").arg(n).arg(max);
-            if (odp.ok()) {
-                QString enc = odhad_kodovania(odp.telo);
-                if (enc.isEmpty() || je_latin1_meno(enc)) enc = QStringLiteral("utf-8");
-                return std::make_unique<HtmlDokument>(dekoduj(odp.telo, enc));
-            }
-            if (odp.http_chyba()) {
-                if (je_docasny_status(odp.status) && !posledny) {
-                    log_debug(QStringLiteral("[LC-KBS] Dátum %1: HTTP %2, skúšam znova %3.").arg(d).arg(odp.status).arg(pokus));
-                    pockaj(LC_KBS_REFRENY_RETRY_DELAY_S * n);
-                    continue;
-                }
-                log_info(QStringLiteral("[LC-KBS] Dátum %1: server vrátil HTTP %2 po %3 pokusoch, refrén preskakujem.")
-                             .arg(d, odp.status ? QString::number(odp.status) : QStringLiteral("chyba"))
-                             .arg(n));
-                return nullptr;
-            }
-            if (odp.chyba == HttpChyba::Timeout || odp.chyba == HttpChyba::Spojenie) {
-                if (!posledny) {
-                    log_debug(QStringLiteral("[LC-KBS] Dátum %1: sieťová chyba (%2), skúšam znova %3.")
-                                  .arg(d, odp.popis_chyby, pokus));
-                    pockaj(LC_KBS_REFRENY_RETRY_DELAY_S * n);
-                    continue;
-                }
-                log_info(QStringLiteral("[LC-KBS] Dátum %1: sieťová chyba aj po %2 pokusoch, refrén preskakujem.").arg(d, max));
-                return nullptr;
-            }
-            if (!posledny) {
-                log_debug(QStringLiteral("[LC-KBS] Dátum %1: požiadavka zlyhala (%2), skúšam znova %3.")
-                              .arg(d, odp.popis_chyby, pokus));
-                pockaj(LC_KBS_REFRENY_RETRY_DELAY_S * n);
-                continue;
-            }
-            log_info(QStringLiteral("[LC-KBS] Dátum %1: požiadavka zlyhala (%2), refrén preskakujem.").arg(d, odp.popis_chyby));
-            return nullptr;
-        }
+        return std::make_unique<HtmlDokument>(v.text);
     } catch (...) {
-        log_exception(QStringLiteral("[LC-KBS] Neočakávaná chyba pri dátume %1").arg(d));
+        log_exception(QStringLiteral("[LC-KBS] Neočakávaná chyba pri dátume %1").arg(datum.toString(QStringLiteral("yyyy-MM-dd"))));
+        return nullptr;
     }
-    return nullptr;
 }
 
 SpravaChyby sprava_chyby_stahovania(const QString& nazov, const QString& zdroj) {

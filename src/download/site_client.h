@@ -2,6 +2,7 @@
 // Shared client layer of all downloads: availability check, internet probe, request
 // identity, the pooled session, the readings-site page fetch with its retries, and the
 // text of the download error dialog.
+#include "download/fetch.h"
 #include "download/html.h"
 #include "download/http_session.h"
 
@@ -49,7 +50,17 @@ struct VolbyStahovania {
     std::optional<HttpTimeouty> timeouty;  // empty: each download's own defaults
 };
 
-// The parsed page of that date, or null. Throws only DatumMimoRozsahu.
+// The request for the readings-site page of `datum`: three attempts with waits of 1.5 s and
+// 3.0 s, headers with purpose `ucel`, the page decoded as the site declares it (else UTF-8).
+Poziadavka poziadavka_lc_kbs(const QDate& datum, const QString& ucel, const VolbyStahovania& volby = {},
+                             HttpTimeouty predvolene = {5.0, 20.0});
+
+// The readings-site page of `datum` for the refrain collections, each failed attempt logged
+// under "[LC-KBS]". `vysledok.text` holds the page. Throws only DatumMimoRozsahu.
+VysledokStahovania stiahni_stranku_lc_kbs(const QDate& datum, HttpSession* session = nullptr,
+                                          const VolbyStahovania& volby = {});
+
+// The same page parsed, or null. Throws only DatumMimoRozsahu.
 std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSession* session = nullptr,
                                                    const VolbyStahovania& volby = {});
 

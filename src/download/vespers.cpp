@@ -658,44 +658,55 @@ QString vespery_text_zo_stranky(HtmlDokument& dok, const QDate& datum, bool ozna
 }
 
 bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby,
-                               bool oznacit_chory) {
+                               bool oznacit_chory, VysledokStahovania* vysledok) {
+    VysledokStahovania v;
+    auto koniec = [&](VysledokStahovania&& r) {
+        if (vysledok) *vysledok = r;
+        return r.ok();
+    };
     const QStringList chybajuce = chybaju_kniznice_pre_stahovanie();
     if (!chybajuce.isEmpty()) {
         log_info(QStringLiteral("[BREVIAR] Stahovanie preskocene: chybaju ") + chybajuce.join(QStringLiteral(", ")));
-        return false;
+        return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::ChybajuKniznice,
+                                                   QStringLiteral("chýbajú knižnice: ") + chybajuce.join(QStringLiteral(", "))));
     }
-    QString url;
     try {
         over_datum_stahovania(datum);
         log_info(QStringLiteral("[BREVIAR] Sťahujem vešpery pre %1 ...").arg(datum.toString(QStringLiteral("yyyy-MM-dd"))));
-        url = _breviar_url_vespery(datum, volby.base_url);
-        const HttpOdpoved odp = http_get_jednorazovo(url, breviar_hlavicky(), volby.timeouty.value_or(HttpTimeouty{20.0, 20.0}));
-        if (!odp.ok()) {
-            const QString dovod = odp.http_chyba() ? QStringLiteral("HTTP %1").arg(odp.status) : odp.popis_chyby;
+        // One request, no retries: this site is asked once.
+        Poziadavka p;
+        const QString url = _breviar_url_vespery(datum, volby.base_url);
+        p.adresa = [url] { return url; };
+        p.hlavicky = breviar_hlavicky;
+        p.timeouty = volby.timeouty.value_or(HttpTimeouty{20.0, 20.0});
+        p.kontext = QStringLiteral("BREVIAR");
+        p.zalozne_kodovanie = QStringLiteral("windows-1250");
+        v = stiahni(p);
+        if (!v.ok()) {
+            const QString dovod = v.chyba == ChybaStahovania::Http ? QStringLiteral("HTTP %1").arg(v.status) : v.text_chyby;
             log_exception(QStringLiteral("[BREVIAR] Chyba pri sťahovaní z URL: %1").arg(url),
                           std::make_exception_ptr(std::runtime_error(dovod.toStdString())));
-            return false;
+            return koniec(std::move(v));
         }
-        const QString enc = _zisti_http_kodovanie(odp, QStringLiteral("BREVIAR"), QStringLiteral("windows-1250"));
-        const QString html = dekoduj(odp.telo, enc);
-        log_info(QStringLiteral("[BREVIAR] Stiahnuté: %1 znakov, kódovanie: %2").arg(html.size()).arg(enc));
-        HtmlDokument dok(html);
+        log_info(QStringLiteral("[BREVIAR] Stiahnuté: %1 znakov, kódovanie: %2").arg(v.text.size()).arg(v.kodovanie));
+        HtmlDokument dok(v.text);
         const QString text = vespery_text_zo_stranky(dok, datum, oznacit_chory);
-        if (text.isEmpty()) return false;
+        if (text.isEmpty())
+            return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("príliš málo textu"), url));
         try {
             _zapis_text_atomicky(vystup_cesta, text, QStringLiteral("utf-8"));
         } catch (const ZapisChyba& e) {
-            if (QString::fromUtf8(e.what()).contains(QStringLiteral("kódov"))) {
+            if (QString::fromUtf8(e.what()).contains(QStringLiteral("kódov")))
                 log_info(QStringLiteral("[BREVIAR] Chyba kódovania pri zápise súboru – text obsahuje znaky mimo UTF-8. Súbor nebol uložený."));
-                return false;
-            }
-            throw;
+            else
+                log_exception(QStringLiteral("[BREVIAR] Neočakávaná chyba"));
+            return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Zapis, QString::fromUtf8(e.what()), url));
         }
         log_info(QStringLiteral("[BREVIAR] Hotovo – vešpery uložené: %1").arg(vystup_cesta));
-        return true;
+        return koniec(std::move(v));
     } catch (...) {
         log_exception(QStringLiteral("[BREVIAR] Neočakávaná chyba"));
-        return false;
+        return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Neocakavana, popis_vynimky(std::current_exception()), v.url));
     }
 }
 

@@ -17,8 +17,9 @@ extern const QStringList SLAVA_OTCU_RIADKY;   // the doxology: 4 lines with a bl
 
 // Downloads the vespers of `datum` into `vystup_cesta` (atomically). True when written.
 // `oznacit_chory` false leaves out the "[L]"/"[P]" marks (V./R. of the responsory stay).
+// `vysledok`, when given, receives what happened (why it failed, for a dialog).
 bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby = {},
-                               bool oznacit_chory = true);
+                               bool oznacit_chory = true, VysledokStahovania* vysledok = nullptr);
 
 // Whole file text from a parsed page; empty when fewer than 10 lines came out.
 QString vespery_text_zo_stranky(HtmlDokument& dok, const QDate& datum, bool oznacit_chory = true);

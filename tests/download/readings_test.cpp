@@ -251,7 +251,11 @@ TEST_F(CitaniaStiahnutie, Windows1250PageIsDecodedByItsMetaCharset) {
         EXPECT_NE(req.get_header_value("User-Agent").find(" Tobrin/3.2 citania"), std::string::npos);
         res.set_content(telo.toStdString(), "text/html");
     });
-    ASSERT_TRUE(stiahni_citania_z_lc_kbs(QDate(2026, 4, 13), vystup, volby(server)));
+    VysledokStahovania v;
+    ASSERT_TRUE(stiahni_citania_z_lc_kbs(QDate(2026, 4, 13), vystup, volby(server), &v));
+    EXPECT_TRUE(v.ok());
+    EXPECT_EQ(v.status, 200);
+    EXPECT_EQ(v.kodovanie.toLower(), QStringLiteral("windows-1250"));
     const QString text = QString::fromUtf8(test::precitaj(vystup));
     EXPECT_TRUE(text.contains(QStringLiteral("Pondelok 2. veľkonočného týždňa")));
     EXPECT_TRUE(text.contains(QStringLiteral("Barnabáš ľudu hlásali")));
@@ -263,13 +267,17 @@ TEST_F(CitaniaStiahnutie, FailuresLeaveTheExistingFileAlone) {
         int status;
         std::string telo;
         size_t poziadavky;
+        ChybaStahovania chyba;
+        const char* text_chyby;
     };
     const Pripad pripady[] = {
-        {"404", 404, "nič", 1},
-        {"503 each time", 503, "nič", 3},
-        {"empty body", 200, "", 1},
-        {"unexpected layout", 200, "<html><body><div>Údržba stránky</div></body></html>", 1},
-        {"text too short", 200, "<html><body><h4>Čítanie z Knihy X</h4><p>Krátky text čítania.</p></body></html>", 1},
+        {"404", 404, "nič", 1, ChybaStahovania::Http, "server vrátil HTTP 404"},
+        {"503 each time", 503, "nič", 3, ChybaStahovania::Http, "server vrátil HTTP 503"},
+        {"empty body", 200, "", 1, ChybaStahovania::Obsah, "stránka neobsahuje čítania"},
+        {"unexpected layout", 200, "<html><body><div>Údržba stránky</div></body></html>", 1, ChybaStahovania::Obsah,
+         "stránka neobsahuje čítania"},
+        {"text too short", 200, "<html><body><h4>Čítanie z Knihy X</h4><p>Krátky text čítania.</p></body></html>", 1,
+         ChybaStahovania::Obsah, "stránka neobsahuje čítania"},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.nazov);
@@ -281,7 +289,11 @@ TEST_F(CitaniaStiahnutie, FailuresLeaveTheExistingFileAlone) {
             res.status = p.status;
             res.set_content(p.telo, "text/html; charset=utf-8");
         });
-        EXPECT_FALSE(stiahni_citania_z_lc_kbs(QDate(2026, 1, 25), vystup, volby(server)));
+        VysledokStahovania v;
+        EXPECT_FALSE(stiahni_citania_z_lc_kbs(QDate(2026, 1, 25), vystup, volby(server), &v));
+        EXPECT_EQ(v.chyba, p.chyba);
+        EXPECT_EQ(v.text_chyby, QString::fromUtf8(p.text_chyby));
+        EXPECT_EQ(v.pokusy, p.chyba == ChybaStahovania::Obsah ? 0 : static_cast<int>(p.poziadavky));
         EXPECT_EQ(test::precitaj(vystup), QByteArray("pôvodný obsah"));
         EXPECT_EQ(server.poziadavky().size(), p.poziadavky);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind

@@ -167,6 +167,73 @@ TEST_F(SiteClient, PageFetchReadsUnlabelledLatinGuessAsUtf8) {
     EXPECT_TRUE(text_kusky(*dok, dok->koren()).join(QString()).contains(QChar(0xFFFD)));
 }
 
+TEST_F(SiteClient, PageFetchHonoursTheCharsetTheServerDeclares) {
+    LokalnyServer server([](const httplib::Request&, httplib::Response& res, int) {
+        res.set_content(std::string("<html><body><p>Nede\xBE" "a</p></body></html>"), "text/html; charset=windows-1250");
+    });
+    const VysledokStahovania v = stiahni_stranku_lc_kbs(DATUM, nullptr, volby(server));
+    ASSERT_TRUE(v.ok()) << v.text_chyby.toStdString();
+    EXPECT_TRUE(v.text.contains(QStringLiteral("Nedeľa")));
+}
+
+// What the one fetch reports for each way a download can end.
+TEST_F(SiteClient, FetchResultSaysWhyItFailed) {
+    struct Pripad {
+        const char* nazov;
+        int status;  // 0: nothing listens
+        int max_pokusov;
+        ChybaStahovania chyba;
+        long status_vysledku;
+        int pokusy;
+        const char* text_chyby;
+        std::vector<double> cakania;
+    };
+    const Pripad pripady[] = {
+        {"success", 200, 3, ChybaStahovania::Ziadna, 200, 1, "", {}},
+        {"not found ends at once", 404, 3, ChybaStahovania::Http, 404, 1, "server vrátil HTTP 404", {}},
+        {"temporary status retried", 503, 3, ChybaStahovania::Http, 503, 3, "server vrátil HTTP 503", {0.5, 1.0}},
+        {"single attempt policy", 503, 1, ChybaStahovania::Http, 503, 1, "server vrátil HTTP 503", {}},
+        {"nothing listens", 0, 2, ChybaStahovania::Siet, 0, 2, "sieťová chyba (", {0.5}},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        cakania.clear();
+        LokalnyServer server([&](const httplib::Request&, httplib::Response& res, int) {
+            res.status = p.status;
+            res.set_content(STRANKA, "text/html");
+        });
+        const QString base = p.status ? server.base_url() : QStringLiteral("http://127.0.0.1:%1").arg(test::volny_port());
+        Poziadavka z;
+        z.adresa = [base] { return base + QStringLiteral("/x"); };
+        z.timeouty = HttpTimeouty{1.0, 2.0};
+        z.opakovanie.max_pokusov = p.max_pokusov;
+        z.opakovanie.pauza_s = 0.5;
+        int hlasenia = 0;
+        z.opakovanie.pri_zlyhani = [&](const VysledokStahovania& v, bool opakujem) {
+            ++hlasenia;
+            EXPECT_EQ(opakujem, v.pokusy < p.pokusy);
+        };
+        z.kontext = QStringLiteral("TEST");
+        z.zalozne_kodovanie = QStringLiteral("utf-8");
+        const VysledokStahovania v = stiahni(z);
+        EXPECT_EQ(v.chyba, p.chyba);
+        EXPECT_EQ(v.ok(), p.chyba == ChybaStahovania::Ziadna);
+        EXPECT_EQ(v.status, p.status_vysledku);
+        EXPECT_EQ(v.pokusy, p.pokusy);
+        if (*p.text_chyby)
+            EXPECT_TRUE(v.text_chyby.startsWith(QString::fromUtf8(p.text_chyby))) << v.text_chyby.toStdString();
+        else
+            EXPECT_TRUE(v.text_chyby.isEmpty()) << v.text_chyby.toStdString();
+        EXPECT_EQ(v.url, base + QStringLiteral("/x"));
+        EXPECT_EQ(cakania, p.cakania);
+        EXPECT_EQ(hlasenia, v.ok() ? 0 : p.pokusy);
+        if (v.ok()) {
+            EXPECT_EQ(v.kodovanie, QStringLiteral("utf-8"));
+            EXPECT_TRUE(v.text.contains(QStringLiteral("Nedeľa")));
+        }
+    }
+}
+
 TEST_F(SiteClient, DateOutsideTheCalendarFailsBeforeAnyRequest) {
     EXPECT_THROW(_stiahni_lc_kbs_soup(QDate(1583, 12, 31)), DatumMimoRozsahu);
     EXPECT_THROW(_stiahni_lc_kbs_soup(QDate(10000, 1, 1)), DatumMimoRozsahu);

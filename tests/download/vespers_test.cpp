@@ -1,9 +1,13 @@
 // Vespers: skip rules, formatting, choir marks and the alleluia of the third psalmody.
+#include "download/local_server.h"
 #include "download/vespers.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 #include "download/qt_print.h"
+#include <httplib.h>
+
+#include <QTemporaryDir>
 
 using namespace tobrin;
 
@@ -110,6 +114,38 @@ TEST(VesperyExtrakcia, PageWithoutMarkersKeepsEverythingFromTheStart) {
 TEST(VesperyExtrakcia, TooLittleTextIsRejected) {
     HtmlDokument dok(QStringLiteral("<html><body><p>Vešpery</p><p>HYMNUS</p><p>Jediný riadok</p></body></html>"));
     EXPECT_TRUE(vespery_text_zo_stranky(dok, QDate(2026, 3, 7)).isEmpty());
+}
+
+TEST(VesperyStiahnutie, OneRequestAndTheResultSaysWhyItFailed) {
+    struct Pripad {
+        const char* nazov;
+        int status;
+        std::string telo;
+        ChybaStahovania chyba;
+        const char* text_chyby;
+    };
+    const Pripad pripady[] = {
+        {"server error is not retried", 503, "", ChybaStahovania::Http, "server vrátil HTTP 503"},
+        {"page without the prayer", 200, "<html><body><p>Údržba</p></body></html>", ChybaStahovania::Obsah,
+         "príliš málo textu"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        QTemporaryDir dir;
+        test::LokalnyServer server([&](const httplib::Request&, httplib::Response& res, int) {
+            res.status = p.status;
+            res.set_content(p.telo, "text/html");
+        });
+        VolbyStahovania volby;
+        volby.base_url = server.base_url();
+        volby.timeouty = HttpTimeouty{2.0, 5.0};
+        VysledokStahovania v;
+        EXPECT_FALSE(stiahni_vespery_z_breviar(QDate(2026, 8, 15), dir.filePath(QStringLiteral("v.txt")), volby, true, &v));
+        EXPECT_EQ(v.chyba, p.chyba);
+        EXPECT_EQ(v.text_chyby, QString::fromUtf8(p.text_chyby));
+        EXPECT_EQ(server.poziadavky().size(), 1u);
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("v.txt"))));
+    }
 }
 
 TEST(VesperyAdresa, PageAddress) {
