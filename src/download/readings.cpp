@@ -386,6 +386,7 @@ bool je_refrenovy_riadok(const QString& riadok) {
     return m.startsWith(QLatin1String("r.")) || m.startsWith(QLatin1String("r:"));
 }
 
+// Step 1: day information, separators, psalm text and site notes out; refrain lines kept.
 QStringList filtruj_riadky(const QStringList& vstup) {
     static const QStringList DNI = {QStringLiteral("Pondelok"), QStringLiteral("Utorok"), QStringLiteral("Streda"),
                                     QStringLiteral("Štvrtok"), QStringLiteral("Piatok"), QStringLiteral("Sobota"),
@@ -504,19 +505,25 @@ QStringList rozdel_text_na_bloky(const QString& cast, int max_chars) {
     return bloky;
 }
 
-QString uprav_citania_text(const QString& text, int max_chars) {
-    // Step 1 and 2: filter the lines; headings stand alone between blank lines.
+namespace {
+
+// Step 2: a heading stands alone between blank lines; the lines of a reading's body follow
+// each other, so that the body forms one paragraph.
+QString nadpisy_samostatne(const QStringList& riadky) {
     QStringList casti;
-    for (const QString& r : filtruj_riadky(text.split(QLatin1Char('\n')))) {
+    for (const QString& r : riadky) {
         if (zacina_niektorou(r.toUpper(), NADPISOVE_PREDPONY)) {
             casti << QString() << r.toUpper() << QString();
         } else {
             casti << r;
         }
     }
-    QString t = casti.join(QLatin1Char('\n'));
+    return casti.join(QLatin1Char('\n'));
+}
 
-    // Step 3: whole-text replacements.
+// Step 3: the source header, the Gospel's acclamation, the readings' closing acclamation as
+// a paragraph of its own, and closing quotation marks pulled to their text.
+QString nahrady_v_texte(QString t) {
     static const RE hlavicka_zdroja(QStringLiteral("[-=]{5,}.*?zdroj:.*?stiahnuté:.*?[-=]{5,}"),
                                     CI | RE::DotMatchesEverythingOption | UNI);
     static const RE slovo_panovo(QStringLiteral("počuli sme slovo pánovo\\.?"), CI | UNI);
@@ -528,28 +535,30 @@ QString uprav_citania_text(const QString& text, int max_chars) {
     t.replace(bozie_slovo, QStringLiteral("\n\nPočuli sme Božie slovo.\n"));
     t.replace(bodka_uvodzovka, QStringLiteral(".”"));
     t.replace(koncova_uvodzovka, QStringLiteral("”"));
+    return t;
+}
 
-    // Step 4: the short summary under a heading gets a paragraph of its own.
-    {
-        QStringList riadky = t.split(QLatin1Char('\n'));
-        QStringList vystup;
-        bool nabity = false;
-        for (const QString& r : riadky) {
-            const QString tr = r.trimmed();
-            vystup.append(r);
-            if (zacina_jednym(tr, {"PRVÉ ČÍTANIE", "ZAČIATOK", "ČÍTANIE Z", "EVANJELIUM"})) {
-                nabity = true;
-                continue;
-            }
-            if (nabity && !tr.isEmpty() && !tr.contains(QLatin1Char('.')) && pocet_slov(tr) <= 12) {
-                vystup.append(QString());
-                nabity = false;
-            }
+// Step 4: the short summary under a heading gets a paragraph of its own.
+QString podnadpis_ako_odsek(const QString& t) {
+    QStringList vystup;
+    bool nabity = false;
+    for (const QString& r : t.split(QLatin1Char('\n'))) {
+        const QString tr = r.trimmed();
+        vystup.append(r);
+        if (zacina_jednym(tr, {"PRVÉ ČÍTANIE", "ZAČIATOK", "ČÍTANIE Z", "EVANJELIUM"})) {
+            nabity = true;
+            continue;
         }
-        t = vystup.join(QLatin1Char('\n'));
+        if (nabity && !tr.isEmpty() && !tr.contains(QLatin1Char('.')) && pocet_slov(tr) <= 12) {
+            vystup.append(QString());
+            nabity = false;
+        }
     }
+    return vystup.join(QLatin1Char('\n'));
+}
 
-    // Step 5: refrain pairs.
+// Step 5: the refrain pairs (main text, alternative after "alebo"), in order of appearance.
+QList<RefrenPar> refrenove_pary(const QString& t) {
     QList<RefrenPar> pary;
     static const RE alebo(QStringLiteral("\\balebo\\b"), CI | UNI);
     static const RE koncova_bodka(QStringLiteral("\\.\\s*$"));
@@ -568,23 +577,26 @@ QString uprav_citania_text(const QString& text, int max_chars) {
         const RefrenPar par{hlavny, alternativa};
         if (!hlavny.isEmpty() && !pary.contains(par)) pary.append(par);
     }
+    return pary;
+}
 
-    // Step 6: tidy.
-    {
-        QStringList vystup;
-        for (const QString& r : t.split(QLatin1Char('\n'))) {
-            if (je_refrenovy_riadok(r) || r.trimmed().toLower() == QLatin1String("alebo:")) continue;
-            vystup.append(r);
-        }
-        t = vystup.join(QLatin1Char('\n'));
-        static const RE medzery(QStringLiteral(" {2,}"));
-        static const RE prazdne(QStringLiteral("\\n\\s*\\n"));
-        t.replace(medzery, QStringLiteral(" "));
-        t.replace(prazdne, QStringLiteral("\n\n"));
-        t = t.trimmed();
+// Step 6: refrain lines out (they come back as blocks), blanks and blank lines collapsed.
+QString upratany_text(const QString& t) {
+    QStringList vystup;
+    for (const QString& r : t.split(QLatin1Char('\n'))) {
+        if (je_refrenovy_riadok(r) || r.trimmed().toLower() == QLatin1String("alebo:")) continue;
+        vystup.append(r);
     }
+    QString u = vystup.join(QLatin1Char('\n'));
+    static const RE medzery(QStringLiteral(" {2,}"));
+    static const RE prazdne(QStringLiteral("\\n\\s*\\n"));
+    u.replace(medzery, QStringLiteral(" "));
+    u.replace(prazdne, QStringLiteral("\n\n"));
+    return u.trimmed();
+}
 
-    // Step 7: blocks.
+// Step 7: every paragraph becomes one or more blocks; the refrains follow the readings.
+QString zostav_bloky(const QString& t, const QList<RefrenPar>& pary, int max_chars) {
     static const RE odsek(QStringLiteral("\\n\\s*\\n"));
     QStringList odseky;
     for (const QString& kus : t.split(odsek)) {
@@ -620,6 +632,18 @@ QString uprav_citania_text(const QString& text, int max_chars) {
     }
     while (pouzite < pary.size()) pridaj_refren();
     return bloky.join(QStringLiteral("\n\n"));
+}
+
+}  // namespace
+
+QString uprav_citania_text(const QString& text, int max_chars) {
+    const QStringList riadky = filtruj_riadky(text.split(QLatin1Char('\n')));
+    QString t = nadpisy_samostatne(riadky);
+    t = nahrady_v_texte(t);
+    t = podnadpis_ako_odsek(t);
+    const QList<RefrenPar> pary = refrenove_pary(t);
+    t = upratany_text(t);
+    return zostav_bloky(t, pary, max_chars);
 }
 
 std::optional<QString> upravit_citania_pre_projekciu(const QString& cesta, int max_chars) {

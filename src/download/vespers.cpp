@@ -246,234 +246,308 @@ std::pair<QStringList, int> _formatuj_kratke_responzorium(const QStringList& ria
     return {vystup, i};
 }
 
-QStringList _breviar_formatuj(const QStringList& riadky) {
+namespace {
+
+// One formatting pass over the raw lines: the read position, the output and what the
+// rules need to know about what was emitted so far.
+struct Formatovac {
+    explicit Formatovac(const QStringList& r) : riadky(r), n(static_cast<int>(r.size())) {}
+    const QStringList& riadky;
+    const int n;
     QStringList out;
-    bool text = false;
-    QString sekcia;
-    const int n = static_cast<int>(riadky.size());
-    auto zlom = [&] {
+    bool text = false;  // the last emitted line was text
+    QString sekcia;     // current section heading
+    int i = 0;
+
+    // A stanza break unless the output is empty or already ends with one.
+    void zlom() {
         if (!out.isEmpty() && !out.last().isEmpty()) out.append(QString());
-    };
-    auto dalsi_neprazdny = [&](int od) {
+    }
+    int dalsi_neprazdny(int od) const {
         for (int j = od; j < n; ++j)
             if (!riadky.at(j).trimmed().isEmpty()) return j;
         return -1;
-    };
-    auto slava = [&] { out += SLAVA_OTCU_RIADKY; };
+    }
+    QString riadok(int j) const { return riadky.at(j).trimmed(); }
+};
+
+// ---- what follows a section heading
+
+// The people's response: the first line of the intercessions that recurs later.
+void obsah_prosieb(Formatovac& f) {
+    QHash<QString, int> pocty;
+    for (int j = f.i; j < f.n; ++j) ++pocty[f.riadok(j)];
+    QString odpoved;
+    int j = f.i;
+    for (; j < f.n; ++j) {
+        const QString r = f.riadok(j);
+        if (je_sekcia(r) || r == QStringLiteral("Otče náš") || r == QStringLiteral("MODLITBA")) break;
+        if (odpoved.isEmpty() && !r.isEmpty() && !_breviar_preskoc(r) && pocty.value(r) > 1) odpoved = r;
+    }
+    if (!odpoved.isEmpty()) f.out.append(odpoved);
+    f.text = true;
+    f.i = j;
+}
+
+// The hymn in stanzas of four lines, each stanza ending with the end mark.
+void obsah_hymnu(Formatovac& f) {
+    QStringList hymnus;
+    bool alternativa = false;
+    int j = f.i;
+    for (; j < f.n; ++j) {
+        const QString r = f.riadok(j);
+        if (je_sekcia(r) || r.startsWith(QStringLiteral("Sláva Otcu"))) break;
+        // "…nasledujúci hymnus:" / "Alebo:" open alternative hymns: one hymn is projected.
+        if (je_uvod_alternativy(r)) alternativa = true;
+        if (!alternativa && !r.isEmpty() && !_breviar_preskoc(r)) hymnus.append(r);
+    }
+    for (int k = 0; k < hymnus.size(); ++k) {
+        const bool koniec_skupiny = (k + 1) % 4 == 0;
+        const bool posledny = k + 1 == hymnus.size();
+        f.out.append(koniec_skupiny || posledny ? hymnus.at(k) + QStringLiteral(" _") : hymnus.at(k));
+        if (koniec_skupiny && !posledny) f.out.append(QString());
+    }
+    f.text = true;
+    f.i = j;
+}
+
+void obsah_responzoria(Formatovac& f) {
+    const auto [resp, koniec] = _formatuj_kratke_responzorium(f.riadky, f.i);
+    for (int k = 0; k < resp.size(); ++k) {
+        if (k > 0) f.out.append(QString());
+        f.out.append(resp.at(k));
+    }
+    f.text = !resp.isEmpty();
+    f.i = koniec;
+}
+
+struct SekciaVespier {
+    const char16_t* nazov;
+    void (*obsah)(Formatovac&);  // reads what follows the heading; null: the line rules do
+};
+
+const SekciaVespier SEKCIE_VESPIER[] = {
+    {u"HYMNUS", obsah_hymnu},
+    {u"PROSBY", obsah_prosieb},
+    {u"PSALMÓDIA", nullptr},
+    {u"KRÁTKE ČÍTANIE", nullptr},
+    {u"KRÁTKE RESPONZÓRIUM", obsah_responzoria},
+    {u"EVANJELIOVÝ CHVÁLOSPEV", nullptr},
+};
+
+// ---- line rules, tried in this order; the first that takes the line wins
+
+bool prazdny_riadok(Formatovac& f, const QString& t) {
+    if (!t.isEmpty()) return false;
+    if (f.text) {
+        f.out.append(QString());
+        f.text = false;
+    }
+    ++f.i;
+    return true;
+}
+
+// ", ..." continues the previous line.
+bool pokracovanie(Formatovac& f, const QString& t) {
+    if (!t.startsWith(QStringLiteral(", ")) || f.out.isEmpty() || f.out.last().isEmpty()) return false;
+    f.out.last() = orez_vpravo(f.out.last()) + t;
+    ++f.i;
+    return true;
+}
+
+// An alleluia of the psalmody opens the half verse that follows it.
+bool aleluja_v_psalmodii(Formatovac& f, const QString& t) {
+    if (!je_aleluja(t) || f.sekcia != QStringLiteral("PSALMÓDIA")) return false;
+    const int j = f.dalsi_neprazdny(f.i + 1);
+    if (j >= 0 && f.riadky.at(j).contains(QLatin1Char('*'))) {
+        const QString nasl = f.riadok(j);
+        if (nasl.startsWith(QStringLiteral("Aleluja."))) {
+            f.out.append(QStringLiteral("Aleluja."));
+            f.text = true;
+            ++f.i;
+        } else {
+            f.zlom();
+            f.out.append(QStringLiteral("Aleluja. ") + nasl);
+            f.text = true;
+            f.i = j + 1;
+        }
+    } else {
+        ++f.i;
+    }
+    return true;
+}
+
+// Rubrics, navigation, numbers.
+bool preskocit(Formatovac& f, const QString& t) {
+    if (!_breviar_preskoc(t)) return false;
+    ++f.i;
+    return true;
+}
+
+bool nadpis_sekcie(Formatovac& f, const QString& t) {
+    for (const SekciaVespier& s : SEKCIE_VESPIER) {
+        if (t != QStringView(s.nazov)) continue;
+        f.sekcia = t;
+        f.zlom();
+        f.out.append(t);
+        f.out.append(QString());
+        f.text = false;
+        ++f.i;
+        if (s.obsah) s.obsah(f);
+        return true;
+    }
+    return false;
+}
+
+// The doxology cue: written out in full, except the responsory's own short form.
+bool slava_otcu(Formatovac& f, const QString& t) {
+    if (!t.startsWith(QStringLiteral("Sláva Otcu"))) return false;
+    f.zlom();
+    ++f.i;
+    if (f.sekcia == QStringLiteral("KRÁTKE RESPONZÓRIUM")) {
+        if (f.i < f.n && normalizuj(f.riadky.at(f.i)) == QStringLiteral("i Synu i Duchu Svätému")) {
+            f.out.append(QStringLiteral("Sláva Otcu i Synu i Duchu Svätému."));
+            ++f.i;
+        } else {
+            f.out.append(t);
+        }
+    } else {
+        f.out += SLAVA_OTCU_RIADKY;
+        while (f.i < f.n) {
+            const QString r = f.riadok(f.i);
+            if (!r.isEmpty() && !SLAVA_FRAGMENTY.contains(r)) break;
+            ++f.i;
+        }
+    }
+    f.text = true;
+    return true;
+}
+
+// The Magnificat antiphon: the canticle is written out between the antiphon and its repeat.
+bool magnifikat(Formatovac& f, const QString& t) {
+    if (t != QStringLiteral("Ant. na Magnifikat:")) return false;
+    const int j = f.dalsi_neprazdny(f.i + 1);
+    QString ant;
+    if (j >= 0 && !_breviar_preskoc(f.riadky.at(j))) ant = f.riadok(j);
+    f.zlom();
+    if (!ant.isEmpty()) {
+        f.out.append(QStringLiteral("Ant. na Magnifikat: ") + ant);
+        f.i = j + 1;
+    } else {
+        f.out.append(t);
+        ++f.i;
+    }
+    f.out.append(QString());
+    f.out += BREVIAR_MAGNIFICAT;
+    f.out.append(QString());
+    if (!ant.isEmpty()) f.out.append(QStringLiteral("Ant.: ") + ant);
+    f.text = true;
+    return true;
+}
+
+// "Ant. 2" opens a psalm with its antiphon; "Ant." repeats it after the psalm.
+bool antifona_zalmu(Formatovac& f, const QString& t) {
     static const RE ant_cislo(QStringLiteral("^Ant\\.\\s*(\\d+)?$"));
-    // The rest of a refrain line "R. Aleluja (aleluja)." as the page splits it into pieces.
+    const auto m = ant_cislo.match(t);
+    if (!m.hasMatch()) return false;
+    const int j = f.dalsi_neprazdny(f.i + 1);
+    const QString cislo = m.captured(1);
+    const auto [ant, koniec] = j >= 0 ? _zbieraj_ant(f.riadky, j) : std::pair<QString, int>{QString(), f.n};
+    if (cislo.isEmpty()) {
+        // The page hides the psalm's doxology behind a toggle: it is sung all the same.
+        bool ma_slavu = false;
+        for (int k = std::max(0, f.i - 15); k < f.i; ++k) {
+            const QString r = f.riadok(k);
+            ma_slavu = ma_slavu || r == QStringLiteral("Sláva Otcu i Synu") || r == QStringLiteral("Sláva Otcu i Synu *");
+        }
+        if (!ma_slavu) {
+            f.zlom();
+            f.out += SLAVA_OTCU_RIADKY;
+        }
+        f.out.append(QString());
+        if (!ant.isEmpty()) {
+            f.out.append(QStringLiteral("Ant. ") + ant);
+            f.i = koniec;
+        } else {
+            f.i += 2;
+        }
+        f.text = true;
+    } else {
+        f.zlom();
+        f.out.append(ant.isEmpty() ? t : QStringLiteral("Ant. %1 %2").arg(cislo, ant).trimmed());
+        f.i = ant.isEmpty() ? f.i + 1 : koniec;
+        // The psalm's title and motto are not sung.
+        while (f.i < f.n && !f.riadky.at(f.i).contains(QLatin1Char('*')) && !je_aleluja(f.riadok(f.i))) ++f.i;
+        f.out.append(QString());
+        f.text = false;
+    }
+    return true;
+}
+
+// "(R. Aleluja.)" after a half verse: the reconciliation of the third psalmody puts it back.
+bool refren_v_zatvorke(Formatovac& f, const QString& t) {
+    if (!t.startsWith(QStringLiteral("(R."))) return false;
+    ++f.i;
+    while (f.i < f.n) {
+        const QString r = f.riadok(f.i);
+        if (!(r.isEmpty() || je_aleluja(r) || r == QStringLiteral(")"))) break;
+        ++f.i;
+    }
+    return true;
+}
+
+// The refrain after a stanza of the canticle.
+bool refren_chvalospevu(Formatovac& f, const QString& t) {
+    if (t != QStringLiteral("R.") || f.sekcia != QStringLiteral("PSALMÓDIA")) return false;
+    // The rest of "R. Aleluja (aleluja)." as the page splits it into pieces.
     static const RE zvysok_refrenu(QStringLiteral("^(?:\\(?\\s*aleluja\\.?\\s*\\)?\\.?|\\(Aleluja\\.\\)|[().]+)$"),
                                    RE::CaseInsensitiveOption);
+    ++f.i;
+    while (f.i < f.n && zvysok_refrenu.match(f.riadok(f.i)).hasMatch()) ++f.i;
+    if (!f.out.isEmpty() && f.out.last().isEmpty()) f.out.removeLast();
+    f.out.append(QStringLiteral("Aleluja."));
+    f.text = true;
+    return true;
+}
 
-    int i = 0;
-    while (i < n) {
-        const QString t = riadky.at(i).trimmed();
-        // 1. blank line: stanza break after text
-        if (t.isEmpty()) {
-            if (text) {
-                out.append(QString());
-                text = false;
-            }
-            ++i;
-            continue;
-        }
-        // 2. continuation of the previous line
-        if (t.startsWith(QStringLiteral(", ")) && !out.isEmpty() && !out.last().isEmpty()) {
-            out.last() = orez_vpravo(out.last()) + t;
-            ++i;
-            continue;
-        }
-        // 3. alleluia inside the psalmody
-        if (je_aleluja(t) && sekcia == QStringLiteral("PSALMÓDIA")) {
-            const int j = dalsi_neprazdny(i + 1);
-            if (j >= 0 && riadky.at(j).contains(QLatin1Char('*'))) {
-                const QString nasl = riadky.at(j).trimmed();
-                if (nasl.startsWith(QStringLiteral("Aleluja."))) {
-                    out.append(QStringLiteral("Aleluja."));
-                    text = true;
-                    ++i;
-                } else {
-                    zlom();
-                    out.append(QStringLiteral("Aleluja. ") + nasl);
-                    text = true;
-                    i = j + 1;
-                }
-            } else {
-                ++i;
-            }
-            continue;
-        }
-        // 4. rubrics, navigation, numbers
-        if (_breviar_preskoc(t)) {
-            ++i;
-            continue;
-        }
-        // 5. section heading
-        if (je_sekcia(t)) {
-            sekcia = t;
-            zlom();
-            out.append(t);
-            out.append(QString());
-            text = false;
-            ++i;
-            if (t == QStringLiteral("PROSBY")) {
-                QHash<QString, int> pocty;
-                for (int j = i; j < n; ++j) ++pocty[riadky.at(j).trimmed()];
-                QString odpoved;
-                int j = i;
-                for (; j < n; ++j) {
-                    const QString r = riadky.at(j).trimmed();
-                    if (je_sekcia(r) || r == QStringLiteral("Otče náš") || r == QStringLiteral("MODLITBA")) break;
-                    if (odpoved.isEmpty() && !r.isEmpty() && !_breviar_preskoc(r) && pocty.value(r) > 1) odpoved = r;
-                }
-                if (!odpoved.isEmpty()) out.append(odpoved);
-                text = true;
-                i = j;
-            } else if (t == QStringLiteral("HYMNUS")) {
-                QStringList hymnus;
-                bool alternativa = false;
-                int j = i;
-                for (; j < n; ++j) {
-                    const QString r = riadky.at(j).trimmed();
-                    if (je_sekcia(r) || r.startsWith(QStringLiteral("Sláva Otcu"))) break;
-                    // "…nasledujúci hymnus:" / "Alebo:" open alternative hymns: one hymn is projected.
-                    if (je_uvod_alternativy(r)) alternativa = true;
-                    if (!alternativa && !r.isEmpty() && !_breviar_preskoc(r)) hymnus.append(r);
-                }
-                for (int k = 0; k < hymnus.size(); ++k) {
-                    const bool koniec_skupiny = (k + 1) % 4 == 0;
-                    const bool posledny = k + 1 == hymnus.size();
-                    out.append(koniec_skupiny || posledny ? hymnus.at(k) + QStringLiteral(" _") : hymnus.at(k));
-                    if (koniec_skupiny && !posledny) out.append(QString());
-                }
-                text = true;
-                i = j;
-            } else if (t == QStringLiteral("KRÁTKE RESPONZÓRIUM")) {
-                const auto [resp, koniec] = _formatuj_kratke_responzorium(riadky, i);
-                for (int k = 0; k < resp.size(); ++k) {
-                    if (k > 0) out.append(QString());
-                    out.append(resp.at(k));
-                }
-                text = !resp.isEmpty();
-                i = koniec;
-            }
-            continue;
-        }
-        // 6. doxology cue
-        if (t.startsWith(QStringLiteral("Sláva Otcu"))) {
-            if (sekcia == QStringLiteral("KRÁTKE RESPONZÓRIUM")) {
-                zlom();
-                ++i;
-                if (i < n && normalizuj(riadky.at(i)) == QStringLiteral("i Synu i Duchu Svätému")) {
-                    out.append(QStringLiteral("Sláva Otcu i Synu i Duchu Svätému."));
-                    ++i;
-                } else {
-                    out.append(t);
-                }
-                text = true;
-            } else {
-                zlom();
-                slava();
-                text = true;
-                ++i;
-                while (i < n) {
-                    const QString r = riadky.at(i).trimmed();
-                    if (!r.isEmpty() && !SLAVA_FRAGMENTY.contains(r)) break;
-                    ++i;
-                }
-            }
-            continue;
-        }
-        // 7. Magnificat antiphon: the canticle is written out
-        if (t == QStringLiteral("Ant. na Magnifikat:")) {
-            const int j = dalsi_neprazdny(i + 1);
-            QString ant;
-            if (j >= 0 && !_breviar_preskoc(riadky.at(j))) ant = riadky.at(j).trimmed();
-            zlom();
-            if (!ant.isEmpty()) {
-                out.append(QStringLiteral("Ant. na Magnifikat: ") + ant);
-                i = j + 1;
-            } else {
-                out.append(t);
-                ++i;
-            }
-            out.append(QString());
-            out += BREVIAR_MAGNIFICAT;
-            out.append(QString());
-            if (!ant.isEmpty()) out.append(QStringLiteral("Ant.: ") + ant);
-            text = true;
-            continue;
-        }
-        // 8. psalm antiphon cue
-        if (const auto m = ant_cislo.match(t); m.hasMatch()) {
-            const int j = dalsi_neprazdny(i + 1);
-            const QString cislo = m.captured(1);
-            if (cislo.isEmpty()) {
-                bool ma_slavu = false;
-                for (int k = std::max(0, i - 15); k < i; ++k) {
-                    const QString r = riadky.at(k).trimmed();
-                    ma_slavu = ma_slavu || r == QStringLiteral("Sláva Otcu i Synu") || r == QStringLiteral("Sláva Otcu i Synu *");
-                }
-                if (!ma_slavu) {
-                    zlom();
-                    slava();
-                }
-                out.append(QString());
-                const auto [ant, koniec] = j >= 0 ? _zbieraj_ant(riadky, j) : std::pair<QString, int>{QString(), n};
-                if (!ant.isEmpty()) {
-                    out.append(QStringLiteral("Ant. ") + ant);
-                    i = koniec;
-                } else {
-                    i += 2;
-                }
-                text = true;
-            } else {
-                const auto [ant, koniec] = j >= 0 ? _zbieraj_ant(riadky, j) : std::pair<QString, int>{QString(), n};
-                zlom();
-                out.append(ant.isEmpty() ? t : QStringLiteral("Ant. %1 %2").arg(cislo, ant).trimmed());
-                i = ant.isEmpty() ? i + 1 : koniec;
-                while (i < n && !riadky.at(i).contains(QLatin1Char('*')) && !je_aleluja(riadky.at(i).trimmed())) ++i;
-                out.append(QString());
-                text = false;
-            }
-            continue;
-        }
-        // 9. "(R. Aleluja.)" after a half verse
-        if (t.startsWith(QStringLiteral("(R."))) {
-            ++i;
-            while (i < n) {
-                const QString r = riadky.at(i).trimmed();
-                if (!(r.isEmpty() || je_aleluja(r) || r == QStringLiteral(")"))) break;
-                ++i;
-            }
-            continue;
-        }
-        // 10. refrain after a stanza of the canticle
-        if (t == QStringLiteral("R.") && sekcia == QStringLiteral("PSALMÓDIA")) {
-            ++i;
-            while (i < n && zvysok_refrenu.match(riadky.at(i).trimmed()).hasMatch()) ++i;
-            if (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
-            out.append(QStringLiteral("Aleluja."));
-            text = true;
-            continue;
-        }
-        // 11. introductory verse and response
-        if (VLASTNY_ODSEK.contains(t)) {
-            zlom();
-            out.append(t);
-            out.append(QString());
-            text = false;
-            ++i;
-            continue;
-        }
-        // 12. text
-        out.append(t);
-        text = true;
-        ++i;
+// The introductory verse and its response, each a stanza of its own.
+bool vlastny_odsek(Formatovac& f, const QString& t) {
+    if (!VLASTNY_ODSEK.contains(t)) return false;
+    f.zlom();
+    f.out.append(t);
+    f.out.append(QString());
+    f.text = false;
+    ++f.i;
+    return true;
+}
+
+bool text_riadku(Formatovac& f, const QString& t) {
+    f.out.append(t);
+    f.text = true;
+    ++f.i;
+    return true;
+}
+
+using PravidloRiadku = bool (*)(Formatovac&, const QString&);
+const PravidloRiadku PRAVIDLA_RIADKOV[] = {
+    prazdny_riadok, pokracovanie, aleluja_v_psalmodii, preskocit,        nadpis_sekcie,  slava_otcu,
+    magnifikat,     antifona_zalmu, refren_v_zatvorke, refren_chvalospevu, vlastny_odsek, text_riadku,
+};
+
+}  // namespace
+
+QStringList _breviar_formatuj(const QStringList& riadky) {
+    Formatovac f(riadky);
+    while (f.i < f.n) {
+        const QString t = f.riadok(f.i);
+        for (const PravidloRiadku pravidlo : PRAVIDLA_RIADKOV)
+            if (pravidlo(f, t)) break;
     }
 
+    QStringList& out = f.out;
     while (!out.isEmpty() && out.first().isEmpty()) out.removeFirst();
     while (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
+    // Both halves of a verse stay on one screen.
     QStringList vysledok;
     for (const QString& r : out) {
         if (r.isEmpty() && !vysledok.isEmpty() &&
