@@ -1,0 +1,110 @@
+#pragma once
+// The helper tools of the control window: the helper editor ("Pomocník"), the quick-start
+// wizard and the about window. They reach the controller only through KontextNastrojov.
+#include "projection/projection_rules.h"
+#include "tools/autosave.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace tobrin {
+
+class PomocnikOkno;
+class SprievodcaOkno;
+class OAplikaciiOkno;
+
+// Remembered values of the helper windows (their config.json keys) and the two settings the
+// wizard changes.
+struct PamatNastrojov {
+    int pomocnik_font_size = 14;
+    int pomocnik_x = -1, pomocnik_y = -1, pomocnik_width = -1, pomocnik_height = -1;
+    int pomocnik_last_tab = 1;
+    int about_window_width = -1, about_window_height = -1;
+    int about_last_tab = 1;
+    int about_font_size = 12;
+    int preferred_monitor_index = 0;
+    QString song_folder_path;
+};
+
+// What the helper windows need of the controller. Empty dialogs become message boxes,
+// empty delayed calls the event loop's timers; the rest may stay empty.
+struct KontextNastrojov {
+    QPointer<QWidget> master;  // owner of every window and dialog
+    std::function<PamatNastrojov()> pamat;
+    // Takes the values into the controller without saving.
+    std::function<void(const PamatNastrojov&)> zapamataj;
+    std::function<void(bool aktualizovat_label)> ulozit_nastavenia;
+    std::function<void()> zamerat_manual_entry;
+    // First entry of the song list, then the window reset.
+    std::function<void()> reset_ui;
+    std::function<void()> enter_aktivuj_projekciu;
+    std::function<bool()> ma_projekcne_okno;
+    // The projection window's monitor (not saved) and its move there.
+    std::function<void(int index)> presun_projekciu;
+    // The platform's monitor list: nullopt without one; throws when it cannot be read.
+    std::function<std::optional<std::vector<Monitor>>()> monitory;
+
+    std::function<void(QWidget* owner, const QString& titul, const QString& text)> info, warning, error;
+    std::function<bool(QWidget* owner, const QString& titul, const QString& text)> otazka;
+    std::function<QString(QWidget* owner, const QString& titul, const QString& zaciatok)> vyber_priecinka;
+    std::function<void(const QUrl&)> otvor_web;
+    VyrobaOdkladov odklady;
+};
+
+class PomocneNastroje : public QObject {
+    Q_OBJECT
+public:
+    explicit PomocneNastroje(KontextNastrojov kontext, QObject* parent = nullptr);
+    ~PomocneNastroje() override;
+
+    // Helper editor: opens it, or shows and raises the open one.
+    void otvorit_pomocnika();
+    // The end of closing: pending geometry saved, window destroyed, focus to the song number.
+    void _zatvorit_pomocnika();
+    // Quick-start wizard: opens it, or shows, raises and focuses the open one.
+    void zobraz_rychly_sprievodca();
+    // About window (modal, so never twice).
+    void zobrazit_o_aplikacii();
+    // A wizard or about window that closes is forgotten at once (its deletion comes later).
+    void _zabudni_okno(QWidget* okno);
+
+    PomocnikOkno* pomocnik_okno() const;
+    SprievodcaOkno* wizard_window() const;
+    OAplikaciiOkno* about_window() const;
+
+    KontextNastrojov& kontext() { return k_; }
+    PamatNastrojov pamat() const { return k_.pamat ? k_.pamat() : PamatNastrojov{}; }
+    void zapamataj(const PamatNastrojov& p) const {
+        if (k_.zapamataj) k_.zapamataj(p);
+    }
+    void ulozit_nastavenia(bool aktualizovat_label) const;
+    void zamerat_manual_entry() const;
+    // Width and height of the control window's screen.
+    QSize velkost_obrazovky() const;
+
+    // Pending geometry saves of the helper editor and the about window.
+    Odklad& _pomocnik_geom_after_id() { return *pomocnik_geom_; }
+    Odklad& _about_geom_after_id() { return *about_geom_; }
+    // The wizard's projection test switches back 2500 ms later, even after the wizard closed.
+    Odklad& _wizard_test_after_id() { return *wizard_test_; }
+    // Cancels a pending save of the slot and writes now or 500 ms later.
+    void _naplanuj_debounced_zapis(Odklad& slot, std::function<void()> zapis, const QString& kontext,
+                                   bool okamzite = false);
+
+private:
+    KontextNastrojov k_;
+    QPointer<PomocnikOkno> pomocnik_okno_;
+    QPointer<SprievodcaOkno> wizard_window_;
+    QPointer<OAplikaciiOkno> about_window_;
+    std::unique_ptr<Odklad> pomocnik_geom_, about_geom_, wizard_test_;
+};
+
+}  // namespace tobrin
