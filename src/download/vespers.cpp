@@ -94,6 +94,19 @@ bool je_aleluja(const QString& t) {
     return t == QLatin1String("Aleluja.") || t == QLatin1String("Aleluja");
 }
 
+// What the page prints after a doxology cue. Text around HTML comments is read as one run,
+// so the cue "Ako bolo" + "." + " Aleluja." arrives as one line.
+bool je_fragment_slavy(const QString& t) {
+    static const RE ako_bolo(QStringLiteral("^Ako bolo\\.?(?:\\s+Aleluja\\.?)?$"));
+    return SLAVA_FRAGMENTY.contains(t) || ako_bolo.match(t).hasMatch();
+}
+
+// Only alleluias: "Aleluja (aleluja).", "Aleluja, aleluja."
+bool je_len_aleluja(const QString& t) {
+    static const RE re(QStringLiteral("^(?:[(\\s]*aleluja[)\\s.,!]*)+$"), RE::CaseInsensitiveOption);
+    return re.match(t).hasMatch();
+}
+
 }  // namespace
 
 HttpHlavicky breviar_hlavicky() {
@@ -207,6 +220,43 @@ std::pair<QString, int> _zbieraj_ant(const QStringList& riadky, int start) {
     return {casti.join(QLatin1Char(' ')), i};
 }
 
+namespace {
+
+// The page prints the responsory in its compact form, the repeats only as cue words:
+//   "R. A, * B. Cue."  /  "V. C. * B. Sláva Otcu. Cue."
+// Sung, it runs V. A, * B / R. A, * B / V. C / R. B / V. Sláva Otcu… / R. A, * B.
+// Anything that does not read exactly so is left as the page has it.
+QStringList rozvin_kratke_responzorium(const QStringList& riadky) {
+    if (riadky.size() != 2 || !riadky.at(0).startsWith(QStringLiteral("R. ")) ||
+        !riadky.at(1).startsWith(QStringLiteral("V. ")))
+        return riadky;
+    const QStringList prvy = riadky.at(0).mid(3).split(QStringLiteral(" * "));
+    const QStringList druhy = riadky.at(1).mid(3).split(QStringLiteral(" * "));
+    if (prvy.size() != 2 || druhy.size() != 2) return riadky;
+    const QString a = prvy.at(0).trimmed();
+    const QString c = druhy.at(0).trimmed();
+    const QString slava = QStringLiteral(" Sláva Otcu. ");
+    const qsizetype s = druhy.at(1).lastIndexOf(slava);
+    if (s <= 0) return riadky;
+    const QString b = druhy.at(1).left(s).trimmed();
+    const QString narazka = druhy.at(1).mid(s + slava.size()).trimmed();
+    if (b.isEmpty() || a.isEmpty() || c.isEmpty() || prvy.at(1).trimmed() != b + QLatin1Char(' ') + narazka) return riadky;
+    // The cue is the opening word(s) of the response.
+    QString slova = narazka;
+    if (slova.endsWith(QLatin1Char('.'))) slova.chop(1);
+    if (slova.isEmpty() || !a.startsWith(slova) || (a.size() > slova.size() && a.at(slova.size()).isLetterOrNumber()))
+        return riadky;
+    const QString odpoved = a + QStringLiteral(" * ") + b;
+    return {QStringLiteral("V. ") + odpoved,
+            QStringLiteral("R. ") + odpoved,
+            QStringLiteral("V. ") + c,
+            QStringLiteral("R. ") + b,
+            QStringLiteral("V. Sláva Otcu i Synu i Duchu Svätému."),
+            QStringLiteral("R. ") + odpoved};
+}
+
+}  // namespace
+
 std::pair<QStringList, int> _formatuj_kratke_responzorium(const QStringList& riadky, int start) {
     QList<QStringList> skupiny;
     QStringList skupina;
@@ -243,7 +293,7 @@ std::pair<QStringList, int> _formatuj_kratke_responzorium(const QStringList& ria
             vystup.append(g.join(QLatin1Char(' ')));
         }
     }
-    return {vystup, i};
+    return {rozvin_kratke_responzorium(vystup), i};
 }
 
 namespace {
@@ -414,8 +464,8 @@ bool slava_otcu(Formatovac& f, const QString& t) {
     } else {
         f.out += SLAVA_OTCU_RIADKY;
         while (f.i < f.n) {
-            const QString r = f.riadok(f.i);
-            if (!r.isEmpty() && !SLAVA_FRAGMENTY.contains(r)) break;
+            const QString r = normalizuj(f.riadky.at(f.i));
+            if (!r.isEmpty() && !je_fragment_slavy(r)) break;
             ++f.i;
         }
     }
@@ -476,8 +526,10 @@ bool antifona_zalmu(Formatovac& f, const QString& t) {
         f.zlom();
         f.out.append(ant.isEmpty() ? t : QStringLiteral("Ant. %1 %2").arg(cislo, ant).trimmed());
         f.i = ant.isEmpty() ? f.i + 1 : koniec;
-        // The psalm's title and motto are not sung.
-        while (f.i < f.n && !f.riadky.at(f.i).contains(QLatin1Char('*')) && !je_aleluja(f.riadok(f.i))) ++f.i;
+        // The psalm's title and motto are not sung; a canticle's opening refrain is.
+        while (f.i < f.n && !f.riadky.at(f.i).contains(QLatin1Char('*')) && !je_aleluja(f.riadok(f.i)) &&
+               f.riadok(f.i) != QStringLiteral("R."))
+            ++f.i;
         f.out.append(QString());
         f.text = false;
     }
@@ -496,17 +548,45 @@ bool refren_v_zatvorke(Formatovac& f, const QString& t) {
     return true;
 }
 
-// The refrain after a stanza of the canticle.
+// The canticle's refrain, before its first stanza and after each one. An alleluia refrain
+// becomes the stanza's closing "Aleluja."; any other is projected as the page prints it.
 bool refren_chvalospevu(Formatovac& f, const QString& t) {
     if (t != QStringLiteral("R.") || f.sekcia != QStringLiteral("PSALMÓDIA")) return false;
     // The rest of "R. Aleluja (aleluja)." as the page splits it into pieces.
     static const RE zvysok_refrenu(QStringLiteral("^(?:\\(?\\s*aleluja\\.?\\s*\\)?\\.?|\\(Aleluja\\.\\)|[().]+)$"),
                                    RE::CaseInsensitiveOption);
     ++f.i;
-    while (f.i < f.n && zvysok_refrenu.match(f.riadok(f.i)).hasMatch()) ++f.i;
-    if (!f.out.isEmpty() && f.out.last().isEmpty()) f.out.removeLast();
-    f.out.append(QStringLiteral("Aleluja."));
-    f.text = true;
+    QString refren;
+    if (f.i < f.n && !zvysok_refrenu.match(f.riadok(f.i)).hasMatch()) {
+        const int j = f.dalsi_neprazdny(f.i);
+        if (j >= 0) {
+            const auto [text, koniec] = _zbieraj_ant(f.riadky, j);
+            if (!text.isEmpty() && !je_len_aleluja(text)) {
+                refren = text;
+                f.i = koniec;
+            }
+        }
+    }
+    if (refren.isEmpty()) {
+        while (f.i < f.n && zvysok_refrenu.match(f.riadok(f.i)).hasMatch()) ++f.i;
+        if (!f.out.isEmpty() && f.out.last().isEmpty()) f.out.removeLast();
+        f.out.append(QStringLiteral("Aleluja."));
+        f.text = true;
+        return true;
+    }
+    QString predosly;
+    for (qsizetype k = f.out.size(); k > 0 && predosly.isEmpty(); --k) predosly = f.out.at(k - 1);
+    if (predosly.startsWith(QStringLiteral("Ant."))) {
+        // Before the first stanza: a stanza of its own.
+        f.zlom();
+        f.out.append(QStringLiteral("R. ") + refren);
+        f.out.append(QString());
+        f.text = false;
+    } else {
+        if (!f.out.isEmpty() && f.out.last().isEmpty()) f.out.removeLast();
+        f.out.append(QStringLiteral("R. ") + refren);
+        f.text = true;
+    }
     return true;
 }
 
@@ -606,7 +686,7 @@ QStringList oznac_chory(const QStringList& riadky, bool oznacit_chory) {
         } else if (sekcia == QStringLiteral("HYMNUS")) {
             out.append(!v_strofe ? oznac(r) : r);
         } else if (sekcia == QStringLiteral("PSALMÓDIA")) {
-            if (v_strofe) {
+            if (v_strofe || r.startsWith(QStringLiteral("R. "))) {
                 out.append(r);
             } else if (treti && !r.startsWith(QStringLiteral("Sláva Otcu")) && !r.startsWith(QStringLiteral("Ako bolo"))) {
                 out.append(oznac(QStringLiteral("Aleluja.")));

@@ -7,6 +7,7 @@
 #include "download/qt_print.h"
 #include <httplib.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace tobrin;
@@ -146,6 +147,95 @@ TEST(VesperyStiahnutie, OneRequestAndTheResultSaysWhyItFailed) {
         EXPECT_EQ(server.poziadavky().size(), 1u);
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("v.txt"))));
     }
+}
+
+QString vespery_stranky(const char* datum) {
+    HtmlDokument dok(QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("sites/breviar/vespery-%1.html").arg(QLatin1String(datum))))));
+    return vespery_text_zo_stranky(dok, QDate::fromString(QLatin1String(datum), Qt::ISODate));
+}
+
+// The real pages, read as the congregation sees them: each page gives these lines in a row.
+TEST(VesperyStranky, RealPagesGiveTheSungText) {
+    struct Pripad {
+        const char* datum;
+        const char* co;
+        QStringList riadky;
+    };
+    const QStringList doxologia_a_hymnus =
+        L({"Ako bolo na počiatku, tak nech je i teraz i vždycky *", "i na veky vekov. Amen.", "", "HYMNUS"});
+    const Pripad pripady[] = {
+        {"2025-12-14", "opening doxology", doxologia_a_hymnus},
+        {"2026-04-01", "opening doxology in Lent", doxologia_a_hymnus},
+        {"2026-04-26", "opening doxology at Easter", doxologia_a_hymnus},
+        {"2026-08-06", "opening doxology on a feast", doxologia_a_hymnus},
+        {"2026-08-15", "opening doxology on a solemnity", doxologia_a_hymnus},
+        {"2026-04-26", "responsory in its sung form",
+         L({"KRÁTKE RESPONZÓRIUM", "", "V. Pán naozaj vstal z mŕtvych, * Aleluja, aleluja.", "",
+            "R. Pán naozaj vstal z mŕtvych, * Aleluja, aleluja.", "", "V. A zjavil sa Šimonovi.", "", "R. Aleluja, aleluja.", "",
+            "V. Sláva Otcu i Synu i Duchu Svätému.", "", "R. Pán naozaj vstal z mŕtvych, * Aleluja, aleluja.", "",
+            "EVANJELIOVÝ CHVÁLOSPEV"})},
+        {"2025-12-14", "responsory in Advent",
+         L({"V. Ukáž nám, Pane, * Svoje milosrdenstvo.", "", "R. Ukáž nám, Pane, * Svoje milosrdenstvo.", "",
+            "V. A daj nám svoju spásu.", "", "R. Svoje milosrdenstvo.", "", "V. Sláva Otcu i Synu i Duchu Svätému.", "",
+            "R. Ukáž nám, Pane, * Svoje milosrdenstvo."})},
+        {"2026-04-01", "responsory in Lent",
+         L({"V. Klaniame sa ti, Kriste, * A dobrorečíme ti.", "", "R. Klaniame sa ti, Kriste, * A dobrorečíme ti.", "",
+            "V. Lebo si svojím krížom vykúpil svet.", "", "R. A dobrorečíme ti.", "",
+            "V. Sláva Otcu i Synu i Duchu Svätému.", "", "R. Klaniame sa ti, Kriste, * A dobrorečíme ti."})},
+        {"2026-08-15", "responsory whose cue is a single word",
+         L({"V. Panna Mária je vyvýšená * Nad chóry anjelov.", "", "R. Panna Mária je vyvýšená * Nad chóry anjelov.", "",
+            "V. Nech je zvelebený Pán, ktorý ju vyvýšil.", "", "R. Nad chóry anjelov."})},
+        {"2026-08-06", "canticle refrain that is not an alleluia",
+         L({"R. Chváľte Pána, všetky národy.", "", "[P] On sa zjavil v tele, *", "bol ospravedlnený v Duchu.",
+            "R. Chváľte Pána, všetky národy.", "", "[L] Ukázal sa anjelom, *", "zvestovali ho národom.",
+            "R. Chváľte Pána, všetky národy.", "", "[P] Uverili v neho na svete, *", "vzatý bol v sláve.",
+            "R. Chváľte Pána, všetky národy.", "", "[L] Sláva Otcu i Synu *"})},
+        {"2026-04-26", "alleluia refrains open and close each stanza",
+         L({"[L] Aleluja. Spása, sláva a moc nášmu Bohu, *", "lebo sú správne a spravodlivé jeho súdy.", "Aleluja.", "",
+            "[P] Aleluja. Chváľte nášho Boha, všetci jeho služobníci, *"})},
+        {"2026-04-01", "canticle without refrain keeps its own first lines",
+         L({"[L] S radosťou vzdávajme vďaky Bohu Otcovi, *", "ktorý vás urobil súcimi mať účasť na podiele svätých vo svetle.",
+            "", "[P] On nás vytrhol z moci tmy *"})},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::string(p.datum) + ": " + p.co);
+        // The page keeps no-break spaces before the verse marks; they do not matter here.
+        const QString text = vespery_stranky(p.datum).replace(QChar(0x00A0), QLatin1Char(' '));
+        EXPECT_TRUE(text.contains(p.riadky.join(QLatin1Char('\n')))) << text.toStdString();
+    }
+}
+
+TEST(VesperyStranky, NoCueWordsOrFalseAlleluiasStandAlone) {
+    static const QRegularExpression narazka(QStringLiteral("^(?:Ako bolo\\.?(?: Aleluja\\.?)?|Sláva Otcu\\.?)$"));
+    for (const char* datum : {"2025-12-14", "2026-04-01", "2026-04-26", "2026-08-06", "2026-08-15"}) {
+        SCOPED_TRACE(datum);
+        const QStringList r = vespery_stranky(datum).split(QLatin1Char('\n'));
+        ASSERT_GT(r.size(), 100);
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            EXPECT_FALSE(narazka.match(r[i]).hasMatch()) << i << ": " << r[i].toStdString();
+            // The responsory's repeats are written out, never left as cue words.
+            EXPECT_FALSE(r[i].contains(QStringLiteral(". Sláva Otcu."))) << r[i].toStdString();
+            // A closing alleluia is never followed by another refrain in the same stanza.
+            if (r[i] == QStringLiteral("Aleluja.") && i + 1 < r.size()) EXPECT_TRUE(r[i + 1].isEmpty()) << r[i + 1].toStdString();
+        }
+        EXPECT_EQ(r.count(QStringLiteral("V. Sláva Otcu i Synu i Duchu Svätému.")), 1);
+    }
+}
+
+TEST(VesperyFormat, ResponsoryThatIsNotTheCompactFormStaysAsPrinted) {
+    const std::pair<QStringList, QStringList> pripady[] = {
+        // cue that is not the response's opening word
+        {L({"KRÁTKE RESPONZÓRIUM", "", "R.", "Ukáž nám, Pane,", "*", "Svoje milosrdenstvo. Daj.", "", "V.", "A daj nám spásu.", "*",
+            "Svoje milosrdenstvo. Sláva Otcu. Daj.", ""}),
+         L({"KRÁTKE RESPONZÓRIUM", "", "R. Ukáž nám, Pane, * Svoje milosrdenstvo. Daj.", "",
+            "V. A daj nám spásu. * Svoje milosrdenstvo. Sláva Otcu. Daj."})},
+        // the second half differs between the two lines
+        {L({"KRÁTKE RESPONZÓRIUM", "", "R.", "Ukáž nám, Pane,", "*", "Svoje milosrdenstvo. Ukáž.", "", "V.", "A daj nám spásu.",
+            "*", "Inú odpoveď. Sláva Otcu. Ukáž.", ""}),
+         L({"KRÁTKE RESPONZÓRIUM", "", "R. Ukáž nám, Pane, * Svoje milosrdenstvo. Ukáž.", "",
+            "V. A daj nám spásu. * Inú odpoveď. Sláva Otcu. Ukáž."})},
+    };
+    for (const auto& [raw, ocakavane] : pripady) EXPECT_EQ(oznac_chory(_breviar_formatuj(raw)), ocakavane);
 }
 
 TEST(VesperyAdresa, PageAddress) {
