@@ -2,6 +2,7 @@
 // The one shared state record of the controller: every operation group reads and writes it.
 #include "foundation/delayed_call.h"
 #include "foundation/worker_pool.h"
+#include "settings/config_file.h"
 
 #include <QPointer>
 #include <QString>
@@ -58,44 +59,11 @@ struct AppState {
     DelayedCall _live_preview_after_id;
     DelayedCall _auto_nacitanie_after_id;
 
-    // Settings mirrors (config.json overwrites them at load).
-    int font_size = 75;
-    QString font_family = QStringLiteral("Arial");
-    QString fade_speed = QStringLiteral("mierne rýchle");
-    int bottom_margin = 40;
-    double reserved_vertical_ratio = 0.2;
-    QString text_color = QStringLiteral("#ffffff");
-    QString default_filter = QStringLiteral("Cezročné C2");
-    QString obdobie;
-    bool pouzit_vlastnu_farbu = false;
-    QString liturgical_year;
+    // The settings as loaded, repaired and changed since; config.json is written from them.
+    Nastavenia nastavenia;
+    // Title fading: the hand-added key default_use_fade, read once at start.
+    bool default_use_fade = true;
     QString aktualna_liturgicka_cast;
-    bool zobrazit_direktorium = false;
-    bool zobrazovat_live_preview = true;
-    bool zobrazovat_specialne_znaky = true;
-    bool zobrazovat_znaky_chorov = true;
-    bool pouzit_modru_farbu_pri_veceradle = false;
-    bool statusbar_tyzden_zaltara = true;
-    bool statusbar_skratka_zalmu = true;
-    bool statusbar_jks_piesne = true;  // kept and written back; nothing reads it
-    bool diagnostika_povolena = true;
-    int pomocnik_font_size = 14;
-    int pomocnik_x = -1, pomocnik_y = -1, pomocnik_width = -1, pomocnik_height = -1;
-    int pomocnik_last_tab = 1;
-    int main_window_x = -1, main_window_y = -1, main_window_width = -1, main_window_height = -1;
-    int settings_window_width = -1, settings_window_height = -1;
-    int direktorium_window_width = -1, direktorium_window_height = -1;
-    int slavnosti_window_width = -1, slavnosti_window_height = -1;
-    int about_window_width = -1, about_window_height = -1;
-    int about_last_tab = 1;
-    int about_font_size = 12;
-    QString direktorium_verzia = QStringLiteral("A");
-    QString song_folder_path;
-    QVariant default_use_fade = true;
-    QVariantMap config;
-    QString liturgical_season;
-    QString default_filter_obdobie;
-    int preferred_monitor_index = 0;
 
     // Current song.
     QString aktualne_cislo_piesne = QStringLiteral("000");

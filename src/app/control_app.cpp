@@ -59,23 +59,22 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     nastavenia_ = std::make_unique<SettingsController>(*this);
     nahlad_ = std::make_unique<LivePreview>(s_);
 
-    // 1. Flags, locks, the pool and the exit hook.
+    // The pool and its exit hook first: everything after may already queue work.
     log_info(QStringLiteral("Inicializujem ControlApp..."));
     s_.master = master;
     s_._download_executor = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
     zaregistruj_shutdown_pri_ukonceni(this);
 
-    // 2. The window-close button ends without asking.
+    // The window-close button ends without asking.
     master->on_close = [this] {
         _shutdown_executor();
         if (s_.master) s_.master->deleteLater();
     };
 
-    // 3.-4. Fields have their initial values; old logs go.
-    s_.song_folder_path = cesty_.DEFAULT_SONG_FOLDER;
+    s_.nastavenia.song_folder = cesty_.DEFAULT_SONG_FOLDER;
     vycistit_stare_logy(14, 2);
 
-    // 5. Without a monitor list the projection opens on the main screen.
+    // Without a monitor list the projection opens on the main screen.
     if (QGuiApplication::screens().isEmpty()) {
         log_info(QStringLiteral("Zoznam monitorov nie je dostupný; projekcia sa otvorí na hlavnom monitore."));
         dialogy_.warning(master, QStringLiteral("Pozor"),
@@ -84,25 +83,23 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
                                             "Pre použitie viacerých monitorov ho nainštalujte."));
     }
 
-    // 8. Early geometry read and placement.
+    // The window stands where it was before any setting is applied.
     const QRect geo = nacitaj_skoru_geometriu(cesty_.CONFIG_FILE_PATH, velkost_obrazovky(master));
     master->resize(geo.size());
     master->move(geo.topLeft());
 
-    // 10.-11. Settings and the song folder.
     nacitat_nastavenia();
     log_debug(QStringLiteral("CONFIG JE TU: ") + QFileInfo(cesty_.CONFIG_FILE_PATH).absoluteFilePath());
-    log_debug(QStringLiteral("PIESNE SÚ V: ") + QFileInfo(s_.song_folder_path).absoluteFilePath());
+    log_debug(QStringLiteral("PIESNE SÚ V: ") + QFileInfo(s_.nastavenia.song_folder).absoluteFilePath());
 
-    // 12.-15. Projection, song folder, song list, main window, keys.
+    // The projection exists before the panels, which draw into it.
     vytvorit_projekcne_okno();
-    if (!QDir().mkpath(s_.song_folder_path))
-        throw std::runtime_error(("Priečinok piesní sa nedá vytvoriť: " + s_.song_folder_path).toStdString());
+    if (!QDir().mkpath(s_.nastavenia.song_folder))
+        throw std::runtime_error(("Priečinok piesní sa nedá vytvoriť: " + s_.nastavenia.song_folder).toStdString());
     nacitaj_piesne_do_zoznamu_z_priecinka();
     vytvorit_gui();
     nastavit_globalne_skratky();
 
-    // 16.-18.
     QCoreApplication::processEvents();
     s_.initializing = false;
     aktualizovat_vzhlad();
@@ -119,7 +116,6 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     };
     master->setFocus();
 
-    // 19.-20.
     naplanuj_startovacie_akcie();
     log_info(QStringLiteral("ControlApp inicializovaný."));
 }
@@ -183,10 +179,10 @@ void ControlApp::_naplanuj_debounced_zapis(DelayedCall& after_id, std::function<
 void ControlApp::_uloz_geometriu_hlavneho_okna() {
     if (!s_.master) return;
     const QRect g = s_.master->geometry();
-    s_.main_window_x = g.x();
-    s_.main_window_y = g.y();
-    s_.main_window_width = g.width();
-    s_.main_window_height = g.height();
+    s_.nastavenia.main_window_x = g.x();
+    s_.nastavenia.main_window_y = g.y();
+    s_.nastavenia.main_window_width = g.width();
+    s_.nastavenia.main_window_height = g.height();
     ulozit_nastavenia(false);
 }
 
@@ -205,17 +201,9 @@ void ControlApp::aktualizovat_vzhlad() {
 }
 
 void ControlApp::vytvorit_projekcne_okno() {
-    const bool fade_titulku =
-        s_.default_use_fade.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-    auto* pw = new ProjectionWindow(s_.master, s_.font_size, s_.text_color, fade_titulku, s_.bottom_margin,
-                                    s_.reserved_vertical_ratio, s_.fade_speed, s_.preferred_monitor_index);
+    auto* pw = new ProjectionWindow(s_.master, nastavenia_->moznosti_projekcie());
     s_.projection_window = pw;
     s_.projection_window_root = pw;
-    pw->fade_speed = s_.fade_speed;
-    pw->target_text_color = main_window_->farba_projekcie();
-    pw->zobrazovat_specialne_znaky = s_.zobrazovat_specialne_znaky;
-    pw->zobrazovat_znaky_chorov = s_.zobrazovat_znaky_chorov;
-    pw->preferred_monitor_index = s_.preferred_monitor_index;
 }
 
 void ControlApp::nacitaj_piesne_do_zoznamu_z_priecinka() {

@@ -1,11 +1,9 @@
 #include "app/early_geometry.h"
 
 #include "foundation/log.h"
+#include "settings/config_file.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 
 #include <algorithm>
 #include <cmath>
@@ -15,31 +13,14 @@ namespace tobrin {
 
 namespace {
 
-QString typ_json(const QJsonDocument& d) {
-    if (d.isArray()) return QStringLiteral("list");
-    if (d.isNull()) return QStringLiteral("null");
-    return QStringLiteral("iný");
-}
-
-// Integer value of a key: missing → -1, fraction truncated, anything else -1 with a log line.
-int na_cele(const QJsonObject& o, const char* kluc) {
-    const QJsonValue v = o.value(QLatin1String(kluc));
-    if (v.isUndefined()) return -1;
-    bool ok = false;
-    double d = 0;
-    if (v.isDouble()) {
-        d = v.toDouble();
-        ok = std::isfinite(d);
-    } else if (v.isString()) {
-        d = v.toString().trimmed().toDouble(&ok);
-        ok = ok && std::isfinite(d) && d == std::trunc(d);
-    } else if (v.isBool()) {
-        d = v.toBool() ? 1 : 0;
-        ok = true;
-    }
-    if (ok && std::abs(d) < static_cast<double>(std::numeric_limits<int>::max())) return static_cast<int>(std::trunc(d));
-    log_info(QStringLiteral("Predčasné načítanie geometrie: neplatná hodnota '%1', používam -1.").arg(QLatin1String(kluc)));
-    return -1;
+// A geometry key read by the rule the settings load uses; missing or unreadable: -1.
+int na_cele(const ordered_json& o, std::string_view kluc) {
+    const auto it = o.find(std::string(kluc));
+    if (it == o.end()) return -1;
+    if (!cele_cislo(*it))
+        log_info(QStringLiteral("Predčasné načítanie geometrie: neplatná hodnota '%1', používam -1.")
+                     .arg(QLatin1String(kluc.data(), static_cast<qsizetype>(kluc.size()))));
+    return cele_cislo_nastavenia(*najdi_definiciu(kluc), *it);
 }
 
 }  // namespace
@@ -55,27 +36,22 @@ QRect predvolena_geometria(const QSize& obrazovka) {
 }
 
 QRect nacitaj_skoru_geometriu(const QString& config_path, const QSize& obrazovka) {
-    QJsonObject obj;
+    ordered_json obj = ordered_json::object();
     try {
         QFile f(config_path);
         if (f.exists()) {
             if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
-            const QByteArray data = f.readAll();
-            if (!data.trimmed().isEmpty()) {
-                QJsonParseError err{};
-                const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
-                if (err.error != QJsonParseError::NoError) throw std::runtime_error(err.errorString().toStdString());
-                if (doc.isObject()) {
-                    obj = doc.object();
-                } else {
-                    log_info(QStringLiteral("Predčasné načítanie geometrie: config.json nie je JSON objekt (") +
-                             typ_json(doc) + QStringLiteral("), používam predvolenú geometriu."));
-                }
+            ordered_json j = parsuj_config(f.readAll());
+            if (j.is_object()) {
+                obj = std::move(j);
+            } else {
+                log_info(QStringLiteral("Predčasné načítanie geometrie: config.json nie je JSON objekt (") +
+                         nazov_typu_json(j) + QStringLiteral("), používam predvolenú geometriu."));
             }
         }
     } catch (...) {
         log_exception(QStringLiteral("Predčasné načítanie geometrie z configu zlyhalo"));
-        obj = {};
+        obj = ordered_json::object();
     }
     const int w = na_cele(obj, "main_window_width");
     const int h = na_cele(obj, "main_window_height");

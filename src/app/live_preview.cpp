@@ -67,7 +67,7 @@ void LivePreview::update_live_preview(const QString& text) {
         _cancel_pending_live_preview();
         return;
     }
-    if (!s_.zobrazovat_live_preview) {
+    if (!s_.nastavenia.zobrazovat_live_preview) {
         label->clear();
         if (box->isVisible()) box->hide();
         _cancel_pending_live_preview();
@@ -90,7 +90,7 @@ void LivePreview::update_live_preview(const QString& text) {
         if (!s_.is_text_visible) {
             label->clear();
         } else {
-            const QString cisty = remove_special_chars(text, s_.zobrazovat_znaky_chorov, s_.zobrazovat_specialne_znaky);
+            const QString cisty = remove_special_chars(text, s_.nastavenia.zobrazovat_znaky_chorov, s_.nastavenia.zobrazovat_specialne_znaky);
             const int bw = static_cast<int>(w * 0.88), bh = static_cast<int>(h * 0.82);
             if (!_preview_test_font) _preview_test_font = merajuci_font(PREVIEW_FONT_INIT);
             const int velkost = velkost_pisma_nahladu(cisty, *_preview_test_font, bw, bh);

@@ -150,14 +150,14 @@ void MainWindow::vytvorit_gui() {
     s_.live_preview_label->setWordWrap(true);
     s_.live_preview_label->setFont(font_ui(14, true));
     prev_l->addWidget(s_.live_preview_label);
-    s_.preview_container->setVisible(s_.zobrazovat_live_preview);
+    s_.preview_container->setVisible(s_.nastavenia.zobrazovat_live_preview);
 
     m->installEventFilter(this);
 
     // The folder check, the file menu, the labels and the first filter.
     guarded(QStringLiteral("vytvorit_gui: kontrola priečinka"), [&] { s_.subory_zoznam = app_.piesne().ziskaj_zoznam_suborov(); });
     guarded(QStringLiteral("vytvorit_gui: direktórium"), [&] { app_.piesne().aktualizovat_direktorium_label(); });
-    if (s_.filter_var.isEmpty()) s_.filter_var = s_.default_filter;
+    if (s_.filter_var.isEmpty()) s_.filter_var = s_.nastavenia.default_filter_obdobie;
     if (s_.filter_menu) s_.filter_menu->nastav_hodnotu(s_.filter_var);
     app_.piesne().filtrovat_subory(s_.filter_var);
     umiestnit_plavajuce();
@@ -344,8 +344,8 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
 void MainWindow::aktualizovat_status_bar() {
     if (!s_.status_bar_frame || !s_.status_bar_zaltar_label) return;
     try {
-        const QString text = zostav_text_status_baru(std::nullopt, s_.statusbar_skratka_zalmu,
-                                                     s_.statusbar_tyzden_zaltara, s_._aktualna_vigilia,
+        const QString text = zostav_text_status_baru(std::nullopt, s_.nastavenia.statusbar_skratka_zalmu,
+                                                     s_.nastavenia.statusbar_tyzden_zaltara, s_._aktualna_vigilia,
                                                      s_._aktualna_vynechane);
         s_.status_bar_zaltar_label->setText(text);
         s_.status_bar_frame->setVisible(!text.isEmpty());
@@ -357,7 +357,7 @@ void MainWindow::aktualizovat_status_bar() {
 void MainWindow::aktualizovat_info_liturgickeho_roka(const std::optional<QString>& liturgicky_rok) {
     try {
         QString rok = liturgicky_rok.value_or(QString());
-        if (rok.isEmpty()) rok = s_.liturgical_year;
+        if (rok.isEmpty()) rok = s_.nastavenia.liturgical_year;
         if (rok.isEmpty()) rok = vypocitaj_liturgicky_rok();
         const QString cast = vypocitaj_aktualnu_liturgicku_cast();
         s_.aktualna_liturgicka_cast = QStringLiteral("Aktuálna liturgická časť:\n") + cast;
@@ -474,7 +474,7 @@ void MainWindow::prepni_focus() {
 }
 
 QString MainWindow::farba_projekcie() const {
-    return app_.nastavenia()._farba_textu_pre_projekciu(s_.text_color);
+    return app_.nastavenia()._farba_textu_pre_projekciu(s_.nastavenia.text_color);
 }
 
 void MainWindow::aktualizovat_vzhlad() {
@@ -482,7 +482,9 @@ void MainWindow::aktualizovat_vzhlad() {
     const QString farba = farba_projekcie();
     guarded(QStringLiteral("aktualizovat_vzhlad: zlyhala aktualizácia projekčného okna"), [&] {
         if (!s_.projection_window) return;
-        s_.projection_window->target_text_color = farba;
+        MoznostiProjekcie m = s_.projection_window->moznosti();
+        m.target_text_color = farba;
+        s_.projection_window->nastav_moznosti(m);
         s_.projection_window->update_style(BACKGROUND_COLOR);
     });
     guarded(QStringLiteral("aktualizovat_vzhlad: pozadie hlavného okna"), [&] {

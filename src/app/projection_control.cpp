@@ -23,7 +23,7 @@ void ProjectionControl::zapni_projekciu() {
     if (s_.aktualne_strofy.isEmpty()) return;
     s_.is_text_visible = true;
     guarded(QStringLiteral("zapni_projekciu: náhľad"), [&] {
-        if (s_.zobrazovat_live_preview && s_.live_preview_label) s_.live_preview_label->show();
+        if (s_.nastavenia.zobrazovat_live_preview && s_.live_preview_label) s_.live_preview_label->show();
     });
     guarded(QStringLiteral("zapni_projekciu: zobrazenie strofy"), [&] { app_.strofy().zobraz_aktualnu_strofu(); });
     guarded(QStringLiteral("zapni_projekciu: indikátor"), [&] { set_projection_indicator(true); });
@@ -55,7 +55,7 @@ void ProjectionControl::enter_aktivuj_projekciu() {
         vypni_projekciu();
         return;
     }
-    const QString hlavny = s_.song_folder_path;
+    const QString hlavny = s_.nastavenia.song_folder;
     QString meno;
     bool napisane = false;
     if (!clean.isEmpty()) {

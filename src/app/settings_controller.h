@@ -1,6 +1,7 @@
 #pragma once
 // config.json as the controller sees it: load and apply at start, save after every change,
 // and keep the projection and the live preview in step with what was saved.
+#include "projection/projection_window.h"
 #include "settings/config_file.h"
 
 #include <QString>
@@ -26,6 +27,8 @@ public:
     QString _farba_textu_pre_projekciu(const QString& base_color) const;
 
     const ordered_json& config() const { return config_; }
+    // The projection's option set from the current settings and colour.
+    MoznostiProjekcie moznosti_projekcie() const;
 
 private:
     void aplikuj(const Nastavenia& n);

@@ -19,11 +19,11 @@ SongFilesController::SongFilesController(ControlApp& app)
     : auto_nacitanie_ms(AUTO_NACITANIE_MS), app_(app), s_(app.state()) {}
 
 void SongFilesController::nacitaj_piesne_do_zoznamu_z_priecinka() {
-    s_.zoznam_piesni_data = tobrin::nacitaj_piesne_do_zoznamu_z_priecinka(s_.song_folder_path);
+    s_.zoznam_piesni_data = tobrin::nacitaj_piesne_do_zoznamu_z_priecinka(s_.nastavenia.song_folder);
 }
 
 QStringList SongFilesController::ziskaj_zoznam_suborov() {
-    const ZoznamSuborov z = tobrin::ziskaj_zoznam_suborov(s_.song_folder_path);
+    const ZoznamSuborov z = tobrin::ziskaj_zoznam_suborov(s_.nastavenia.song_folder);
     if (z.hlasenie) app_.dialogy().info(s_.master, z.hlasenie->titul, z.hlasenie->text);
     return z.stemy;
 }
@@ -54,7 +54,7 @@ void SongFilesController::filtrovat_subory(const QString& vybrane_obdobie) {
     });
     ZdrojFiltra zdroj;
     guarded(QStringLiteral("filtrovat_subory: zdroj filtra"),
-            [&] { zdroj = zdroj_filtra(s_.song_folder_path, vybrane_obdobie); });
+            [&] { zdroj = zdroj_filtra(s_.nastavenia.song_folder, vybrane_obdobie); });
     guarded(QStringLiteral("filtrovat_subory: zoznam piesní"), [&] {
         s_.zoznam_piesni_data = zdroj.piesne;
         s_.cele_hodnoty_comboboxu = zdroj.cele_hodnoty;
@@ -85,7 +85,7 @@ void SongFilesController::nacitat_podla_menu(const QString& polozka) {
     } else {
         QString meno = polozka;
         guarded(QStringLiteral("nacitat_podla_menu: vyhľadávanie"), [&] {
-            if (const auto f = najdi_subor_podla_prefixu(s_.song_folder_path, s_.filter_var, polozka))
+            if (const auto f = najdi_subor_podla_prefixu(s_.nastavenia.song_folder, s_.filter_var, polozka))
                 meno = stem_suboru(*f);
         });
         guarded(QStringLiteral("nacitat_podla_menu: kritická chyba načítania textu (") + meno + QLatin1Char(')'),
@@ -121,7 +121,7 @@ void SongFilesController::_vylozit() {
 void SongFilesController::auto_nacitanie_suboru() {
     const QString text = s_.manual_entry ? s_.manual_entry->text() : QString();
     const AutoNacitanie a =
-        rozhodni_auto_nacitanie(s_.song_folder_path, s_.filter_var, text, s_.subor_var, s_.nazov_piesne);
+        rozhodni_auto_nacitanie(s_.nastavenia.song_folder, s_.filter_var, text, s_.subor_var, s_.nazov_piesne);
     switch (a.akcia) {
     case AutoNacitanie::Akcia::Nic:
         return;
@@ -149,7 +149,7 @@ void SongFilesController::manual_entry_enter() {
     const QString text = s_.manual_entry ? s_.manual_entry->text() : QString();
     // A pending auto-load would only repeat what Enter does now.
     s_._auto_nacitanie_after_id.cancel();
-    const EnterVPoli e = rozhodni_enter(s_.song_folder_path, s_.filter_var, text, s_.is_text_visible);
+    const EnterVPoli e = rozhodni_enter(s_.nastavenia.song_folder, s_.filter_var, text, s_.is_text_visible);
     switch (e.akcia) {
     case EnterVPoli::Akcia::AktivujProjekciu:
         app_.projekcia().enter_aktivuj_projekciu();
@@ -176,7 +176,7 @@ void SongFilesController::manual_entry_enter() {
 void SongFilesController::skus_manualne_nacitanie() {
     const QString text = s_.manual_entry ? s_.manual_entry->text().trimmed() : QString();
     if (normalize_alnum(text).isEmpty()) return;
-    const auto f = najdi_subor_podla_prefixu(s_.song_folder_path, s_.filter_var, text);
+    const auto f = najdi_subor_podla_prefixu(s_.nastavenia.song_folder, s_.filter_var, text);
     if (!f) {
         app_.dialogy().info(s_.master, TITUL_NENAJDENE, sprava_nenajdene_manualne(text));
         return;
@@ -238,11 +238,11 @@ void SongFilesController::_aktualizuj_direktorium_pre_subor(const QString& stem)
 
 void SongFilesController::aktualizovat_direktorium_label() {
     if (!s_.direktorium_label) return;
-    if (!s_.zobrazit_direktorium) {
+    if (!s_.nastavenia.zobrazit_direktorium) {
         s_.direktorium_label->hide();
         return;
     }
-    s_.direktorium_label->setText(text_direktorium_labelu_pre_obdobie(s_.obdobie));
+    s_.direktorium_label->setText(text_direktorium_labelu_pre_obdobie(s_.nastavenia.liturgical_season));
     s_.direktorium_label->show();
 }
 

@@ -31,7 +31,7 @@ void StanzaController::nacitat_piesne(const QString& nazov, bool zobrazit_na_pro
     const bool ta_ista = !nazov.isEmpty() && nazov == s_.nazov_piesne;
     const int zapamatany = ta_ista ? s_.aktualny_index_strofa : 0;
 
-    const VysledokNacitaniaPiesne v = nacitaj_piesen(s_.song_folder_path, s_.filter_var, nazov);
+    const VysledokNacitaniaPiesne v = nacitaj_piesen(s_.nastavenia.song_folder, s_.filter_var, nazov);
     if (!v.ok() || !v.piesen) return;  // the previous song stays; the library logged why
     const NacitanaPiesen& p = *v.piesen;
 
@@ -75,7 +75,7 @@ void StanzaController::_dopln_znaky_chorov_do_aktualnych_vespier() {
         return _normalizuj_aleluja_v_tretej_antifone_psalmodie(oznac_chory(riadky, true));
     };
     const std::optional<DoplneneChory> nove =
-        _dopln_znaky_chorov(s_.zobrazovat_znaky_chorov, s_.nazov_piesne, s_.aktualne_cislo_piesne,
+        _dopln_znaky_chorov(s_.nastavenia.zobrazovat_znaky_chorov, s_.nazov_piesne, s_.aktualne_cislo_piesne,
                             s_.aktualny_subor_cesta, s_.aktualne_strofy, oznac);
     if (!nove) return;
     s_.aktualne_strofy = nove->strofy;

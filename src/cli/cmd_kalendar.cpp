@@ -90,6 +90,7 @@ void blok_dni(RiadokDna& riadok, Datum od, int pocet) {
 // A long range goes to a fixed pair of workers: worker w computes blocks w, w + 2, … into its
 // own buffer and swaps it into the ring slot of the block; this thread writes the slots in
 // order. Buffers keep their capacity, so a block allocates nothing once the ring is warm.
+// Joined threads of its own, not the WorkerPool: the pool never waits for its jobs, and these write into this frame.
 void vypis_paralelne(Datum od, int dni, int blok) {
     constexpr int VLAKNA = 2;
     constexpr int SLOTY = 4;

@@ -40,17 +40,19 @@ std::optional<std::vector<Monitor>> ProjectionWindow::monitory_platformy() {
     return out;
 }
 
-ProjectionWindow::ProjectionWindow(QWidget* owner, int font_size_, const QString& text_color, bool fade_enabled_,
-                                   int bottom_margin_, double reserved_vertical_ratio_, const QString& fade_speed_,
-                                   int preferred_monitor_index_, ZdrojMonitorov zdroj_monitorov)
+namespace {
+
+MoznostiProjekcie doplnene(MoznostiProjekcie m) {
+    if (m.fade_speed.isEmpty()) m.fade_speed = MoznostiProjekcie{}.fade_speed;
+    if (m.target_text_color.isEmpty()) m.target_text_color = MoznostiProjekcie{}.target_text_color;
+    return m;
+}
+
+}  // namespace
+
+ProjectionWindow::ProjectionWindow(QWidget* owner, const MoznostiProjekcie& moznosti, ZdrojMonitorov zdroj_monitorov)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      font_size(font_size_),
-      fade_speed(fade_speed_.isEmpty() ? QStringLiteral("mierne rýchle") : fade_speed_),
-      fade_enabled(fade_enabled_),
-      target_text_color(text_color.isEmpty() ? QStringLiteral("#ffffff") : text_color),
-      bottom_margin(bottom_margin_),
-      reserved_vertical_ratio(reserved_vertical_ratio_),
-      preferred_monitor_index(preferred_monitor_index_),
+      moznosti_(doplnene(moznosti)),
       zdroj_monitorov_(zdroj_monitorov ? std::move(zdroj_monitorov) : ZdrojMonitorov(&monitory_platformy)) {
     setObjectName(QStringLiteral("ProjectionWindow"));
     setWindowTitle(QStringLiteral("Tobrin – projekcia"));
@@ -70,9 +72,9 @@ ProjectionWindow::ProjectionWindow(QWidget* owner, int font_size_, const QString
 
     title_label = new ProjectionLabel(this);
     title_label->setAnchorTop(true);
-    title_label->setTextFont(font_rozhrania(std::max(18, font_size / 4)));
+    title_label->setTextFont(font_rozhrania(std::max(18, moznosti_.font_size / 4)));
     text_label = new ProjectionLabel(this);
-    text_label->setTextFont(font_rozhrania(font_size));
+    text_label->setTextFont(font_rozhrania(moznosti_.font_size));
     text_label->setWraplength(_compute_wraplength());
 
     move_and_maximize();
@@ -84,6 +86,8 @@ ProjectionWindow::ProjectionWindow(QWidget* owner, int font_size_, const QString
         connect(app, &QGuiApplication::screenRemoved, this, [this](QScreen*) { _na_zmenu_monitorov(); });
     }
 }
+
+void ProjectionWindow::nastav_moznosti(const MoznostiProjekcie& moznosti) { moznosti_ = doplnene(moznosti); }
 
 ProjectionWindow::~ProjectionWindow() = default;
 
@@ -110,7 +114,7 @@ void ProjectionWindow::move_and_maximize() {
         log_exception(QStringLiteral("move_and_maximize: zoznam monitorov zlyhal"));
         monitory.reset();
     }
-    const auto index = monitory ? vyber_monitor(*monitory, preferred_monitor_index) : std::nullopt;
+    const auto index = monitory ? vyber_monitor(*monitory, moznosti_.preferred_monitor_index) : std::nullopt;
     if (!index) {
         monitor_.reset();
         guarded(QStringLiteral("move_and_maximize: celá obrazovka zlyhala"), [this] { showFullScreen(); });
@@ -147,7 +151,7 @@ void ProjectionWindow::_rozloz() {
     const int titul_h = title_label->sizeHint().height();
     title_label->setGeometry(20, 20, std::max(0, w - 40), titul_h);
     const int y = 20 + titul_h;
-    text_label->setGeometry(10, y, std::max(0, w - 20), std::max(0, h - y - bottom_margin));
+    text_label->setGeometry(10, y, std::max(0, w - 20), std::max(0, h - y - moznosti_.bottom_margin));
 }
 
 void ProjectionWindow::resizeEvent(QResizeEvent* e) {
@@ -171,7 +175,7 @@ void ProjectionWindow::on_configure() {
     guarded(QStringLiteral("on_configure: wraplength zlyhal"),
             [this] { text_label->setWraplength(std::max(100, _compute_wraplength())); });
     guarded(QStringLiteral("on_configure: veľkosť písma zlyhala"),
-            [&] { _apply_font_sizes(velkost_po_zmene_okna(font_size > 0 ? font_size : 24, sirka)); });
+            [&] { _apply_font_sizes(velkost_po_zmene_okna(moznosti_.font_size > 0 ? moznosti_.font_size : 24, sirka)); });
     guarded(QStringLiteral("on_configure: rozloženie zlyhalo"), [this] { _rozloz(); });
 }
 
@@ -187,18 +191,18 @@ void ProjectionWindow::_apply_font_sizes(int main_size) {
 void ProjectionWindow::update_text(const QString& text) {
     try {
         raw_text_content = text;
-        const QString cisty = remove_special_chars(text, zobrazovat_znaky_chorov, zobrazovat_specialne_znaky);
+        const QString cisty = remove_special_chars(text, moznosti_.zobrazovat_znaky_chorov, moznosti_.zobrazovat_specialne_znaky);
         if (cisty == current_text_content) return;
         current_text_content = cisty;
 
         const QSize obr = velkost_obrazovky(this);
         const int w = width() < 300 ? obr.width() : width();
         const int h = height() < 200 ? obr.height() : height();
-        const ProjekcnyBox box = projekcny_box(w, h, reserved_vertical_ratio);
+        const ProjekcnyBox box = projekcny_box(w, h, moznosti_.reserved_vertical_ratio);
 
         if (!_proj_test_font) _proj_test_font = merajuci_font(PROJEKCIA_MIN_PISMO);
         const int velkost = najdi_velkost_pisma(cisty, *_proj_test_font, box.sirka, box.vyska, PROJEKCIA_MIN_PISMO,
-                                                std::max(PROJEKCIA_MIN_PISMO, font_size));
+                                                std::max(PROJEKCIA_MIN_PISMO, moznosti_.font_size));
         posledna_velkost_ = velkost;
 
         _stop_fade_animation(text_label);
@@ -215,14 +219,14 @@ void ProjectionWindow::update_text(const QString& text) {
         _animate_fade_in(text_label, 0);
     } catch (...) {
         log_exception(QStringLiteral("Manuálne spustenie fade-in zlyhalo"));
-        const Rgb c = _get_safe_rgb(target_text_color);
+        const Rgb c = _get_safe_rgb(moznosti_.target_text_color);
         text_label->setTextColor(QColor(c[0], c[1], c[2]));
     }
 }
 
 void ProjectionWindow::update_title(const QString& name, int, int) {
     try {
-        const Rgb ciel = _get_safe_rgb(target_text_color);
+        const Rgb ciel = _get_safe_rgb(moznosti_.target_text_color);
         const QColor ciel_farba(ciel[0], ciel[1], ciel[2]);
         if (name == current_title_text && title_label->textColor() == ciel_farba) return;
         current_title_text = name;
@@ -232,7 +236,7 @@ void ProjectionWindow::update_title(const QString& name, int, int) {
             return;
         }
         title_label->setText(name);
-        if (fade_enabled) {
+        if (moznosti_.fade_enabled) {
             title_label->setTextColor(QColor(bg_color_));
             _animate_fade_in(title_label, 0);
         } else {
@@ -273,8 +277,8 @@ void ProjectionWindow::_animate_fade_in(ProjectionLabel* widget, int current_ste
     if (!widget) return;
     try {
         if (current_step == 0) _stop_fade_animation(widget);
-        const FadePreset& preset = fade_preset(fade_speed);
-        const Rgb ciel = _get_safe_rgb(target_text_color);
+        const FadePreset& preset = fade_preset(moznosti_.fade_speed);
+        const Rgb ciel = _get_safe_rgb(moznosti_.target_text_color);
         if (preset.kroky <= 1) {
             widget->setTextColor(QColor(ciel[0], ciel[1], ciel[2]));
             return;
@@ -293,7 +297,7 @@ void ProjectionWindow::_animate_fade_in(ProjectionLabel* widget, int current_ste
         }
     } catch (...) {
         log_exception(QStringLiteral("Chyba počas behu fade-in animácie"));
-        const Rgb ciel = _get_safe_rgb(target_text_color);
+        const Rgb ciel = _get_safe_rgb(moznosti_.target_text_color);
         widget->setTextColor(QColor(ciel[0], ciel[1], ciel[2]));
         _stop_fade_animation(widget);
     }

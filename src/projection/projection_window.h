@@ -18,22 +18,11 @@ namespace tobrin {
 
 class ProjectionLabel;
 
-class ProjectionWindow : public QWidget {
-    Q_OBJECT
-public:
-    // The platform's monitor list; nullopt when the facility is missing.
-    using ZdrojMonitorov = std::function<std::optional<std::vector<Monitor>>()>;
-
-    ProjectionWindow(QWidget* owner, int font_size, const QString& text_color = QStringLiteral("#ffffff"),
-                     bool fade_enabled = true, int bottom_margin = 40, double reserved_vertical_ratio = 0.2,
-                     const QString& fade_speed = QStringLiteral("mierne rýchle"), int preferred_monitor_index = 0,
-                     ZdrojMonitorov zdroj_monitorov = {});
-    ~ProjectionWindow() override;
-
-    // Options; the controller and the settings assign them directly.
+// What shapes the projection; the settings hand over a whole set at once.
+struct MoznostiProjekcie {
     int font_size = 75;
     QString fade_speed = QStringLiteral("mierne rýchle");
-    bool fade_enabled = true;
+    bool fade_enabled = true;  // title fading
     QString target_text_color = QStringLiteral("#ffffff");
     int bottom_margin = 40;
     double reserved_vertical_ratio = 0.2;
@@ -41,6 +30,20 @@ public:
     bool zobrazovat_specialne_znaky = true;
     bool zobrazovat_znaky_chorov = true;
     bool zobrazovat_live_preview = true;
+};
+
+class ProjectionWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The platform's monitor list; nullopt when the facility is missing.
+    using ZdrojMonitorov = std::function<std::optional<std::vector<Monitor>>()>;
+
+    ProjectionWindow(QWidget* owner, const MoznostiProjekcie& moznosti, ZdrojMonitorov zdroj_monitorov = {});
+    ~ProjectionWindow() override;
+
+    const MoznostiProjekcie& moznosti() const { return moznosti_; }
+    // Takes effect with the next text, title or placement (the shown text is not redrawn).
+    void nastav_moznosti(const MoznostiProjekcie& moznosti);
 
     QString raw_text_content;
     QString current_text_content;
@@ -84,6 +87,7 @@ private:
     void _na_zmenu_monitorov();
     DelayedCall& _fade_call(ProjectionLabel* widget);
 
+    MoznostiProjekcie moznosti_;
     ZdrojMonitorov zdroj_monitorov_;
     std::optional<Monitor> monitor_;
     QString bg_color_ = BACKGROUND_COLOR;

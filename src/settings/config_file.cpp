@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace tobrin {
 
@@ -28,54 +29,21 @@ const std::array<LiturgickeObdobie, 5> LITURGICKE_OBDOBIA = {{
     {"Cezročné", "#80FF00"},
 }};
 
-const std::array<std::string_view, 42> KLUCE_CONFIGU = {
-    "text_color",
-    "font_size",
-    "song_folder",
-    "base_dir",
-    "liturgical_season",
-    "liturgical_year",
-    "default_filter_obdobie",
-    "pouzit_vlastnu_farbu",
-    "bottom_margin",
-    "reserved_vertical_ratio",
-    "zobrazit_direktorium",
-    "direktorium_verzia",
-    "zobrazovat_live_preview",
-    "zobrazovat_specialne_znaky",
-    "zobrazovat_znaky_chorov",
-    "pouzit_modru_farbu_pri_veceradle",
-    "statusbar_tyzden_zaltara",
-    "statusbar_skratka_zalmu",
-    "statusbar_jks_piesne",
-    "diagnostika_povolena",
-    "fade_speed",
-    "pomocnik_font_size",
-    "pomocnik_x",
-    "pomocnik_y",
-    "pomocnik_width",
-    "pomocnik_height",
-    "pomocnik_last_tab",
-    "main_window_x",
-    "main_window_y",
-    "main_window_width",
-    "main_window_height",
-    "settings_window_width",
-    "settings_window_height",
-    "direktorium_window_width",
-    "direktorium_window_height",
-    "slavnosti_window_width",
-    "slavnosti_window_height",
-    "about_window_width",
-    "about_window_height",
-    "about_last_tab",
-    "about_font_size",
-    "preferred_monitor_index",
-};
+const std::array<DefiniciaNastavenia, POCET_NASTAVENI> DEFINICIE_NASTAVENI = {{
+#define TOBRIN_RIADOK_NASTAVENI(typ, kluc, predvolena, pravidlo, min, max, povolene) \
+    {#kluc, &Nastavenia::kluc, PravidloNacitania::pravidlo, min, max, povolene},
+    TOBRIN_NASTAVENIA(TOBRIN_RIADOK_NASTAVENI)
+#undef TOBRIN_RIADOK_NASTAVENI
+}};
+
+const std::array<std::string_view, POCET_NASTAVENI> KLUCE_CONFIGU = [] {
+    std::array<std::string_view, POCET_NASTAVENI> kluce{};
+    for (std::size_t i = 0; i < POCET_NASTAVENI; ++i) kluce[i] = DEFINICIE_NASTAVENI[i].kluc;
+    return kluce;
+}();
 
 namespace {
 
-constexpr double PREDVOLENY_POMER = 0.2;
 constexpr qint64 MAX_VELKOST_SUBORU = 16 * 1024 * 1024;  // a real file has about 2 KB
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -107,39 +75,6 @@ QString nazov_typu(const ordered_json& v) {
 bool v_rozsahu_int(long double d) {
     return d >= static_cast<long double>(std::numeric_limits<int>::min()) &&
            d <= static_cast<long double>(std::numeric_limits<int>::max());
-}
-
-// Whole number: a JSON number (fraction cut toward zero, booleans as 1/0) or a text
-// holding an optionally signed decimal integer.
-std::optional<int> cele_cislo(const ordered_json& v) {
-    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-    if (v.is_number_unsigned()) {
-        const auto x = v.get<std::uint64_t>();
-        if (x <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(x);
-        return std::nullopt;
-    }
-    if (v.is_number_integer()) {
-        const auto x = v.get<std::int64_t>();
-        if (v_rozsahu_int(static_cast<long double>(x))) return static_cast<int>(x);
-        return std::nullopt;
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) return std::nullopt;
-        const double t = std::trunc(d);
-        if (!v_rozsahu_int(t)) return std::nullopt;
-        return static_cast<int>(t);
-    }
-    if (v.is_string()) {
-        static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
-        const QString t = q(v.get<std::string>()).trimmed();
-        if (!re.match(t).hasMatch()) return std::nullopt;
-        bool ok = false;
-        const qlonglong x = t.toLongLong(&ok);
-        if (!ok || !v_rozsahu_int(static_cast<long double>(x))) return std::nullopt;
-        return static_cast<int>(x);
-    }
-    return std::nullopt;
 }
 
 // A number, or a text holding one (always read with a decimal point, whatever the locale).
@@ -193,59 +128,6 @@ QString vyries_cestu(const QString& cesta) {
     return kanonicka.isEmpty() ? QDir::cleanPath(abs) : kanonicka;
 }
 
-enum class PravidloCisla { Rozsah, Orez, AsponNula, Volne };
-
-struct CiselnyKluc {
-    const char* kluc;
-    int Nastavenia::*pole;
-    PravidloCisla pravidlo;
-    int min, max;
-};
-
-const CiselnyKluc CISELNE_KLUCE[] = {
-    {"font_size", &Nastavenia::font_size, PravidloCisla::Rozsah, 20, 200},
-    {"bottom_margin", &Nastavenia::bottom_margin, PravidloCisla::Rozsah, 0, 400},
-    {"pomocnik_font_size", &Nastavenia::pomocnik_font_size, PravidloCisla::Rozsah, 8, 40},
-    {"about_font_size", &Nastavenia::about_font_size, PravidloCisla::Rozsah, 8, 40},
-    {"pomocnik_x", &Nastavenia::pomocnik_x, PravidloCisla::Volne, 0, 0},
-    {"pomocnik_y", &Nastavenia::pomocnik_y, PravidloCisla::Volne, 0, 0},
-    {"pomocnik_width", &Nastavenia::pomocnik_width, PravidloCisla::Volne, 0, 0},
-    {"pomocnik_height", &Nastavenia::pomocnik_height, PravidloCisla::Volne, 0, 0},
-    {"pomocnik_last_tab", &Nastavenia::pomocnik_last_tab, PravidloCisla::Orez, 0, 6},
-    {"main_window_x", &Nastavenia::main_window_x, PravidloCisla::Volne, 0, 0},
-    {"main_window_y", &Nastavenia::main_window_y, PravidloCisla::Volne, 0, 0},
-    {"main_window_width", &Nastavenia::main_window_width, PravidloCisla::Volne, 0, 0},
-    {"main_window_height", &Nastavenia::main_window_height, PravidloCisla::Volne, 0, 0},
-    {"settings_window_width", &Nastavenia::settings_window_width, PravidloCisla::Volne, 0, 0},
-    {"settings_window_height", &Nastavenia::settings_window_height, PravidloCisla::Volne, 0, 0},
-    {"direktorium_window_width", &Nastavenia::direktorium_window_width, PravidloCisla::Volne, 0, 0},
-    {"direktorium_window_height", &Nastavenia::direktorium_window_height, PravidloCisla::Volne, 0, 0},
-    {"slavnosti_window_width", &Nastavenia::slavnosti_window_width, PravidloCisla::Volne, 0, 0},
-    {"slavnosti_window_height", &Nastavenia::slavnosti_window_height, PravidloCisla::Volne, 0, 0},
-    {"about_window_width", &Nastavenia::about_window_width, PravidloCisla::Volne, 0, 0},
-    {"about_window_height", &Nastavenia::about_window_height, PravidloCisla::Volne, 0, 0},
-    {"about_last_tab", &Nastavenia::about_last_tab, PravidloCisla::Orez, 1, 6},
-    {"preferred_monitor_index", &Nastavenia::preferred_monitor_index, PravidloCisla::AsponNula, 0, 0},
-};
-
-struct PravdivostnyKluc {
-    const char* kluc;
-    bool Nastavenia::*pole;
-};
-
-const PravdivostnyKluc PRAVDIVOSTNE_KLUCE[] = {
-    {"pouzit_vlastnu_farbu", &Nastavenia::pouzit_vlastnu_farbu},
-    {"zobrazit_direktorium", &Nastavenia::zobrazit_direktorium},
-    {"zobrazovat_live_preview", &Nastavenia::zobrazovat_live_preview},
-    {"zobrazovat_specialne_znaky", &Nastavenia::zobrazovat_specialne_znaky},
-    {"zobrazovat_znaky_chorov", &Nastavenia::zobrazovat_znaky_chorov},
-    {"pouzit_modru_farbu_pri_veceradle", &Nastavenia::pouzit_modru_farbu_pri_veceradle},
-    {"statusbar_tyzden_zaltara", &Nastavenia::statusbar_tyzden_zaltara},
-    {"statusbar_skratka_zalmu", &Nastavenia::statusbar_skratka_zalmu},
-    {"statusbar_jks_piesne", &Nastavenia::statusbar_jks_piesne},
-    {"diagnostika_povolena", &Nastavenia::diagnostika_povolena},
-};
-
 void zapis_opravu(VysledokNacitaniaConfigu& r, const char* kluc, const ordered_json& povodna, const QString& nova,
                   bool vynucuje) {
     r.opravy.push_back({kluc, doslovne(povodna), nova, vynucuje});
@@ -298,6 +180,89 @@ QString citaj_obsah(const QString& cesta, QByteArray& obsah) {
 
 }  // namespace
 
+std::optional<int> cele_cislo(const ordered_json& v) {
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_number_unsigned()) {
+        const auto x = v.get<std::uint64_t>();
+        if (x <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(x);
+        return std::nullopt;
+    }
+    if (v.is_number_integer()) {
+        const auto x = v.get<std::int64_t>();
+        if (v_rozsahu_int(static_cast<long double>(x))) return static_cast<int>(x);
+        return std::nullopt;
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) return std::nullopt;
+        const double t = std::trunc(d);
+        if (!v_rozsahu_int(t)) return std::nullopt;
+        return static_cast<int>(t);
+    }
+    if (v.is_string()) {
+        static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+        const QString t = q(v.get<std::string>()).trimmed();
+        if (!re.match(t).hasMatch()) return std::nullopt;
+        bool ok = false;
+        const qlonglong x = t.toLongLong(&ok);
+        if (!ok || !v_rozsahu_int(static_cast<long double>(x))) return std::nullopt;
+        return static_cast<int>(x);
+    }
+    return std::nullopt;
+}
+
+int cele_cislo_nastavenia(const DefiniciaNastavenia& d, const ordered_json& v) {
+    const int predvolena = Nastavenia{}.*std::get<int Nastavenia::*>(d.pole);
+    const std::optional<int> x = cele_cislo(v);
+    if (!x) return predvolena;
+    switch (d.pravidlo) {
+        case PravidloNacitania::CeleVRozsahu: return (*x >= d.min && *x <= d.max) ? *x : predvolena;
+        case PravidloNacitania::CeleOrezane: return std::clamp(*x, d.min, d.max);
+        case PravidloNacitania::CeleAsponNula: return std::max(*x, 0);
+        default: return *x;
+    }
+}
+
+QVariant DefiniciaNastavenia::hodnota(const Nastavenia& n) const {
+    return std::visit([&n](auto clen) { return QVariant::fromValue(n.*clen); }, pole);
+}
+
+bool DefiniciaNastavenia::nastav(Nastavenia& n, const QVariant& v) const {
+    return std::visit(
+        [&n, &v](auto clen) {
+            using Typ = std::remove_reference_t<decltype(n.*clen)>;
+            if (!v.canConvert<Typ>()) return false;
+            n.*clen = v.value<Typ>();
+            return true;
+        },
+        pole);
+}
+
+QVariant DefiniciaNastavenia::predvolena(const KontextConfigu& k) const { return hodnota(predvolene_nastavenia(k)); }
+
+ordered_json DefiniciaNastavenia::do_json(const Nastavenia& n) const {
+    return std::visit(
+        [&n](auto clen) -> ordered_json {
+            const auto& v = n.*clen;
+            using Typ = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<Typ, QString>) {
+                return s(v);
+            } else if constexpr (std::is_same_v<Typ, double>) {
+                // NaN or infinity would make the file unreadable.
+                return std::isfinite(v) ? v : Nastavenia{}.*clen;
+            } else {
+                return v;
+            }
+        },
+        pole);
+}
+
+const DefiniciaNastavenia* najdi_definiciu(std::string_view kluc) {
+    for (const auto& d : DEFINICIE_NASTAVENI)
+        if (d.kluc == kluc) return &d;
+    return nullptr;
+}
+
 std::optional<QString> farba_obdobia(const QString& obdobie) {
     for (const auto& o : LITURGICKE_OBDOBIA)
         if (obdobie == QString::fromUtf8(o.nazov)) return QString::fromUtf8(o.farba);
@@ -341,52 +306,120 @@ Nastavenia predvolene_nastavenia(const KontextConfigu& k) {
 ordered_json DEFAULT_CONFIG(const KontextConfigu& k) { return _zostav_config_dict(predvolene_nastavenia(k)); }
 
 ordered_json _zostav_config_dict(const Nastavenia& n) {
-    const double pomer = std::isfinite(n.reserved_vertical_ratio) ? n.reserved_vertical_ratio : PREDVOLENY_POMER;
     ordered_json o = ordered_json::object();
-    o["text_color"] = s(n.text_color);
-    o["font_size"] = n.font_size;
-    o["song_folder"] = s(n.song_folder);
-    o["base_dir"] = s(n.base_dir);
-    o["liturgical_season"] = s(n.liturgical_season);
-    o["liturgical_year"] = s(n.liturgical_year);
-    o["default_filter_obdobie"] = s(n.default_filter_obdobie);
-    o["pouzit_vlastnu_farbu"] = n.pouzit_vlastnu_farbu;
-    o["bottom_margin"] = n.bottom_margin;
-    o["reserved_vertical_ratio"] = pomer;
-    o["zobrazit_direktorium"] = n.zobrazit_direktorium;
-    o["direktorium_verzia"] = s(n.direktorium_verzia);
-    o["zobrazovat_live_preview"] = n.zobrazovat_live_preview;
-    o["zobrazovat_specialne_znaky"] = n.zobrazovat_specialne_znaky;
-    o["zobrazovat_znaky_chorov"] = n.zobrazovat_znaky_chorov;
-    o["pouzit_modru_farbu_pri_veceradle"] = n.pouzit_modru_farbu_pri_veceradle;
-    o["statusbar_tyzden_zaltara"] = n.statusbar_tyzden_zaltara;
-    o["statusbar_skratka_zalmu"] = n.statusbar_skratka_zalmu;
-    o["statusbar_jks_piesne"] = n.statusbar_jks_piesne;
-    o["diagnostika_povolena"] = n.diagnostika_povolena;
-    o["fade_speed"] = s(n.fade_speed);
-    o["pomocnik_font_size"] = n.pomocnik_font_size;
-    o["pomocnik_x"] = n.pomocnik_x;
-    o["pomocnik_y"] = n.pomocnik_y;
-    o["pomocnik_width"] = n.pomocnik_width;
-    o["pomocnik_height"] = n.pomocnik_height;
-    o["pomocnik_last_tab"] = n.pomocnik_last_tab;
-    o["main_window_x"] = n.main_window_x;
-    o["main_window_y"] = n.main_window_y;
-    o["main_window_width"] = n.main_window_width;
-    o["main_window_height"] = n.main_window_height;
-    o["settings_window_width"] = n.settings_window_width;
-    o["settings_window_height"] = n.settings_window_height;
-    o["direktorium_window_width"] = n.direktorium_window_width;
-    o["direktorium_window_height"] = n.direktorium_window_height;
-    o["slavnosti_window_width"] = n.slavnosti_window_width;
-    o["slavnosti_window_height"] = n.slavnosti_window_height;
-    o["about_window_width"] = n.about_window_width;
-    o["about_window_height"] = n.about_window_height;
-    o["about_last_tab"] = n.about_last_tab;
-    o["about_font_size"] = n.about_font_size;
-    o["preferred_monitor_index"] = n.preferred_monitor_index;
+    for (const auto& d : DEFINICIE_NASTAVENI) o[std::string(d.kluc)] = d.do_json(n);
     return o;
 }
+
+namespace {
+
+// Step of the repair a rule belongs to; the colour needs the season and the custom flag first.
+int krok_opravy(PravidloNacitania p) {
+    switch (p) {
+        case PravidloNacitania::CeleVRozsahu:
+        case PravidloNacitania::CeleOrezane:
+        case PravidloNacitania::CeleAsponNula:
+        case PravidloNacitania::CeleAkoJe: return 0;
+        case PravidloNacitania::PomerVRozsahu: return 1;
+        case PravidloNacitania::PriecinokPiesni: return 2;
+        case PravidloNacitania::JedenZoZoznamu: return 3;
+        case PravidloNacitania::VerziaDirektoria: return 4;
+        case PravidloNacitania::Pravdivost: return 5;
+        case PravidloNacitania::FarbaTextu: return 6;
+        case PravidloNacitania::ZInstalacie:
+        case PravidloNacitania::LiturgickyRok: return 7;
+    }
+    return 7;
+}
+constexpr int POCET_KROKOV_OPRAVY = 8;
+
+// Applies the row's load rule to the stored value `v`; `n` starts with the defaults.
+void oprav_hodnotu(const DefiniciaNastavenia& d, const ordered_json& v, const KontextConfigu& k,
+                   VysledokNacitaniaConfigu& r) {
+    Nastavenia& n = r.hodnoty;
+    const std::string kluc(d.kluc);
+    switch (d.pravidlo) {
+        case PravidloNacitania::CeleVRozsahu:
+        case PravidloNacitania::CeleOrezane:
+        case PravidloNacitania::CeleAsponNula:
+        case PravidloNacitania::CeleAkoJe: {
+            const int nova = cele_cislo_nastavenia(d, v);
+            n.*std::get<int Nastavenia::*>(d.pole) = nova;
+            const std::optional<int> x = cele_cislo(v);
+            if (!x || nova != *x) zapis_opravu(r, kluc.c_str(), v, QString::number(nova), false);
+            return;
+        }
+        case PravidloNacitania::PomerVRozsahu: {
+            double& pole = n.*std::get<double Nastavenia::*>(d.pole);
+            const double predvolena = pole;
+            const std::optional<double> x = realne_cislo(v);
+            if (x && *x >= 0.1 && *x <= 0.4) {
+                pole = *x;
+            } else {
+                pole = predvolena;
+                zapis_opravu(r, kluc.c_str(), v, QString::number(predvolena), false);
+            }
+            return;
+        }
+        case PravidloNacitania::PriecinokPiesni:
+            vyber_priecinok_piesni(v, k, r);
+            return;
+        case PravidloNacitania::JedenZoZoznamu: {
+            QString& pole = n.*std::get<QString Nastavenia::*>(d.pole);
+            if (auto t = presny_text(v, d.povolene())) {
+                pole = *t;
+                return;
+            }
+            log_info(QStringLiteral("Oprava: ") + QLatin1String(kluc) + QStringLiteral(" '") + textova_forma(v) +
+                     QStringLiteral("' -> '") + pole + QStringLiteral("'"));
+            zapis_opravu(r, kluc.c_str(), v, pole, true);
+            return;
+        }
+        case PravidloNacitania::VerziaDirektoria: {
+            QString& pole = n.*std::get<QString Nastavenia::*>(d.pole);
+            const QString t = textova_forma(v).trimmed().toUpper();
+            if (t == QLatin1String("A") || t == QLatin1String("B")) {
+                pole = t;
+            } else {
+                log_info(QStringLiteral("Oprava: ") + QLatin1String(kluc) + QStringLiteral(" '") + t +
+                         QStringLiteral("' -> '") + pole + QStringLiteral("'"));
+                zapis_opravu(r, kluc.c_str(), v, pole, true);
+            }
+            return;
+        }
+        case PravidloNacitania::Pravdivost:
+            n.*std::get<bool Nastavenia::*>(d.pole) = pravdivost(v);
+            return;
+        case PravidloNacitania::FarbaTextu: {
+            QString& pole = n.*std::get<QString Nastavenia::*>(d.pole);
+            const QString farba_obdobia_ = *farba_obdobia(n.liturgical_season);
+            if (!n.pouzit_vlastnu_farbu) {
+                pole = farba_obdobia_;
+            } else if (je_farba(v)) {
+                pole = q(v.get<std::string>());
+            } else {
+                log_info(QStringLiteral("nacitat_nastavenia: neplatná vlastná farba ") + doslovne(v) +
+                         QStringLiteral(" → fallback na liturgickú farbu '") + farba_obdobia_ + QStringLiteral("'"));
+                pole = farba_obdobia_;
+                n.pouzit_vlastnu_farbu = false;
+                zapis_opravu(r, kluc.c_str(), v, farba_obdobia_, true);
+            }
+            return;
+        }
+        case PravidloNacitania::ZInstalacie:
+            return;
+        case PravidloNacitania::LiturgickyRok: {
+            QString& pole = n.*std::get<QString Nastavenia::*>(d.pole);
+            if (!k.liturgical_year.isEmpty())
+                pole = k.liturgical_year;
+            else if (v.is_string())
+                pole = q(v.get<std::string>());
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 VysledokNacitaniaConfigu oprav_config(const ordered_json& zo_suboru, const KontextConfigu& k) {
     VysledokNacitaniaConfigu r;
@@ -402,118 +435,42 @@ VysledokNacitaniaConfigu oprav_config(const ordered_json& zo_suboru, const Konte
             r.treba_ulozit = true;
         }
     }
-    Nastavenia& n = r.hodnoty;
-    n = predvolene_nastavenia(k);
-    const auto hodnota = [&cfg](const char* kluc) -> const ordered_json& { return cfg[kluc]; };
-
-    // Integers and the ratio: silent repairs, no forced save.
-    const Nastavenia pred = n;
-    for (const auto& c : CISELNE_KLUCE) {
-        const ordered_json& v = hodnota(c.kluc);
-        const std::optional<int> x = cele_cislo(v);
-        int nova = pred.*c.pole;
-        if (x) {
-            switch (c.pravidlo) {
-                case PravidloCisla::Rozsah: nova = (*x >= c.min && *x <= c.max) ? *x : pred.*c.pole; break;
-                case PravidloCisla::Orez: nova = std::clamp(*x, c.min, c.max); break;
-                case PravidloCisla::AsponNula: nova = std::max(*x, 0); break;
-                case PravidloCisla::Volne: nova = *x; break;
-            }
-        }
-        n.*c.pole = nova;
-        if (!x || nova != *x) zapis_opravu(r, c.kluc, v, QString::number(nova), false);
-    }
-    {
-        const ordered_json& v = hodnota("reserved_vertical_ratio");
-        const std::optional<double> x = realne_cislo(v);
-        if (x && *x >= 0.1 && *x <= 0.4) {
-            n.reserved_vertical_ratio = *x;
-        } else {
-            n.reserved_vertical_ratio = PREDVOLENY_POMER;
-            zapis_opravu(r, "reserved_vertical_ratio", v, QString::number(PREDVOLENY_POMER), false);
-        }
-    }
-
-    vyber_priecinok_piesni(hodnota("song_folder"), k, r);
-
-    const auto oprav_text = [&](const char* kluc, QString Nastavenia::*pole, const QStringList& povolene) {
-        const ordered_json& v = hodnota(kluc);
-        if (auto t = presny_text(v, povolene)) {
-            n.*pole = *t;
-            return;
-        }
-        const QString predvolena = pred.*pole;
-        log_info(QStringLiteral("Oprava: ") + QLatin1String(kluc) + QStringLiteral(" '") + textova_forma(v) +
-                 QStringLiteral("' -> '") + predvolena + QStringLiteral("'"));
-        n.*pole = predvolena;
-        zapis_opravu(r, kluc, v, predvolena, true);
-    };
-    oprav_text("fade_speed", &Nastavenia::fade_speed, povolene_fade_speed());
-    oprav_text("liturgical_season", &Nastavenia::liturgical_season, nazvy_obdobi());
-    oprav_text("default_filter_obdobie", &Nastavenia::default_filter_obdobie, povolene_filtre());
-
-    {
-        const ordered_json& v = hodnota("direktorium_verzia");
-        const QString t = textova_forma(v).trimmed().toUpper();
-        if (t == QLatin1String("A") || t == QLatin1String("B")) {
-            n.direktorium_verzia = t;
-        } else {
-            log_info(QStringLiteral("Oprava: direktorium_verzia '") + t + QStringLiteral("' -> 'A'"));
-            n.direktorium_verzia = QStringLiteral("A");
-            zapis_opravu(r, "direktorium_verzia", v, n.direktorium_verzia, true);
-        }
-    }
-
-    for (const auto& b : PRAVDIVOSTNE_KLUCE) n.*b.pole = pravdivost(hodnota(b.kluc));
-
-    {
-        const QString farba_obdobia_ = *farba_obdobia(n.liturgical_season);
-        const ordered_json& v = hodnota("text_color");
-        if (!n.pouzit_vlastnu_farbu) {
-            n.text_color = farba_obdobia_;
-        } else if (je_farba(v)) {
-            n.text_color = q(v.get<std::string>());
-        } else {
-            log_info(QStringLiteral("nacitat_nastavenia: neplatná vlastná farba ") + doslovne(v) +
-                     QStringLiteral(" → fallback na liturgickú farbu '") + farba_obdobia_ + QStringLiteral("'"));
-            n.text_color = farba_obdobia_;
-            n.pouzit_vlastnu_farbu = false;
-            zapis_opravu(r, "text_color", v, farba_obdobia_, true);
-        }
-    }
-
-    n.base_dir = k.base_dir;
-    if (!k.liturgical_year.isEmpty())
-        n.liturgical_year = k.liturgical_year;
-    else if (hodnota("liturgical_year").is_string())
-        n.liturgical_year = q(hodnota("liturgical_year").get<std::string>());
+    r.hodnoty = predvolene_nastavenia(k);
+    for (int krok = 0; krok < POCET_KROKOV_OPRAVY; ++krok)
+        for (const auto& d : DEFINICIE_NASTAVENI)
+            if (krok_opravy(d.pravidlo) == krok) oprav_hodnotu(d, cfg[std::string(d.kluc)], k, r);
 
     // The in-memory object carries the repaired values and any keys outside the table.
-    const ordered_json opravene = _zostav_config_dict(n);
+    const ordered_json opravene = _zostav_config_dict(r.hodnoty);
     for (const auto& [kluc, v] : opravene.items()) cfg[kluc] = v;
     r.config = std::move(cfg);
     return r;
 }
+
+ordered_json parsuj_config(const QByteArray& obsah) {
+    QStringDecoder dekoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = dekoder.decode(obsah);
+    if (dekoder.hasError()) throw std::runtime_error("config.json nie je v kódovaní UTF-8");
+    // Editors on Windows like to add a byte-order mark; it must not cost the settings.
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.trimmed().isEmpty()) return ordered_json::object();
+    return ordered_json::parse(text.toStdString());
+}
+
+QString nazov_typu_json(const ordered_json& v) { return nazov_typu(v); }
 
 VysledokNacitaniaConfigu nacitaj_config_z_obsahu(const QByteArray& obsah, bool existoval, const KontextConfigu& k) {
     ordered_json objekt = ordered_json::object();
     std::optional<QString> chyba;
     if (existoval) {
         try {
-            QStringDecoder dekoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-            QString text = dekoder.decode(obsah);
-            if (dekoder.hasError()) throw std::runtime_error("config.json nie je v kódovaní UTF-8");
-            // Editors on Windows like to add a byte-order mark; it must not cost the settings.
-            if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-            if (!text.trimmed().isEmpty()) {
-                ordered_json j = ordered_json::parse(text.toStdString());
-                if (j.is_object()) {
-                    objekt = std::move(j);
-                } else {
-                    chyba = QStringLiteral("config.json nie je JSON objekt (") + nazov_typu(j) + QStringLiteral(")");
-                    log_info(QStringLiteral("nacitat_nastavenia: config.json nie je JSON objekt (") + nazov_typu(j) +
-                             QStringLiteral("), používam predvolené nastavenia."));
-                }
+            ordered_json j = parsuj_config(obsah);
+            if (j.is_object()) {
+                objekt = std::move(j);
+            } else {
+                chyba = QStringLiteral("config.json nie je JSON objekt (") + nazov_typu(j) + QStringLiteral(")");
+                log_info(QStringLiteral("nacitat_nastavenia: config.json nie je JSON objekt (") + nazov_typu(j) +
+                         QStringLiteral("), používam predvolené nastavenia."));
             }
         } catch (...) {
             chyba = popis_vynimky(std::current_exception());

@@ -117,7 +117,9 @@ TEST_F(Aplikacia, EnterTogglesAndShowsTheSameStanzaAgain) {
 }
 
 TEST_F(Aplikacia, MarksStayInTheControlWindowWhenTheProjectionDropsThem) {
-    pw()->zobrazovat_specialne_znaky = false;
+    MoznostiProjekcie m = pw()->moznosti();
+    m.zobrazovat_specialne_znaky = false;
+    pw()->nastav_moznosti(m);
     napis(QStringLiteral("15"));
     QTest::keyClick(pole(), Qt::Key_Return);
     QTest::keyClick(pole(), Qt::Key_Plus);

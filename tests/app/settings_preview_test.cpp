@@ -45,13 +45,13 @@ protected:
 };
 
 TEST_F(StoredSettings, AreAppliedToTheProjectionAndTheMissingKeysWrittenAtOnce) {
-    EXPECT_EQ(pw()->preferred_monitor_index, 1);
-    EXPECT_EQ(pw()->fade_speed, QStringLiteral("pomalé"));
-    EXPECT_EQ(pw()->font_size, 90);
-    EXPECT_FALSE(pw()->zobrazovat_specialne_znaky);
+    EXPECT_EQ(pw()->moznosti().preferred_monitor_index, 1);
+    EXPECT_EQ(pw()->moznosti().fade_speed, QStringLiteral("pomalé"));
+    EXPECT_EQ(pw()->moznosti().font_size, 90);
+    EXPECT_FALSE(pw()->moznosti().zobrazovat_specialne_znaky);
     // The season colour, since no custom colour is set.
-    EXPECT_EQ(pw()->target_text_color.toUpper(), QStringLiteral("#FF80FF"));
-    EXPECT_EQ(s().direktorium_verzia, QStringLiteral("B"));
+    EXPECT_EQ(pw()->moznosti().target_text_color.toUpper(), QStringLiteral("#FF80FF"));
+    EXPECT_EQ(s().nastavenia.direktorium_verzia, QStringLiteral("B"));
 
     const auto j = config();
     ASSERT_TRUE(j.is_object());
@@ -105,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
 class NoConfig : public SConfigom {};
 
 TEST_F(NoConfig, FreshInstallationProjectsOnTheSecondMonitor) {
-    EXPECT_EQ(s().preferred_monitor_index, 1);
+    EXPECT_EQ(s().nastavenia.preferred_monitor_index, 1);
     EXPECT_EQ(config()["preferred_monitor_index"], 1);
-    EXPECT_EQ(pw()->preferred_monitor_index, 1);
+    EXPECT_EQ(pw()->moznosti().preferred_monitor_index, 1);
 }
 
 class MonitorZero : public SConfigom {
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(MonitorZero, AStoredChoiceIsKept) {
-    EXPECT_EQ(pw()->preferred_monitor_index, 0);
+    EXPECT_EQ(pw()->moznosti().preferred_monitor_index, 0);
     EXPECT_EQ(config()["preferred_monitor_index"], 0);
 }
 
@@ -131,17 +131,17 @@ TEST_F(NoConfig, WindowGeometryIsSavedAfterTheDebounceAndSettingsAfterChanges) {
     EXPECT_EQ(j["main_window_y"], okno->geometry().y());
     EXPECT_EQ(j["main_window_height"], 800);
 
-    s().fade_speed = QStringLiteral("stredné");
+    s().nastavenia.fade_speed = QStringLiteral("stredné");
     app->ulozit_nastavenia();
     EXPECT_EQ(config()["fade_speed"], "stredné");
-    EXPECT_EQ(pw()->fade_speed, QStringLiteral("stredné"));
+    EXPECT_EQ(pw()->moznosti().fade_speed, QStringLiteral("stredné"));
 }
 
 TEST_F(NoConfig, FailedSaveKeepsTheOldFileAndOffersSaveAs) {
     app->ulozit_nastavenia(false);
     const QByteArray stary = precitaj_config(c.CONFIG_FILE_PATH).dump().c_str();
     nastav_atomic_write_hook([](const QString&) { throw ZapisChyba("disk plný"); });
-    s().font_size = 120;
+    s().nastavenia.font_size = 120;
     app->ulozit_nastavenia(false);
     nastav_atomic_write_hook(nullptr);
     EXPECT_EQ(QByteArray(precitaj_config(c.CONFIG_FILE_PATH).dump().c_str()), stary);
@@ -160,7 +160,7 @@ TEST_F(Preview, ShowsTheProjectedStanzaWithoutMarksScaledIntoTheBox) {
     QTest::keyClick(pole(), Qt::Key_Plus);
     QTest::keyClick(pole(), Qt::Key_Plus);  // "Svätý_·"
     ASSERT_TRUE(pockaj([&] { return !label()->text().isEmpty(); }));
-    s().zobrazovat_specialne_znaky = false;
+    s().nastavenia.zobrazovat_specialne_znaky = false;
     app->update_live_preview(QStringLiteral("Svätý_·"));
     EXPECT_EQ(label()->text(), QStringLiteral("Svätý"));
     EXPECT_GE(label()->font().pointSize(), PREVIEW_FONT_MIN);
@@ -194,7 +194,7 @@ TEST_F(Preview, TwoRequestsWithinTheDebounceRenderOnceTheLaterText) {
 
 TEST_F(Preview, SettingOffHidesTheBoxAndSchedulesNothing) {
     s().is_text_visible = true;
-    s().zobrazovat_live_preview = false;
+    s().nastavenia.zobrazovat_live_preview = false;
     app->update_live_preview(QStringLiteral("text"));
     EXPECT_FALSE(box()->isVisible());
     EXPECT_TRUE(label()->text().isEmpty());

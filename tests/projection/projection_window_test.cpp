@@ -24,14 +24,25 @@ struct Okno {
     std::unique_ptr<ProjectionWindow> pw;
 
     explicit Okno(std::vector<Monitor> m, int index = 0, bool bez = false) : monitory(std::move(m)), bez_zoznamu(bez) {
+        MoznostiProjekcie moznosti;
+        moznosti.target_text_color = QStringLiteral("#80ff00");
+        moznosti.preferred_monitor_index = index;
         pw = std::make_unique<ProjectionWindow>(
-            nullptr, 75, QStringLiteral("#80ff00"), true, 40, 0.2, QStringLiteral("mierne rýchle"), index,
+            nullptr, moznosti,
             [this]() -> std::optional<std::vector<Monitor>> {
                 if (bez_zoznamu) return std::nullopt;
                 return monitory;
             });
     }
 };
+
+// Changes one option of the window's set.
+template <typename F>
+void zmen(ProjectionWindow& pw, F zmena) {
+    MoznostiProjekcie m = pw.moznosti();
+    zmena(m);
+    pw.nastav_moznosti(m);
+}
 
 // Runs the event loop until `podmienka` holds (the monitor move is a zero-delay call).
 template <typename F>
@@ -132,12 +143,12 @@ TEST(ProjectionWindowFade, SameTextKeepsItsFadeNewTextRestarts) {
 
 TEST(ProjectionWindowFade, OffPresetShowsAtOnceBadColourEndsWhite) {
     Okno o({HLAVNY});
-    o.pw->fade_speed = QStringLiteral("vypnuté");
+    zmen(*o.pw, [](MoznostiProjekcie& m) { m.fade_speed = QStringLiteral("vypnuté"); });
     o.pw->update_text(QStringLiteral("Hneď"));
     EXPECT_EQ(o.pw->text_label->textColor(), QColor(QStringLiteral("#80ff00")));
     EXPECT_FALSE(o.pw->fade_bezi(o.pw->text_label));
 
-    o.pw->target_text_color = QStringLiteral("nie-je-farba");
+    zmen(*o.pw, [](MoznostiProjekcie& m) { m.target_text_color = QStringLiteral("nie-je-farba"); });
     o.pw->update_text(QStringLiteral("Biela"));
     EXPECT_EQ(o.pw->text_label->textColor(), QColor(Qt::white));
 }
@@ -156,8 +167,10 @@ TEST(ProjectionWindowText, MarksRemovedOnlyInTheProjection) {
     };
     for (const auto& p : pripady) {
         Okno o({HLAVNY});
-        o.pw->zobrazovat_specialne_znaky = p.specialne;
-        o.pw->zobrazovat_znaky_chorov = p.chory;
+        zmen(*o.pw, [&p](MoznostiProjekcie& m) {
+            m.zobrazovat_specialne_znaky = p.specialne;
+            m.zobrazovat_znaky_chorov = p.chory;
+        });
         o.pw->update_text(QString::fromUtf8(p.vstup));
         EXPECT_EQ(o.pw->raw_text_content, QString::fromUtf8(p.vstup));
         EXPECT_EQ(o.pw->current_text_content, QString::fromUtf8(p.zobrazene)) << p.vstup;
@@ -173,7 +186,7 @@ TEST(ProjectionWindowTitle, ShowsNameAndFadesAgainAfterColourChange) {
     o.pw->_animate_fade_in(o.pw->title_label, 19);
     o.pw->update_title(QStringLiteral("15"));
     EXPECT_FALSE(o.pw->fade_bezi(o.pw->title_label));  // same title, same colour: nothing
-    o.pw->target_text_color = QStringLiteral("#ffcc33");
+    zmen(*o.pw, [](MoznostiProjekcie& m) { m.target_text_color = QStringLiteral("#ffcc33"); });
     o.pw->update_title(QStringLiteral("15"));
     EXPECT_TRUE(o.pw->fade_bezi(o.pw->title_label));
     o.pw->update_title(QString());

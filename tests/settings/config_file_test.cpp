@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <limits>
 #include <stdexcept>
 
@@ -647,3 +649,47 @@ TEST(Farby, ObdobiaAProjekcia) {
 }
 
 }  // namespace
+
+// --- The settings table ------------------------------------------------------------------
+
+// Each row reaches its own member: a changed value set through the row is read back through it,
+// written under its key and survives a load, and no other setting moves.
+TEST_F(ConfigTest, EveryRowReadsAndWritesItsOwnSettingThroughSaveAndLoad) {
+    std::set<std::string_view> kluce;
+    for (const DefiniciaNastavenia& d : DEFINICIE_NASTAVENI) {
+        EXPECT_TRUE(kluce.insert(d.kluc).second) << d.kluc;
+        if (d.pravidlo == PravidloNacitania::ZInstalacie || d.pravidlo == PravidloNacitania::LiturgickyRok ||
+            d.pravidlo == PravidloNacitania::PriecinokPiesni || d.pravidlo == PravidloNacitania::FarbaTextu)
+            continue;
+        const Nastavenia povodne = oprav_config(zaklad(), k).hodnoty;
+        Nastavenia n = povodne;
+        QVariant iny;
+        switch (d.hodnota(n).typeId()) {
+            case QMetaType::Bool: iny = !d.hodnota(n).toBool(); break;
+            case QMetaType::Int: iny = std::clamp(d.hodnota(n).toInt() + 3, d.min, d.max == 0 ? 999 : d.max); break;
+            case QMetaType::Double: iny = 0.35; break;
+            default: {
+                const QStringList povolene = d.povolene ? d.povolene() : QStringList{QStringLiteral("B")};
+                iny = povolene.last() == d.hodnota(n).toString() ? povolene.first() : povolene.last();
+            }
+        }
+        ASSERT_TRUE(d.nastav(n, iny)) << d.kluc;
+        EXPECT_EQ(d.hodnota(n), iny) << d.kluc;
+        EXPECT_NE(n, povodne) << d.kluc;
+        // The projected colour follows the season while the custom colour is off.
+        const bool farba_sa_meni = d.kluc == "liturgical_season";
+        if (farba_sa_meni) n.text_color = *farba_obdobia(n.liturgical_season);
+
+        const ordered_json o = _zostav_config_dict(n);
+        EXPECT_EQ(o.at(std::string(d.kluc)), d.do_json(n)) << d.kluc;
+        const Nastavenia nacitane = oprav_config(o, k).hodnoty;
+        EXPECT_EQ(nacitane, n) << d.kluc;
+        for (const DefiniciaNastavenia& ina : DEFINICIE_NASTAVENI)
+            if (&ina != &d && !(farba_sa_meni && ina.kluc == "text_color"))
+                EXPECT_EQ(ina.hodnota(nacitane), ina.hodnota(povodne)) << d.kluc << " moved " << ina.kluc;
+    }
+    EXPECT_EQ(kluce.size(), KLUCE_CONFIGU.size());
+    EXPECT_EQ(najdi_definiciu("font_size")->predvolena(k), QVariant(75));
+    EXPECT_EQ(najdi_definiciu("song_folder")->predvolena(k), QVariant(k.default_song_folder));
+    EXPECT_EQ(najdi_definiciu("nie_je"), nullptr);
+}
