@@ -53,6 +53,12 @@ bool ma_triedu(HtmlUzol e, const QString& trieda) {
     return triedy(e).contains(trieda);
 }
 
+bool ma_predka_s_triedou(HtmlUzol e, const QString& trieda) {
+    for (HtmlUzol u = e ? e->parent : nullptr; u; u = u->parent)
+        if (u->type == GUMBO_NODE_ELEMENT && ma_triedu(u, trieda)) return true;
+    return false;
+}
+
 namespace {
 
 bool je_element(HtmlUzol u) {

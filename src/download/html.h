@@ -36,6 +36,7 @@ QString tag_meno(HtmlUzol element);                            // lower case, ""
 QString atribut(HtmlUzol element, const char* meno);           // "" when absent
 QStringList triedy(HtmlUzol element);                          // class attribute split at white space
 bool ma_triedu(HtmlUzol element, const QString& trieda);
+bool ma_predka_s_triedou(HtmlUzol element, const QString& trieda);  // the element itself not counted
 
 // All elements below `koren` (itself included) in document order that satisfy `podmienka`.
 std::vector<HtmlUzol> vyber(const HtmlDokument& dok, HtmlUzol koren, const std::function<bool(HtmlUzol)>& podmienka);

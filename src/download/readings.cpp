@@ -180,9 +180,13 @@ bool je_nadpis_citania(const QString& text) {
 }
 
 QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
+    // A reading, or a heading without text of its own: the Mass of a day with several
+    // ("Vo svätej noci") or a choice between readings ("alebo kratšie").
+    enum class Druh { Citanie, Omsa, Volba };
     struct Sekcia {
         QString nadpis;
         QStringList riadky;
+        Druh druh = Druh::Citanie;
     };
     const auto prvky = vyber_tagy(dok, {QStringLiteral("p"), QStringLiteral("h3"), QStringLiteral("h4"),
                                         QStringLiteral("h5"), QStringLiteral("strong"), QStringLiteral("b"),
@@ -195,10 +199,14 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
     int preskocene = 0;
     constexpr int MAX_PRESKOCENYCH = 15;
 
+    int citani = 0;
     auto ukonci_sekciu = [&] {
         if (aktualna) {
             const QString obsah = riadky.join(QLatin1Char('\n')).trimmed();
-            if (dlzka_znakov(obsah) > 20) hotove.append({aktualna->nadpis, riadky});
+            if (dlzka_znakov(obsah) > 20) {
+                hotove.append({aktualna->nadpis, riadky});
+                ++citani;
+            }
         }
         aktualna.reset();
         riadky.clear();
@@ -211,6 +219,16 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
             // A closing quotation mark alone in its paragraph still belongs to the reading;
             // the cleaning joins it to the line before.
             if (aktualna && !preskakujem_zalm && len_uvodzovky(text)) riadky.append(text);
+            continue;
+        }
+        // The headings of the Masses and the choice notes in the page body (the page head
+        // repeats them as a table of contents).
+        const bool omsa = tag_meno(e) == QLatin1String("h3") && ma_triedu(e, QStringLiteral("lcSEKCIAtitul"));
+        if ((omsa || ma_triedu(e, QStringLiteral("lcMOD"))) && ma_predka_s_triedou(e, QStringLiteral("lcBODY"))) {
+            ukonci_sekciu();
+            hotove.append({text, {}, omsa ? Druh::Omsa : Druh::Volba});
+            preskakujem_zalm = false;
+            preskocene = 0;
             continue;
         }
         const QString male = text.trimmed().toLower();
@@ -271,11 +289,16 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
 
     QStringList vystup;
     for (const Sekcia& s : hotove) {
-        vystup << CIARA << s.nadpis.toUpper() << CIARA << _vycisti_text_lc_kbs(s.riadky.join(QLatin1Char('\n')))
-               << QString();
+        if (s.druh == Druh::Citanie) {
+            vystup << CIARA << s.nadpis.toUpper() << CIARA << _vycisti_text_lc_kbs(s.riadky.join(QLatin1Char('\n')))
+                   << QString();
+        } else {
+            const QString& ciara = s.druh == Druh::Omsa ? CIARA_ROVNA : CIARA;
+            vystup << ciara << _vycisti_text_lc_kbs(s.nadpis).toUpper() << ciara << QString();
+        }
     }
     for (const QString& r : refreny) vystup << CIARA << QStringLiteral("REFRÉN ŽALMU") << CIARA << r << QString();
-    if (hotove.isEmpty()) return {};
+    if (citani == 0) return {};
     return vystup;
 }
 
@@ -386,8 +409,26 @@ bool je_refrenovy_riadok(const QString& riadok) {
     return m.startsWith(QLatin1String("r.")) || m.startsWith(QLatin1String("r:"));
 }
 
-// Step 1: day information, separators, psalm text and site notes out; refrain lines kept.
-QStringList filtruj_riadky(const QStringList& vstup) {
+bool je_ciara(const QString& riadok) {
+    static const RE ciara(QStringLiteral("^[=\\-]+$"));
+    const QString r = riadok.trimmed();
+    return dlzka_znakov(r) > 5 && ciara.match(r).hasMatch();
+}
+
+struct RiadokCitani {
+    QString text;
+    bool nadpis = false;  // stands alone between blank lines
+};
+
+struct FiltrovaneCitania {
+    QList<RiadokCitani> riadky;
+    QStringList refreny;  // the "R.: " lines of the refrain sections, in order
+};
+
+// Step 1: day information, separators, psalm text and site notes out; the refrain lines
+// apart. The file's headings stand between two separator lines (a reading's heading is also
+// known by its first word); the text under a reading's heading is kept whole.
+FiltrovaneCitania filtruj_riadky(const QStringList& vstup) {
     static const QStringList DNI = {QStringLiteral("Pondelok"), QStringLiteral("Utorok"), QStringLiteral("Streda"),
                                     QStringLiteral("Štvrtok"), QStringLiteral("Piatok"), QStringLiteral("Sobota"),
                                     QStringLiteral("Nedeľa")};
@@ -397,21 +438,40 @@ QStringList filtruj_riadky(const QStringList& vstup) {
         QStringLiteral("september"), QStringLiteral("október"), QStringLiteral("november"), QStringLiteral("december")};
     static const RE dvojbodka(QStringLiteral(":(?=\\S)"));
     static const RE cyklus(QStringLiteral("([ABCČ])\\s*\\("));
-    static const RE ciara(QStringLiteral("^[=\\-]+$"));
 
-    QStringList vystup;
-    bool preskakujem = false;
-    for (const QString& povodny : vstup) {
-        QString r = povodny.trimmed();
+    FiltrovaneCitania vystup;
+    bool v_citani = false;    // under the heading of a reading (or of a Mass)
+    bool preskakujem = false; // outside the readings: after a refrain, psalm or alleluia line
+    for (qsizetype k = 0; k < vstup.size(); ++k) {
+        QString r = vstup.at(k).trimmed();
         r.replace(NBSP, QLatin1Char(' '));
         r = r.trimmed();
-        if (r.isEmpty()) continue;
+        if (r.isEmpty() || je_ciara(r)) continue;
         r.replace(dvojbodka, QStringLiteral(": "));
         r.replace(cyklus, QStringLiteral("\\1 ("));
         const QString m = r.toLower();
+        const QString v = r.toUpper();
+        const bool medzi_ciarami = k > 0 && k + 1 < vstup.size() && je_ciara(vstup.at(k - 1)) && je_ciara(vstup.at(k + 1));
+        const bool nadpis = medzi_ciarami || zacina_niektorou(v, NADPISOVE_PREDPONY);
+        if (v == QStringLiteral("REFRÉN ŽALMU") ||
+            (medzi_ciarami && (m.contains(QStringLiteral("responzóriový žalm")) || m.contains(QLatin1String("aleluja"))))) {
+            v_citani = false;
+            preskakujem = true;
+            continue;
+        }
+        if (nadpis || zacina_jednym(v, {"ZAČIATOK", "ČÍTANIE", "EVANJELIUM", "PRVÉ", "DRUHÉ"})) {
+            v_citani = true;
+            preskakujem = false;
+            vystup.riadky.append({r, nadpis});
+            continue;
+        }
+        if (v_citani) {
+            vystup.riadky.append({r, false});
+            continue;
+        }
         if (zacina_jednym(m, {"zdroj:", "stiahnuté:", "stiahnute:"})) continue;
         if (je_refrenovy_riadok(r)) {
-            vystup.append(r);
+            vystup.refreny.append(r);
             preskakujem = true;
             continue;
         }
@@ -419,17 +479,13 @@ QStringList filtruj_riadky(const QStringList& vstup) {
             preskakujem = true;
             continue;
         }
-        const QString v = r.toUpper();
-        if (zacina_jednym(v, {"ZAČIATOK", "ČÍTANIE", "EVANJELIUM", "PRVÉ", "DRUHÉ"})) preskakujem = false;
         if (preskakujem) continue;
-        if (v == QStringLiteral("REFRÉN ŽALMU")) continue;
-        if (dlzka_znakov(r) > 5 && ciara.match(r).hasMatch()) continue;
         if (m.contains(QLatin1String("meniny:"))) continue;
         bool den = false, mesiac = false;
         for (const QString& d : DNI) den = den || r.contains(d);
         for (const QString& me : MESIACE) mesiac = mesiac || r.contains(me);
         if (den && mesiac) continue;
-        vystup.append(r);
+        vystup.riadky.append({r, false});
     }
     return vystup;
 }
@@ -481,11 +537,29 @@ QList<bool> miesta_refrenov(const QStringList& odseky, qsizetype pocet_refrenov)
 
 }  // namespace
 
+namespace {
+
+// Sentences end at ".", "!" or "?", after any closing quotation marks that follow, where
+// white space comes next ("…vinice!‘ Potom" splits after the mark).
+QStringList vety(const QString& text) {
+    static const RE hranica(QStringLiteral("[.!?][“”‘’\"'»›]*(\\s+)"));
+    QStringList kusy;
+    qsizetype od = 0;
+    for (auto it = hranica.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        kusy.append(text.mid(od, m.capturedStart(1) - od));
+        od = m.capturedEnd(1);
+    }
+    kusy.append(text.mid(od));
+    return kusy;
+}
+
+}  // namespace
+
 QStringList rozdel_text_na_bloky(const QString& cast, int max_chars) {
-    static const RE hranica(QStringLiteral("(?<=[.!?])\\s+"));
     QStringList bloky;
     QString blok;
-    for (const QString& kus : cast.split(hranica)) {
+    for (const QString& kus : vety(cast)) {
         const QString veta = kus.trimmed();
         if (veta.isEmpty()) continue;
         if (dlzka_znakov(veta) > max_chars) {
@@ -509,13 +583,13 @@ namespace {
 
 // Step 2: a heading stands alone between blank lines; the lines of a reading's body follow
 // each other, so that the body forms one paragraph.
-QString nadpisy_samostatne(const QStringList& riadky) {
+QString nadpisy_samostatne(const QList<RiadokCitani>& riadky) {
     QStringList casti;
-    for (const QString& r : riadky) {
-        if (zacina_niektorou(r.toUpper(), NADPISOVE_PREDPONY)) {
-            casti << QString() << r.toUpper() << QString();
+    for (const RiadokCitani& r : riadky) {
+        if (r.nadpis) {
+            casti << QString() << r.text.toUpper() << QString();
         } else {
-            casti << r;
+            casti << r.text;
         }
     }
     return casti.join(QLatin1Char('\n'));
@@ -558,13 +632,12 @@ QString podnadpis_ako_odsek(const QString& t) {
 }
 
 // Step 5: the refrain pairs (main text, alternative after "alebo"), in order of appearance.
-QList<RefrenPar> refrenove_pary(const QString& t) {
+QList<RefrenPar> refrenove_pary(const QStringList& refreny) {
     QList<RefrenPar> pary;
     static const RE alebo(QStringLiteral("\\balebo\\b"), CI | UNI);
     static const RE koncova_bodka(QStringLiteral("\\.\\s*$"));
     static const RE uvod(QStringLiteral("^[:.\\s]+"));
-    for (const QString& r : t.split(QLatin1Char('\n'))) {
-        if (!je_refrenovy_riadok(r)) continue;
+    for (const QString& r : refreny) {
         const QStringList kusy = refren_text(r).split(alebo);
         QString hlavny = kusy.value(0).trimmed();
         hlavny.remove(koncova_bodka);
@@ -580,11 +653,11 @@ QList<RefrenPar> refrenove_pary(const QString& t) {
     return pary;
 }
 
-// Step 6: refrain lines out (they come back as blocks), blanks and blank lines collapsed.
+// Step 6: the refrains' "alebo:" lines out, blanks and blank lines collapsed.
 QString upratany_text(const QString& t) {
     QStringList vystup;
     for (const QString& r : t.split(QLatin1Char('\n'))) {
-        if (je_refrenovy_riadok(r) || r.trimmed().toLower() == QLatin1String("alebo:")) continue;
+        if (r.trimmed().toLower() == QLatin1String("alebo:")) continue;
         vystup.append(r);
     }
     QString u = vystup.join(QLatin1Char('\n'));
@@ -637,11 +710,11 @@ QString zostav_bloky(const QString& t, const QList<RefrenPar>& pary, int max_cha
 }  // namespace
 
 QString uprav_citania_text(const QString& text, int max_chars) {
-    const QStringList riadky = filtruj_riadky(text.split(QLatin1Char('\n')));
-    QString t = nadpisy_samostatne(riadky);
+    const FiltrovaneCitania filtrovane = filtruj_riadky(text.split(QLatin1Char('\n')));
+    QString t = nadpisy_samostatne(filtrovane.riadky);
     t = nahrady_v_texte(t);
     t = podnadpis_ako_odsek(t);
-    const QList<RefrenPar> pary = refrenove_pary(t);
+    const QList<RefrenPar> pary = refrenove_pary(filtrovane.refreny);
     t = upratany_text(t);
     return zostav_bloky(t, pary, max_chars);
 }

@@ -1,6 +1,7 @@
 // Readings of the day: extraction from pages, cleaning, and the re-cut into projection blocks.
 #include "download/local_server.h"
 #include "download/readings.h"
+#include "download/text_util.h"
 #include "foundation/log.h"
 #include "support/test_env.h"
 
@@ -9,6 +10,7 @@
 #include <httplib.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -155,10 +157,17 @@ TEST(CitaniaPreProjekciu, LineFilterCases) {
         {"weekday without month stays",
          {QStringLiteral("Nedeľa Božieho slova"), QStringLiteral("ČÍTANIE Z KNIHY X"), QStringLiteral("Text čítania je tu.")},
          "Nedeľa Božieho slova", "REFRÉN"},
-        {"aleluja drops the rest up to the next heading",
-         {QStringLiteral("ČÍTANIE Z KNIHY X"), QStringLiteral("Prvý riadok."), QStringLiteral("Aleluja, aleluja."),
-          QStringLiteral("Skrytý riadok."), QStringLiteral("EVANJELIUM PODĽA JÁNA"), QStringLiteral("Evanjeliový text.")},
-         "Evanjeliový text.", "Skrytý riadok"},
+        {"a reading keeps its alleluias and refrain-like lines whole",
+         {QStringLiteral("ČÍTANIE Z KNIHY ZJAVENIA APOŠTOLA JÁNA"), QStringLiteral("Prvý riadok."),
+          QStringLiteral("Aleluja! Spása, sláva a moc nášmu Bohu."), QStringLiteral("R. A znova povedali."),
+          QStringLiteral("Posledný riadok."), QStringLiteral("Počuli sme Božie slovo."), QStringLiteral("EVANJELIUM PODĽA JÁNA"),
+          QStringLiteral("Evanjeliový text.")},
+         "Prvý riadok. Aleluja! Spása, sláva a moc nášmu Bohu. R. A znova povedali. Posledný riadok.", "REFRÉN"},
+        {"an alleluia section is skipped up to the next reading",
+         {QString(60, QLatin1Char('-')), QStringLiteral("ALELUJA"), QString(60, QLatin1Char('-')),
+          QStringLiteral("Aleluja, aleluja, aleluja. Verš zvolania."), QString(60, QLatin1Char('-')),
+          QStringLiteral("EVANJELIUM PODĽA JÁNA"), QString(60, QLatin1Char('-')), QStringLiteral("Evanjeliový text.")},
+         "Evanjeliový text.", "Verš zvolania"},
         {"name days dropped, colon spaced",
          {QStringLiteral("meniny: Ján"), QStringLiteral("Poznámka:text"), QStringLiteral("ČÍTANIE Z KNIHY X"),
           QStringLiteral("Text.")},
@@ -169,6 +178,82 @@ TEST(CitaniaPreProjekciu, LineFilterCases) {
         const QString v = uprav_citania_text(subor_citani(p.telo));
         EXPECT_TRUE(v.contains(QString::fromUtf8(p.ma_obsahovat))) << v.toStdString();
         EXPECT_FALSE(v.contains(QString::fromUtf8(p.nema_obsahovat))) << v.toStdString();
+    }
+}
+
+QString citania_stranky(const char* datum) {
+    HtmlDokument dok(stranka(QStringLiteral("sites/lc-kbs/%1.html").arg(QLatin1String(datum))));
+    return citania_text_zo_stranky(dok, QDate::fromString(QLatin1String(datum), Qt::ISODate));
+}
+
+// The real pages: lines of citania.txt and blocks of its re-cut, in a row.
+TEST(CitaniaStranky, RealPagesKeepTheMassesAndCutAfterClosingQuotes) {
+    const QString rovna(60, QLatin1Char('='));
+    const QString ciara(60, QLatin1Char('-'));
+    struct Pripad {
+        const char* datum;
+        const char* co;
+        bool pre_projekciu;
+        QStringList za_sebou;  // lines (file) or blocks (re-cut)
+    };
+    const Pripad pripady[] = {
+        {"2026-12-25", "first Mass heading", false,
+         {QString(), rovna, QStringLiteral("VO SVÄTEJ NOCI"), rovna, QString(), ciara,
+          QStringLiteral("ČÍTANIE Z KNIHY PROROKA IZAIÁŠA IZ 9, 1-3. 5-6")}},
+        {"2026-12-25", "second Mass heading after the first Mass's Gospel", false,
+         {QStringLiteral("Počuli sme slovo Pánovo."), QString(), rovna, QStringLiteral("NA ÚSVITE"), rovna, QString(), ciara,
+          QStringLiteral("ČÍTANIE Z KNIHY PROROKA IZAIÁŠA IZ 62, 11-12")}},
+        {"2026-12-25", "third Mass heading", false,
+         {rovna, QStringLiteral("POČAS DŇA"), rovna, QString(), ciara, QStringLiteral("ČÍTANIE Z KNIHY PROROKA IZAIÁŠA IZ 52, 7-10")}},
+        {"2026-12-25", "the shorter Gospel", false,
+         {QStringLiteral("Počuli sme slovo Pánovo."), QString(), ciara, QStringLiteral("ALEBO KRATŠIE"), ciara, QString(), ciara,
+          QStringLiteral("ZAČIATOK SVÄTÉHO EVANJELIA PODĽA JÁNA JN 1, 1-5. 9-14")}},
+        {"2026-12-25", "Mass headings in the re-cut", true,
+         {QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU\n25.12.2026\nPRIKÁZANÁ SLÁVNOSŤ: Narodenie Pána (slávnosť)"),
+          QStringLiteral("VO SVÄTEJ NOCI"), QStringLiteral("ČÍTANIE Z KNIHY PROROKA IZAIÁŠA IZ 9, 1-3. 5-6")}},
+        {"2026-12-25", "the Night Gospel ends before the Dawn Mass", true,
+         {QStringLiteral("NA ÚSVITE"), QStringLiteral("ČÍTANIE Z KNIHY PROROKA IZAIÁŠA IZ 62, 11-12")}},
+        {"2026-12-25", "the Day Mass", true,
+         {QStringLiteral("POČAS DŇA"), QStringLiteral("ČÍTANIE Z KNIHY PROROKA IZAIÁŠA IZ 52, 7-10")}},
+        {"2026-12-25", "the choice between Gospels", true,
+         {QStringLiteral("Jednorodený Boh, ktorý je v lone Otca, ten o ňom priniesol zvesť."), QStringLiteral("ALEBO KRATŠIE"),
+          QStringLiteral("ZAČIATOK SVÄTÉHO EVANJELIA PODĽA JÁNA JN 1, 1-5. 9-14")}},
+        {"2026-09-20", "a sentence ends after its closing quotation mark", true,
+         {QStringLiteral("Keď vyšiel okolo piatej popoludní a našiel iných postávať, povedal im: ‚Čo tu nečinne stojíte celý "
+                         "deň?‘ Vraveli mu: ‚Nik nás nenajal.‘ Povedal im: ‚Choďte aj vy do mojej vinice!‘"),
+          QStringLiteral("Keď sa zvečerilo, povedal pán vinice svojmu správcovi: ‚Zavolaj robotníkov a vyplať im mzdu, "
+                         "počnúc poslednými až po prvých!‘")}},
+        {"2026-09-20", "the Gospel's last block", true,
+         {QStringLiteral("Alebo nesmiem so svojím robiť, čo chcem? Či na mňa zazeráš preto, že som dobrý?‘ Tak budú poslední "
+                         "prvými a prví poslednými.“")}},
+        {"2026-02-18", "closing quotation mark before the next sentence", true,
+         {QStringLiteral("Kňazi, Pánovi služobníci, nech plačú medzi predsieňou a oltárom a nech hovoria: „Zľutuj sa, Pane, nad "
+                         "svojím ľudom a nevystavuj potupe svoje dedičstvo; nech nepanujú nad ním národy.“"),
+          QStringLiteral("Prečo by sa malo vravieť medzi národmi: „Kdeže je ich boh?“ A Pán sa rozhorlil za svoju krajinu a "
+                         "zľutoval sa nad svojím ľudom.")}},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::string(p.datum) + ": " + p.co);
+        const QString subor = citania_stranky(p.datum);
+        ASSERT_FALSE(subor.isEmpty());
+        if (p.pre_projekciu) {
+            const QStringList b = bloky(uprav_citania_text(subor));
+            const qsizetype k = b.indexOf(p.za_sebou.first());
+            ASSERT_GE(k, 0) << b.join(QStringLiteral("\n\n")).toStdString();
+            EXPECT_EQ(b.mid(k, p.za_sebou.size()), p.za_sebou);
+        } else {
+            EXPECT_TRUE(subor.contains(p.za_sebou.join(QLatin1Char('\n')))) << subor.toStdString();
+        }
+    }
+}
+
+// Every block of the re-cut keeps within the limit unless it is one sentence.
+TEST(CitaniaStranky, LongBlocksAreSingleSentences) {
+    static const QRegularExpression koniec_vety(QStringLiteral("[.!?][“”‘’\"']*\\s"));
+    for (const char* datum : {"2026-02-18", "2026-09-20", "2026-11-29", "2026-12-25"}) {
+        SCOPED_TRACE(datum);
+        for (const QString& b : bloky(uprav_citania_text(citania_stranky(datum))))
+            if (dlzka_znakov(b) > 180) EXPECT_FALSE(b.contains(koniec_vety)) << b.toStdString();
     }
 }
 
