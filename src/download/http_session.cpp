@@ -178,6 +178,24 @@ HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavick
     return odp;
 }
 
+bool tcp_spojenie(const QString& adresa, int port, double timeout_s) {
+    const long ms = static_cast<long>(timeout_s * 1000.0);
+    if (ms <= 0) return false;
+    inicializuj_curl();
+    CURL* h = curl_easy_init();
+    if (!h) return false;
+    const QString host = adresa.contains(QLatin1Char(':')) ? QLatin1Char('[') + adresa + QLatin1Char(']') : adresa;
+    const QByteArray url = QStringLiteral("http://%1:%2/").arg(host).arg(port).toUtf8();
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);  // the TCP handshake only, nothing is sent
+    curl_easy_setopt(h, CURLOPT_PROXY, "");         // the endpoint itself, never a proxy from the environment
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    const CURLcode rc = curl_easy_perform(h);
+    curl_easy_cleanup(h);
+    return rc == CURLE_OK;
+}
+
 void nastav_funkciu_cakania(FunkciaCakania fn) {
     std::lock_guard lock(g_cakanie_mutex);
     g_cakanie = std::move(fn);

@@ -53,6 +53,10 @@ private:
 // A single request without a session (its connection is closed afterwards).
 HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty);
 
+// True when a TCP connection to the numeric address `adresa` (IPv4 or IPv6) and `port`
+// stands within `timeout_s`; it is closed at once. No proxy is used.
+bool tcp_spojenie(const QString& adresa, int port, double timeout_s);
+
 // Waits between retries go through this; tests replace it so that no real seconds pass.
 using FunkciaCakania = std::function<void(double sekundy)>;
 void nastav_funkciu_cakania(FunkciaCakania fn);  // empty restores the real sleep

@@ -7,19 +7,15 @@
 #include "foundation/version.h"
 
 #include <QDateTime>
-#include <QUrlQuery>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QHostAddress>
+#include <QHostInfo>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
+#include <future>
+#include <optional>
 #include <random>
+#include <thread>
 
 namespace tobrin {
 
@@ -47,52 +43,57 @@ namespace {
 
 using Hodiny = std::chrono::steady_clock;
 
-// One TCP connection attempt; the deadline covers name resolution and connecting.
-bool skus_spojenie(const QString& host, int port, double timeout_s) {
-    const auto koniec = Hodiny::now() + std::chrono::duration_cast<Hodiny::duration>(std::chrono::duration<double>(timeout_s));
-    addrinfo hint{};
-    hint.ai_family = AF_UNSPEC;
-    hint.ai_socktype = SOCK_STREAM;
-    // Numeric addresses never touch a resolver.
-    addrinfo* adresy = nullptr;
-    const QByteArray host8 = host.toUtf8();
-    const QByteArray port8 = QByteArray::number(port);
-    hint.ai_flags = AI_NUMERICSERV;
-    in6_addr tmp6{};
-    in_addr tmp4{};
-    if (inet_pton(AF_INET, host8.constData(), &tmp4) == 1 || inet_pton(AF_INET6, host8.constData(), &tmp6) == 1)
-        hint.ai_flags |= AI_NUMERICHOST;
-    if (getaddrinfo(host8.constData(), port8.constData(), &hint, &adresy) != 0 || !adresy) return false;
+QStringList rozlis_systemom(const QString& host) {
+    QStringList adresy;
+    for (const QHostAddress& a : QHostInfo::fromName(host).addresses()) adresy.append(a.toString());
+    return adresy;
+}
 
-    bool uspech = false;
-    for (addrinfo* a = adresy; a && !uspech; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) continue;
-        int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
-        if (rc == 0) {
-            uspech = true;
-        } else if (errno == EINPROGRESS) {
-            const auto zostava = std::chrono::duration_cast<std::chrono::milliseconds>(koniec - Hodiny::now()).count();
-            pollfd p{fd, POLLOUT, 0};
-            if (zostava > 0 && ::poll(&p, 1, static_cast<int>(zostava)) == 1) {
-                int err = 0;
-                socklen_t len = sizeof err;
-                uspech = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-            }
+// Name resolution has no time limit of its own, so it runs on a helper thread that is
+// left to finish alone when the deadline passes first.
+std::optional<QStringList> rozlis_do(const QString& host, const FunkciaRozlisenia& rozlisenie, Hodiny::time_point koniec) {
+    auto slub = std::make_shared<std::promise<QStringList>>();
+    std::future<QStringList> vysledok = slub->get_future();
+    std::thread([slub, host, rozlisenie] {
+        try {
+            slub->set_value(rozlisenie(host));
+        } catch (...) {
+            slub->set_exception(std::current_exception());
         }
-        ::close(fd);
-        if (Hodiny::now() >= koniec) break;
+    }).detach();
+    if (vysledok.wait_until(koniec) != std::future_status::ready) return std::nullopt;
+    try {
+        return vysledok.get();
+    } catch (...) {
+        return std::nullopt;
     }
-    freeaddrinfo(adresy);
-    return uspech;
+}
+
+// One endpoint: resolution and connecting together within `timeout_s`.
+bool skus_spojenie(const QString& host, int port, double timeout_s, const FunkciaRozlisenia& rozlisenie) {
+    const auto koniec = Hodiny::now() + std::chrono::duration_cast<Hodiny::duration>(std::chrono::duration<double>(timeout_s));
+    QStringList adresy;
+    if (!QHostAddress(host).isNull()) {
+        adresy.append(host);  // numeric addresses never touch a resolver
+    } else {
+        const auto r = rozlis_do(host, rozlisenie ? rozlisenie : FunkciaRozlisenia(rozlis_systemom), koniec);
+        if (!r) return false;
+        adresy = *r;
+    }
+    for (const QString& a : adresy) {
+        const double zostava = std::chrono::duration<double>(koniec - Hodiny::now()).count();
+        if (zostava <= 0) break;
+        if (tcp_spojenie(a, port, zostava)) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-bool over_koncove_body(const QList<std::pair<QString, int>>& body, double timeout_s) {
+bool over_koncove_body(const QList<std::pair<QString, int>>& body, double timeout_s, const FunkciaRozlisenia& rozlisenie) {
     for (const auto& [host, port] : body) {
         try {
-            if (skus_spojenie(host, port, timeout_s)) return true;
+            if (skus_spojenie(host, port, timeout_s, rozlisenie)) return true;
         } catch (...) {
             // a failing endpoint only means: try the next one
         }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -32,10 +33,14 @@ void over_datum_stahovania(const QDate& datum);
 // Names of missing download components; both are linked in, so always empty.
 QStringList chybaju_kniznice_pre_stahovanie();
 
-// True when any probe endpoint accepts a TCP connection within `timeout_s`.
+// True when any probe endpoint accepts a TCP connection within `timeout_s`. The limit holds
+// per endpoint for name resolution and connecting together.
 bool _over_internet_socket(double timeout_s = 2.0);
+// Host name -> numeric addresses, for the probe; the default asks the system (QHostInfo).
+using FunkciaRozlisenia = std::function<QStringList(const QString& host)>;
 // Same over explicit endpoints (what the above calls with internet_kontrola_hosty()).
-bool over_koncove_body(const QList<std::pair<QString, int>>& body, double timeout_s);
+bool over_koncove_body(const QList<std::pair<QString, int>>& body, double timeout_s,
+                       const FunkciaRozlisenia& rozlisenie = {});
 
 QString _vyber_user_agent();
 HttpHlavicky _lc_kbs_headers(const QString& ucel = {});

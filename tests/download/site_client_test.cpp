@@ -13,8 +13,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace tobrin;
@@ -285,6 +288,61 @@ TEST(InternetProbe, AnyReachableEndpointIsEnough) {
     EXPECT_FALSE(over_koncove_body({{lokal, zatvoreny}}, 0.3));
     EXPECT_TRUE(over_koncove_body({{lokal, zatvoreny}, {lokal, server.port()}}, 0.3));
     EXPECT_TRUE(over_koncove_body({{lokal, server.port()}, {lokal, zatvoreny}}, 0.3));
+}
+
+// The probe's limit covers name resolution: a resolver that never answers costs one time-out.
+TEST(InternetProbe, NameResolutionIsBoundedToo) {
+    LokalnyServer server([](const httplib::Request&, httplib::Response& res, int) { res.status = 204; });
+    // Shared with the lookups the probe leaves behind, which outlive each call.
+    struct Stav {
+        std::mutex m;
+        std::condition_variable cv;
+        bool pusti = false;
+        int zaseknute = 0;
+        int hotove = 0;
+    };
+    const auto stav = std::make_shared<Stav>();
+    const FunkciaRozlisenia rozlisenie = [stav](const QString& host) -> QStringList {
+        if (host == QStringLiteral("zaseknuty.test")) {
+            std::unique_lock lock(stav->m);
+            ++stav->zaseknute;
+            stav->cv.notify_all();
+            stav->cv.wait_for(lock, std::chrono::seconds(30), [&] { return stav->pusti; });
+            ++stav->hotove;
+            stav->cv.notify_all();
+            return {};
+        }
+        if (host == QStringLiteral("lokalny.test")) return {QStringLiteral("127.0.0.1")};
+        if (host == QStringLiteral("chybny.test")) throw std::runtime_error("resolver failed");
+        return {};
+    };
+    const int port = server.port();
+    struct Pripad {
+        const char* nazov;
+        QList<std::pair<QString, int>> body;
+        bool ocakavane;
+    };
+    const Pripad pripady[] = {
+        {"stuck resolver, then a reachable endpoint", {{QStringLiteral("zaseknuty.test"), port}, {QStringLiteral("127.0.0.1"), port}}, true},
+        {"stuck resolver only", {{QStringLiteral("zaseknuty.test"), port}}, false},
+        {"name resolved to a local endpoint", {{QStringLiteral("lokalny.test"), port}}, true},
+        {"failing and empty resolutions", {{QStringLiteral("chybny.test"), port}, {QStringLiteral("nic.test"), port}}, false},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        QElapsedTimer hodiny;
+        hodiny.start();
+        EXPECT_EQ(over_koncove_body(p.body, 0.3, rozlisenie), p.ocakavane);
+        // Far below the 30 s the stuck resolver would take.
+        EXPECT_LT(hodiny.elapsed(), 5000);
+    }
+    std::unique_lock lock(stav->m);
+    stav->cv.wait_for(lock, std::chrono::seconds(10), [&] { return stav->zaseknute == 2; });
+    EXPECT_EQ(stav->zaseknute, 2);
+    stav->pusti = true;
+    stav->cv.notify_all();
+    // Let the left-behind lookups end before the test ends.
+    stav->cv.wait_for(lock, std::chrono::seconds(10), [&] { return stav->hotove == stav->zaseknute; });
 }
 
 TEST(SiteAddresses, ParsingOfOverrides) {
