@@ -1,16 +1,26 @@
-# Shared by scripts/run and scripts/test: install what is missing from Debian.
+# Shared by scripts/run, scripts/test and scripts/package: install what is missing from Debian.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 install_missing_packages() {
-    local missing=()
+    local pkgs=()
     local pkg
     while read -r pkg; do
         [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        pkgs+=("$pkg")
+    done < "$ROOT/scripts/packages.txt"
+    install_missing_packages_from "${pkgs[@]}"
+}
+
+# Installs those of the named packages that are missing.
+install_missing_packages_from() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$pkg")
         fi
-    done < "$ROOT/scripts/packages.txt"
+    done
     if ((${#missing[@]} == 0)); then
         return 0
     fi

@@ -80,6 +80,12 @@ Cesty vypocitaj_cesty(const CestyVstup& v) {
     c.IS_FROZEN = !z_build_stromu;
     c.BASE_DIR = z_build_stromu ? canonical_or_clean(v.source_dir) : exe;
     c.INTERNAL_DIR = c.BASE_DIR;
+    // An installed executable finds its resources in the data folder of its prefix; a copied
+    // one without that folder keeps them beside itself (portable layout).
+    if (c.IS_FROZEN && !v.resources_rel.isEmpty()) {
+        const QString zdroje = QDir::cleanPath(QDir(exe).filePath(v.resources_rel));
+        if (QFileInfo(zdroje).isDir()) c.INTERNAL_DIR = canonical_or_clean(zdroje);
+    }
 
     QString config;
     if (v.windows) {
@@ -124,6 +130,9 @@ CestyVstup vstup_procesu() {
     }
     v.source_dir = QStringLiteral(TOBRIN_SOURCE_DIR);
     v.build_dir = QStringLiteral(TOBRIN_BUILD_DIR);
+#ifdef TOBRIN_RESOURCES_REL
+    v.resources_rel = QStringLiteral(TOBRIN_RESOURCES_REL);
+#endif
     v.home = QDir::homePath();
     v.localappdata = qEnvironmentVariable("LOCALAPPDATA");
 #ifdef Q_OS_WIN

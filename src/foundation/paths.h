@@ -30,6 +30,7 @@ struct CestyVstup {
     QString build_dir;        // build folder the binary was built into
     QString home;             // user's home folder
     QString localappdata;     // LOCALAPPDATA (Windows only; may be empty)
+    QString resources_rel;    // installed resources relative to exe_dir ("../share/tobrin"); may be empty
     bool windows = false;
 };
 

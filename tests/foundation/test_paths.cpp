@@ -106,3 +106,45 @@ TEST(Cesty, BothFallbacksBlockedGiveAFreshUniqueFolder) {
     EXPECT_TRUE(info->contains("; pevny fallback zlyhal ("));
     EXPECT_TRUE(info->endsWith("); pouzivam " + cesta));
 }
+
+// Where the resources and songs of each kind of run are, with the data folder of an
+// installation at <prefix>/share/tobrin beside <prefix>/bin.
+TEST(Cesty, ResourcesOfInstalledPortableAndBuildTreeRuns) {
+    struct Pripad {
+        const char* nazov;
+        const char* exe;            // relative to the test root
+        bool share_tobrin;          // <prefix>/share/tobrin exists
+        bool piesne_pri_exe;        // a piesne folder beside the executable
+        bool frozen;
+        const char* internal;       // expected INTERNAL_DIR, relative to the test root
+        bool lokalne_piesne;        // DEFAULT_SONG_FOLDER is LOCAL_SONG_FOLDER
+    };
+    const Pripad pripady[] = {
+        {"installed", "usr/bin", true, false, true, "usr/share/tobrin", false},
+        {"installed with piesne beside it", "usr/bin", true, true, true, "usr/share/tobrin", true},
+        {"portable copy without a data folder", "prenosny", false, false, true, "prenosny", false},
+        {"build tree ignores an installed data folder", "src/build", true, false, false, "src", true},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        Instalacia i;
+        QDir().mkpath(i.src + "/piesne");
+        const QString exe = i.root.filePath(p.exe);
+        QDir().mkpath(exe);
+        if (p.share_tobrin) QDir().mkpath(QDir::cleanPath(exe + "/../share/tobrin/icons"));
+        if (p.piesne_pri_exe) QDir().mkpath(exe + "/piesne");
+        CestyVstup v = i.vstup(exe);
+        v.resources_rel = "../share/tobrin";
+
+        const Cesty c = vypocitaj_cesty(v);
+        const QString internal = QFileInfo(i.root.filePath(p.internal)).canonicalFilePath();
+        EXPECT_EQ(c.IS_FROZEN, p.frozen);
+        if (p.frozen) EXPECT_EQ(c.BASE_DIR, QFileInfo(exe).canonicalFilePath());
+        EXPECT_EQ(c.INTERNAL_DIR, internal);
+        EXPECT_EQ(c.ICONS_DIR, internal + "/icons");
+        EXPECT_EQ(c.APP_ICON, internal + "/icons/Tobrin32.ico");
+        EXPECT_EQ(c.ICON_PNG, internal + "/icons/Tobrin_128r.png");
+        EXPECT_EQ(c.DEFAULT_SONG_FOLDER, p.lokalne_piesne ? c.LOCAL_SONG_FOLDER : c.SYSTEM_SONG_FOLDER);
+        EXPECT_EQ(QFileInfo::exists(c.SYSTEM_SONG_FOLDER), !p.lokalne_piesne);
+    }
+}
