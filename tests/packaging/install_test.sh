@@ -100,6 +100,39 @@ if grep -qE "Ikona nebola nájdená|Zlyhal aj PNG fallback" "$LOG" 2>/dev/null; 
 fi
 [ -d "$HOME/.config/Tobrin/piesne" ] || fail "per-user song folder not created"
 [ -e "$USR/bin/piesne" ] && fail "a song folder was created beside the installed executable"
+kill "$APID" 2>/dev/null
+wait "$APID" 2>/dev/null
+APID=""
+
+# Under a real X server: the window carries the icon, and its class is the desktop entry's
+# StartupWMClass, so that docks group it with its launcher.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
+    N=140
+    while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+    Xvfb ":$N" -screen 0 1600x1000x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    XPID=$!
+    trap 'kill $XPID 2>/dev/null; cleanup' EXIT
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.1; done
+    DISPLAY=":$N" "$USR/bin/tobrin" >"$WORK/tobrin-x.out" 2>&1 &
+    APID=$!
+    WID=""
+    for _ in $(seq 200); do
+        WID=$(DISPLAY=":$N" xdotool search --name '^Tobrin v' 2>/dev/null | head -1)
+        [ -n "$WID" ] && break
+        sleep 0.1
+    done
+    if [ -z "$WID" ]; then
+        fail "installed tobrin showed no control window under X: $(cat "$WORK/tobrin-x.out")"
+    else
+        TRIEDA=$(sed -n 's/^StartupWMClass=//p' "$USR/share/applications/sk.tobrin.Tobrin.desktop")
+        WMCLASS=$(DISPLAY=":$N" xprop -id "$WID" WM_CLASS)
+        case "$WMCLASS" in
+        *", \"$TRIEDA\"") ;;
+        *) fail "window class ($WMCLASS) differs from StartupWMClass=$TRIEDA" ;;
+        esac
+        DISPLAY=":$N" xprop -id "$WID" _NET_WM_ICON | grep -q "Icon (" || fail "control window has no icon"
+    fi
+fi
 
 if [ "$FAIL" -ne 0 ]; then
     echo "--- diagnostika.txt"
