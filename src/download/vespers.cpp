@@ -134,7 +134,7 @@ bool _breviar_preskoc(const QString& riadok) {
                                          "\\((?:zobraziť|skryť|použiť).*\\)"
                                          "|[IVX]+"
                                          "|\\d+(?:[,.\\s]+\\d+)*[,.\\s]*"
-                                         "|[A-Z][a-z]+ \\d+,.*"
+                                         "|(?:[1-3] )?[A-Z][a-z]+ \\d+,.*"
                                          "|Zjv.*"
                                          "|[.·•,;:×☰⚞⚟©▼»«↑↓\\-=†\\s]+"
                                          ")$"),

@@ -29,6 +29,7 @@ TEST(VesperySkip, Rules) {
         {". · ,", true},                     {"Mocnárov zosadil z trónov", true}, {"Mocnárov zosadil z trónov *", false},
         {"Porov. 1 Kor 15, 25", true},       {"Pán povedal môjmu Pánovi: *", false}, {"Ant. 1", false},
         {"HYMNUS", false},                    {"Juraj Vidéky", true},
+        {"1 Kor 15, 22-23", true},            {"2 Ak sa obrátiš, 3 dni", false},
     };
     for (const auto& [riadok, ocakavane] : pripady) EXPECT_EQ(_breviar_preskoc(QString::fromUtf8(riadok)), ocakavane) << riadok;
 }
@@ -193,6 +194,9 @@ TEST(VesperyStranky, RealPagesGiveTheSungText) {
         {"2026-04-26", "alleluia refrains open and close each stanza",
          L({"[L] Aleluja. Spása, sláva a moc nášmu Bohu, *", "lebo sú správne a spravodlivé jeho súdy.", "Aleluja.", "",
             "[P] Aleluja. Chváľte nášho Boha, všetci jeho služobníci, *"})},
+        {"2026-08-15", "short reading without its Bible reference",
+         L({"KRÁTKE ČÍTANIE", "", "Ako všetci umierajú v Adamovi, tak zasa všetci ožijú v Kristovi. Ale každý v poradí, aké mu "
+            "patrí: prvotinou je Kristus; potom, pri jeho príchode, tí, čo patria Kristovi.", "", "KRÁTKE RESPONZÓRIUM"})},
         {"2026-04-01", "canticle without refrain keeps its own first lines",
          L({"[L] S radosťou vzdávajme vďaky Bohu Otcovi, *", "ktorý vás urobil súcimi mať účasť na podiele svätých vo svetle.",
             "", "[P] On nás vytrhol z moci tmy *"})},
