@@ -1,0 +1,91 @@
+#pragma once
+// The modal "Nastavenia" window: two scrollable tabs of sections. Each bound control reads and
+// writes its setting through the settings table; what follows a change is the controller's.
+#include "settings/settings_window_logic.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QComboBox;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+namespace tobrin {
+
+class FarebnyVzorka;
+
+class SettingsWindow : public QDialog {
+    Q_OBJECT
+public:
+    struct Akcie {
+        std::function<void(const VazbaOvladaca&)> zmena;  // the value is already in the settings
+        std::function<void()> vybrat_farbu, zmenit_priecinok, skonvertovat, obnovit_predvolene, info_rezervy,
+            zatvorit, geometria;
+    };
+
+    // `n` outlives the window (the controller's settings).
+    SettingsWindow(Nastavenia& n, const QString& log_path, Akcie akcie, QWidget* parent = nullptr);
+
+    // Copies every bound setting into its control without firing any change.
+    void obnovit_nastavenia_v_gui();
+    // Custom mode: colour button on, season menu off, swatch shown; otherwise the reverse.
+    void aktualizovat_stav_tlacidla_farby();
+    void nastav_priecinok(const QString& priecinok);
+
+    // For tests and the controller.
+    QWidget* ovladac(std::string_view kluc) const;
+    QPushButton* tlacidlo(const QString& text) const;
+    QTabWidget* karty() const { return karty_; }
+    FarebnyVzorka* vzorka() const { return vzorka_; }
+    QLabel* priecinok_label() const { return folder_label_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* postav_zakladne();
+    QWidget* postav_pokrocile();
+    QWidget* ovladac_pre(const VazbaOvladaca& v);
+    void zapis(const VazbaOvladaca& v, const QVariant& hodnota);
+
+    Nastavenia& n_;
+    Akcie akcie_;
+    bool plnenie_ = false;
+    std::map<std::string, QPointer<QWidget>> ovladace_;
+    QTabWidget* karty_ = nullptr;
+    QPushButton* vybrat_farbu_ = nullptr;
+    FarebnyVzorka* vzorka_ = nullptr;
+    QLabel* folder_label_ = nullptr;
+    QString log_path_;
+    std::array<QRadioButton*, 3> cyklus_{};
+};
+
+// The 40 × 30 colour swatch: a rounded rectangle filled with the current text colour.
+class FarebnyVzorka : public QWidget {
+    Q_OBJECT
+public:
+    explicit FarebnyVzorka(QWidget* parent = nullptr);
+    void nastav_farbu(const QString& farba);
+    QString farba() const { return farba_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString farba_;
+};
+
+// The "Viac o rezervách" window.
+QWidget* vytvor_info_rezervy(QWidget* vlastnik);
+
+}  // namespace tobrin
