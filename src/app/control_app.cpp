@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/projection_control.h"
 #include "app/settings_controller.h"
+#include "app/settings_window_controller.h"
 #include "app/shortcuts.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
@@ -58,6 +59,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     skratky_ = std::make_unique<Shortcuts>(*this);
     nastavenia_ = std::make_unique<SettingsController>(*this);
     nahlad_ = std::make_unique<LivePreview>(s_);
+    nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
 
     // The pool and its exit hook first: everything after may already queue work.
     log_info(QStringLiteral("Inicializujem ControlApp..."));
@@ -198,6 +200,7 @@ void ControlApp::ulozit_nastavenia(bool aktualizovat_label) {
 }
 void ControlApp::aktualizovat_vzhlad() {
     main_window_->aktualizovat_vzhlad();
+    if (nastavenia_okno_) nastavenia_okno_->aktualizovat_stav_tlacidla_farby();
 }
 
 void ControlApp::vytvorit_projekcne_okno() {
@@ -223,7 +226,9 @@ void ControlApp::update_live_preview(const QString& text) {
 }
 
 // Windows of later work: the menu entries exist and open nothing yet.
-void ControlApp::zobrazit_nastavenia() {}
+void ControlApp::zobrazit_nastavenia() {
+    nastavenia_okno_->zobrazit_nastavenia();
+}
 void ControlApp::open_direktorium() {}
 void ControlApp::open_slavnosti() {}
 void ControlApp::open_citanie() {}

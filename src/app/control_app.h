@@ -20,6 +20,7 @@ class ProjectionControl;
 class Shortcuts;
 class SettingsController;
 class LivePreview;
+class SettingsWindowController;
 
 inline constexpr int _STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int _STARTUP_PREVIEW_DELAY_MS = 600;
@@ -44,6 +45,7 @@ public:
     Shortcuts& skratky() { return *skratky_; }
     SettingsController& nastavenia() { return *nastavenia_; }
     LivePreview& nahlad() { return *nahlad_; }
+    SettingsWindowController& nastavenia_okno() { return *nastavenia_okno_; }
 
     // Stops the pool without waiting; queued jobs are dropped. Never throws.
     void _shutdown_executor();
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<Shortcuts> skratky_;
     std::unique_ptr<SettingsController> nastavenia_;
     std::unique_ptr<LivePreview> nahlad_;
+    std::unique_ptr<SettingsWindowController> nastavenia_okno_;
 };
 
 // Registers a process-exit hook that shuts `app`'s pool down.

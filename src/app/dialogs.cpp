@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -21,6 +22,13 @@ Dialogy Dialogy::standardne() {
         dialog.selectFile(navrh);
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                       : QString();
+    };
+    d.vyber_farbu = [](QWidget* o, const QString& t, const QString& pociatocna) {
+        const QColor c = QColorDialog::getColor(QColor(pociatocna), o, t);
+        return c.isValid() ? c.name(QColor::HexRgb).toUpper() : QString();
+    };
+    d.vyber_priecinok = [](QWidget* o, const QString& t, const QString& zaciatok) {
+        return QFileDialog::getExistingDirectory(o, t, zaciatok);
     };
     return d;
 }

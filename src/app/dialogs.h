@@ -15,6 +15,10 @@ struct Dialogy {
     std::function<bool(QWidget* owner, const QString& titul, const QString& text)> otazka;  // yes/no
     // Save-file chooser: the chosen path, empty when cancelled.
     std::function<QString(QWidget* owner, const QString& titul, const QString& filter, const QString& navrh)> ulozit_ako;
+    // Colour chooser: "#RRGGBB", empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& titul, const QString& pociatocna)> vyber_farbu;
+    // Folder chooser: the chosen folder, empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& titul, const QString& zaciatok)> vyber_priecinok;
 
     // Message boxes of the toolkit.
     static Dialogy standardne();

@@ -1,0 +1,259 @@
+#include "app/settings_window_controller.h"
+
+#include "app/control_app.h"
+#include "app/main_window.h"
+#include "app/main_window_widgets.h"
+#include "app/song_files_controller.h"
+#include "calendar/date_rules.h"
+#include "foundation/guarded.h"
+#include "foundation/log.h"
+#include "foundation/paths.h"
+#include "settings/utf8_conversion.h"
+#include "settings/window/settings_window.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace tobrin {
+
+SettingsWindowController::SettingsWindowController(ControlApp& app) : app_(app), s_(app.state()) {}
+
+SettingsWindowController::~SettingsWindowController() {
+    if (okno_) delete okno_.data();
+}
+
+void SettingsWindowController::vytvorit_nastavenia_okno() {
+    SettingsWindow::Akcie a;
+    a.zmena = [this](const VazbaOvladaca& v) { guarded(QStringLiteral("nastavenia: zmena ovládača"), [&] { po_zmene(v); }); };
+    a.vybrat_farbu = [this] { guarded(QStringLiteral("vybrat_vlastnu_farbu_textu"), [&] { vybrat_vlastnu_farbu_textu(); }); };
+    a.zmenit_priecinok = [this] { guarded(QStringLiteral("zmenit_priecinok_piesni"), [&] { zmenit_priecinok_piesni(); }); };
+    a.skonvertovat = [this] { guarded(QStringLiteral("skonvertovat_piesne_do_utf8"), [&] { skonvertovat_piesne_do_utf8(); }); };
+    a.obnovit_predvolene = [this] { obnovit_predvolene(); };
+    a.info_rezervy = [this] { guarded(QStringLiteral("zobraz_info_rezervy"), [&] { zobraz_info_rezervy(); }); };
+    a.zatvorit = [this] { zatvorit_nastavenia(); };
+    a.geometria = [this] {
+        app_._naplanuj_debounced_zapis(
+            s_._settings_geom_after_id,
+            [this] {
+                if (!okno_) return;
+                s_.nastavenia.settings_window_width = okno_->width();
+                s_.nastavenia.settings_window_height = okno_->height();
+                app_.ulozit_nastavenia(false);
+            },
+            QStringLiteral("nastavenia: geometria okna"));
+    };
+    okno_ = new SettingsWindow(s_.nastavenia, app_.cesty().LOG_PATH, std::move(a), s_.master);
+    okno_->setWindowFlag(Qt::Window);
+    const QScreen* obrazovka = s_.master && s_.master->screen() ? s_.master->screen() : QGuiApplication::primaryScreen();
+    const QSize velkost = obrazovka ? obrazovka->geometry().size() : QSize(1920, 1080);
+    const QRect g = geometria_okna_nastaveni(s_.nastavenia.settings_window_width, s_.nastavenia.settings_window_height, velkost);
+    okno_->resize(g.size());
+    okno_->move((obrazovka ? obrazovka->geometry().topLeft() : QPoint()) + g.topLeft());
+    aktualizovat_stav_tlacidla_farby();
+    app_.aktualizovat_vzhlad();
+    okno_->show();
+    QTimer::singleShot(50, okno_, [w = okno_] {
+        if (w) w->activateWindow();
+    });
+}
+
+void SettingsWindowController::zobrazit_nastavenia() {
+    try {
+        guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie zobrazenia okna"), [&] {
+            if (!okno_) vytvorit_nastavenia_okno();
+            okno_->setWindowModality(Qt::ApplicationModal);
+            okno_->show();
+            okno_->raise();
+            okno_->activateWindow();
+        });
+        guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie deaktivácie menu"), [&] { nastav_menu_hlavneho_okna(false); });
+        guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie reset_ui"), [&] {
+            if (s_.song_combobox && s_.song_combobox->count() > 0) s_.song_combobox->setCurrentIndex(0);
+            app_.main_window().reset_ui();
+        });
+    } catch (...) {
+        log_exception(QStringLiteral("zobrazit_nastavenia: kritická chyba metódy"));
+    }
+}
+
+void SettingsWindowController::zatvorit_nastavenia() {
+    guarded(QStringLiteral("zatvorit_nastavenia: kritická chyba pri ukladaní"), [&] { app_.ulozit_nastavenia(false); });
+    guarded(QStringLiteral("zatvorit_nastavenia: zrušenie okna"), [&] {
+        s_._settings_geom_after_id.cancel();
+        if (okno_) {
+            okno_->hide();
+            okno_->deleteLater();
+        }
+        okno_ = nullptr;
+    });
+    guarded(QStringLiteral("zatvorit_nastavenia: povolenie menu"), [&] {
+        if (s_.manual_entry) s_.manual_entry->setEnabled(true);
+        nastav_menu_hlavneho_okna(true);
+    });
+    QTimer::singleShot(100, &app_, [this] { app_.zamerat_manual_entry(); });
+}
+
+void SettingsWindowController::nastav_menu_hlavneho_okna(bool povolene) {
+    if (s_.filter_menu) s_.filter_menu->setEnabled(povolene);
+    if (s_.subor_menu) s_.subor_menu->setEnabled(povolene);
+}
+
+void SettingsWindowController::po_zmene(const VazbaOvladaca& v) {
+    switch (v.akcia) {
+        case AkciaZmeny::Ulozit:
+            app_.ulozit_nastavenia(true);
+            break;
+        case AkciaZmeny::UlozitBezPrekreslenia:
+            app_.ulozit_nastavenia(false);
+            break;
+        case AkciaZmeny::UlozitAVzhlad:
+            app_.ulozit_nastavenia(true);
+            app_.aktualizovat_vzhlad();
+            break;
+        case AkciaZmeny::UlozitAFiltrovat:
+            app_.ulozit_nastavenia(true);
+            app_.piesne().filtrovat_subory(s_.filter_var);
+            break;
+        case AkciaZmeny::UlozitANahlad:
+            app_.ulozit_nastavenia(true);
+            app_.update_live_preview(QString());
+            break;
+        case AkciaZmeny::UlozitDirektoriumAFiltrovat:
+            app_.ulozit_nastavenia(true);
+            app_.piesne().aktualizovat_direktorium_label();
+            app_.piesne().filtrovat_subory(s_.filter_var);
+            break;
+        case AkciaZmeny::FarbaObdobia:
+            nastavit_farbu_pisma_podla_obdobia(s_.nastavenia.liturgical_season);
+            break;
+        case AkciaZmeny::RezimFarby:
+            zmenit_rezim_farby();
+            break;
+    }
+}
+
+void SettingsWindowController::aktualizovat_stav_tlacidla_farby() {
+    try {
+        if (okno_) okno_->aktualizovat_stav_tlacidla_farby();
+    } catch (const std::exception& e) {
+        log_info(QStringLiteral("Vizuálna aktualizácia preskočená: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void SettingsWindowController::zmenit_rezim_farby() {
+    Nastavenia& n = s_.nastavenia;
+    if (!n.pouzit_vlastnu_farbu) {
+        if (const auto farba = farba_obdobia(n.liturgical_season)) n.text_color = *farba;
+    }
+    aktualizovat_stav_tlacidla_farby();
+    app_.aktualizovat_vzhlad();
+    app_.ulozit_nastavenia(true);
+}
+
+void SettingsWindowController::vybrat_vlastnu_farbu_textu() {
+    Nastavenia& n = s_.nastavenia;
+    const QString vybrana = app_.dialogy().vyber_farbu ? app_.dialogy().vyber_farbu(okno_, QStringLiteral("Vybrať farbu textu"), n.text_color)
+                                                       : QString();
+    if (vybrana.isEmpty()) return;
+    n.text_color = QColor(vybrana).name(QColor::HexRgb).toUpper();
+    n.pouzit_vlastnu_farbu = true;
+    if (okno_) okno_->obnovit_nastavenia_v_gui();
+    aktualizovat_stav_tlacidla_farby();
+    app_.aktualizovat_vzhlad();
+    app_.ulozit_nastavenia(true);
+}
+
+void SettingsWindowController::nastavit_farbu_pisma_podla_obdobia(const QString& obdobie) {
+    Nastavenia& n = s_.nastavenia;
+    if (n.pouzit_vlastnu_farbu) return;
+    const auto farba = farba_obdobia(obdobie);
+    if (!farba) return;
+    n.text_color = *farba;
+    n.liturgical_season = obdobie;
+    aktualizovat_stav_tlacidla_farby();
+    app_.aktualizovat_vzhlad();
+    app_.ulozit_nastavenia(true);
+}
+
+void SettingsWindowController::obnov_zoznam_piesni(const QString& kontext) {
+    guarded(kontext, [&] {
+        app_.nacitaj_piesne_do_zoznamu_z_priecinka();
+        const QString filter = s_.nastavenia.default_filter_obdobie;
+        app_.piesne().filtrovat_subory(filter.isEmpty() ? s_.filter_var : filter);
+    });
+}
+
+void SettingsWindowController::zmenit_priecinok_piesni() {
+    const auto& d = app_.dialogy();
+    if (!d.vyber_priecinok) return;
+    const QString vybrany = d.vyber_priecinok(okno_, QStringLiteral("Vyber priečinok s piesňami"), s_.nastavenia.song_folder);
+    if (vybrany.isEmpty()) return;
+    s_.nastavenia.song_folder = QDir::cleanPath(vybrany);
+    if (okno_) okno_->nastav_priecinok(s_.nastavenia.song_folder);
+    app_.ulozit_nastavenia(true);
+    obnov_zoznam_piesni(QStringLiteral("zmenit_priecinok_piesni: obnovenie zoznamu súborov zlyhalo"));
+}
+
+void SettingsWindowController::skonvertovat_piesne_do_utf8() {
+    const auto& d = app_.dialogy();
+    const QString priecinok = s_.nastavenia.song_folder;
+    if (priecinok.isEmpty() || !QFileInfo(priecinok).isDir()) {
+        d.error(okno_, QStringLiteral("Priečinok neexistuje"), text_priecinok_neexistuje(priecinok));
+        return;
+    }
+    const QStringList subory = najdi_txt_subory_na_konverziu(priecinok);
+    if (subory.isEmpty()) {
+        d.info(okno_, QStringLiteral("Skonvertovať do UTF-8"), text_nenajdene_subory(priecinok));
+        return;
+    }
+    if (!d.otazka(okno_, QStringLiteral("Skonvertovať do UTF-8"), text_otazky_konverzie(subory.size(), priecinok))) return;
+    const VysledokKonverzie v = skonvertuj_subory_do_utf8(priecinok, subory);
+    if (v.stav == VysledokKonverzie::Stav::ZalohaZlyhala) {
+        d.error(okno_, QStringLiteral("Chyba"), QStringLiteral("Nepodarilo sa vytvoriť zálohovací priečinok:\n") + v.chyba_zalohy);
+        return;
+    }
+    if (v.prepisanych > 0)
+        obnov_zoznam_piesni(QStringLiteral("skonvertovat_piesne_do_utf8: obnovenie zoznamu súborov zlyhalo"));
+    const SpravaKonverzie sprava = sprava_po_konverzii(v);
+    (sprava.varovanie ? d.warning : d.info)(okno_, sprava.titulok, sprava.text);
+}
+
+void SettingsWindowController::obnovit_predvolene() {
+    const auto& d = app_.dialogy();
+    if (!d.otazka(okno_, QStringLiteral("Tobrin: Obnoviť predvolené"),
+                  QStringLiteral("Naozaj chceš obnoviť všetky nastavenia na pôvodné hodnoty?")))
+        return;
+    try {
+        const Cesty& c = app_.cesty();
+        KontextConfigu k{c.BASE_DIR, c.DEFAULT_SONG_FOLDER, vypocitaj_liturgicky_rok()};
+        ordered_json predvolene = DEFAULT_CONFIG(k);
+        // Without a remembered monitor the load picks the projector as on a fresh installation,
+        // instead of the operator's own screen.
+        predvolene.erase("preferred_monitor_index");
+        const VysledokZapisu z = tobrin::_zapis_config_na_disk(c.CONFIG_FILE_PATH, predvolene);
+        if (z.stav != StavZapisu::Ulozene) throw std::runtime_error(z.chyba.toStdString());
+        app_.nacitat_nastavenia();
+        obnovit_nastavenia_v_gui();
+        d.info(okno_, QStringLiteral("Tobrin: Hotovo"),
+               QStringLiteral("Predvolené nastavenia boli obnovené.\n\nNiektoré zmeny sa prejavia až po reštarte aplikácie."));
+    } catch (const std::exception& e) {
+        log_exception(QStringLiteral("obnovit_predvolene: Chyba"));
+        d.error(okno_, QStringLiteral("Tobrin: Chyba"), QStringLiteral("Nepodarilo sa obnoviť nastavenia:\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+void SettingsWindowController::obnovit_nastavenia_v_gui() {
+    if (okno_) okno_->obnovit_nastavenia_v_gui();
+    guarded(QStringLiteral("obnovit_nastavenia_v_gui: filter"), [&] { app_.piesne().filtrovat_subory(s_.nastavenia.default_filter_obdobie); });
+    app_.aktualizovat_vzhlad();
+}
+
+void SettingsWindowController::zobraz_info_rezervy() {
+    vytvor_info_rezervy(okno_ ? static_cast<QWidget*>(okno_) : s_.master.data());
+}
+
+}  // namespace tobrin

@@ -1,0 +1,185 @@
+// The "Nastavenia" window through the real controller: each control writes its setting and
+// config.json at once, reaches the projection, and the window's own operations.
+#include "app_fixture.h"
+
+#include "app/main_window_widgets.h"
+#include "app/projection_control.h"
+#include "app/settings_window_controller.h"
+#include "projection/projection_window.h"
+#include "settings/window/settings_window.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace tobrin {
+namespace {
+
+class Nastavenia_ : public Aplikacia {
+protected:
+    QString vybrana_farba, vybrany_priecinok;
+    void SetUp() override {
+        Aplikacia::SetUp();
+        Dialogy& d = const_cast<Dialogy&>(app->dialogy());
+        d.vyber_farbu = [this](QWidget*, const QString&, const QString&) { return vybrana_farba; };
+        d.vyber_priecinok = [this](QWidget*, const QString&, const QString&) { return vybrany_priecinok; };
+        app->zobrazit_nastavenia();
+        ASSERT_NE(okno_n(), nullptr);
+    }
+    SettingsWindow* okno_n() { return app->nastavenia_okno().settings_window(); }
+    template <typename T>
+    T* ovladac(const char* kluc) { return qobject_cast<T*>(okno_n()->ovladac(kluc)); }
+    nlohmann::ordered_json config() {
+        QFile f(c.CONFIG_FILE_PATH);
+        if (!f.open(QIODevice::ReadOnly)) return nullptr;
+        return nlohmann::ordered_json::parse(f.readAll().toStdString(), nullptr, false);
+    }
+};
+
+TEST_F(Nastavenia_, EachCheckBoxWritesItsKeyAtOnce) {
+    for (const VazbaOvladaca& v : VAZBY_NASTAVENI) {
+        if (v.druh != DruhOvladaca::Zaskrtavacie || v.kluc == "pouzit_vlastnu_farbu") continue;
+        SCOPED_TRACE(std::string(v.kluc));
+        auto* cb = ovladac<QCheckBox>(std::string(v.kluc).c_str());
+        ASSERT_NE(cb, nullptr);
+        const bool pred = config()[std::string(v.kluc)].get<bool>();
+        cb->click();
+        EXPECT_EQ(config()[std::string(v.kluc)].get<bool>(), !pred);
+    }
+    EXPECT_FALSE(pw()->moznosti().zobrazovat_znaky_chorov);
+}
+
+TEST_F(Nastavenia_, MenusSlidersAndTheSpinBoxReachTheProjectionAndTheFile) {
+    auto* fade = ovladac<QComboBox>("fade_speed");
+    fade->setCurrentText(QStringLiteral("pomalé"));
+    emit fade->textActivated(QStringLiteral("pomalé"));
+    EXPECT_EQ(config()["fade_speed"], "pomalé");
+    EXPECT_EQ(pw()->moznosti().fade_speed, QStringLiteral("pomalé"));
+
+    auto* pismo = ovladac<QSlider>("font_size");
+    EXPECT_EQ(pismo->maximum(), 150);
+    pismo->setValue(105);  // a keyboard step saves at once
+    EXPECT_EQ(config()["font_size"], 105);
+    EXPECT_EQ(pw()->moznosti().font_size, 105);
+
+    ovladac<QSlider>("reserved_vertical_ratio")->setValue(33);
+    EXPECT_DOUBLE_EQ(config()["reserved_vertical_ratio"].get<double>(), 0.33);
+
+    ovladac<QSpinBox>("bottom_margin")->setValue(80);
+    EXPECT_EQ(config()["bottom_margin"], 80);
+    EXPECT_EQ(pw()->moznosti().bottom_margin, 80);
+}
+
+TEST_F(Nastavenia_, SeasonColourAndCustomColour) {
+    auto* obdobie = ovladac<QComboBox>("liturgical_season");
+    auto* vlastna = ovladac<QCheckBox>("pouzit_vlastnu_farbu");
+    auto* tlacidlo = okno_n()->tlacidlo(QStringLiteral("Vybrať farbu…"));
+    ASSERT_NE(tlacidlo, nullptr);
+    EXPECT_TRUE(obdobie->isEnabled());
+    EXPECT_FALSE(tlacidlo->isEnabled());
+
+    obdobie->setCurrentText(QStringLiteral("Adventné"));
+    emit obdobie->textActivated(QStringLiteral("Adventné"));
+    EXPECT_EQ(config()["text_color"], "#FF80FF");
+    EXPECT_EQ(config()["liturgical_season"], "Adventné");
+    EXPECT_EQ(pw()->moznosti().target_text_color.toUpper(), QStringLiteral("#FF80FF"));
+
+    vlastna->click();
+    EXPECT_FALSE(obdobie->isEnabled());
+    EXPECT_TRUE(tlacidlo->isEnabled());
+    EXPECT_FALSE(okno_n()->vzorka()->isHidden());
+
+    vybrana_farba.clear();  // cancelled: nothing changes
+    tlacidlo->click();
+    EXPECT_EQ(config()["text_color"], "#FF80FF");
+    vybrana_farba = QStringLiteral("#123abc");
+    tlacidlo->click();
+    EXPECT_EQ(config()["text_color"], "#123ABC");
+    EXPECT_EQ(config()["pouzit_vlastnu_farbu"], true);
+    EXPECT_EQ(okno_n()->vzorka()->farba(), QStringLiteral("#123ABC"));
+
+    vlastna->click();  // off again: the season shown in the menu gives the colour
+    EXPECT_EQ(config()["text_color"], "#FF80FF");
+    EXPECT_TRUE(obdobie->isEnabled());
+    EXPECT_TRUE(okno_n()->vzorka()->isHidden());
+}
+
+TEST_F(Nastavenia_, SongFolderChangeReloadsTheSongList) {
+    const QString novy = tmp.filePath(QStringLiteral("ine"));
+    zapis(novy + QStringLiteral("/777 - Nová.txt"), QStringLiteral("Nová\n"));
+    vybrany_priecinok.clear();
+    okno_n()->tlacidlo(QStringLiteral("Zmeniť…"))->click();
+    EXPECT_EQ(s().nastavenia.song_folder, c.DEFAULT_SONG_FOLDER);
+
+    vybrany_priecinok = novy;
+    okno_n()->tlacidlo(QStringLiteral("Zmeniť…"))->click();
+    EXPECT_EQ(QString::fromStdString(config()["song_folder"].get<std::string>()), novy);
+    EXPECT_EQ(okno_n()->priecinok_label()->text(), novy);
+    EXPECT_TRUE(s().cele_hodnoty_comboboxu.join(QLatin1Char('|')).contains(QStringLiteral("777 - Nová")));
+}
+
+TEST_F(Nastavenia_, ConversionAsksAndReports) {
+    QFile f(c.DEFAULT_SONG_FOLDER + QStringLiteral("/120.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xBC\xFA\x62im\r\n");
+    f.close();
+    odpoved_ano = false;
+    okno_n()->tlacidlo(QStringLiteral("Skonvertovať do UTF-8…"))->click();
+    ASSERT_FALSE(dialogy.isEmpty());
+    EXPECT_TRUE(dialogy.last().startsWith(QStringLiteral("Skonvertovať do UTF-8|Prevedie sa 5 súborov .txt v priečinku:\n")));
+    EXPECT_FALSE(QFileInfo::exists(c.DEFAULT_SONG_FOLDER + QStringLiteral("/_zaloha_original")));
+
+    odpoved_ano = true;
+    okno_n()->tlacidlo(QStringLiteral("Skonvertovať do UTF-8…"))->click();
+    EXPECT_TRUE(dialogy.last().startsWith(QStringLiteral("Skonvertovať do UTF-8 – hotovo|Hotovo! Skontrolovaných súborov: 5")));
+    EXPECT_TRUE(QFileInfo::exists(c.DEFAULT_SONG_FOLDER + QStringLiteral("/_zaloha_original/120.txt")));
+
+    s().nastavenia.song_folder = tmp.filePath(QStringLiteral("nie je"));
+    okno_n()->tlacidlo(QStringLiteral("Skonvertovať do UTF-8…"))->click();
+    EXPECT_TRUE(dialogy.last().startsWith(QStringLiteral("Priečinok neexistuje|Priečinok s piesňami neexistuje:\n")));
+}
+
+TEST_F(Nastavenia_, RestoreDefaults) {
+    ovladac<QSpinBox>("bottom_margin")->setValue(123);
+    s().nastavenia.song_folder = tmp.filePath(QStringLiteral("piesne"));
+    s().nastavenia.main_window_x = 77;
+    odpoved_ano = false;
+    okno_n()->tlacidlo(QStringLiteral("Obnoviť predvolené"))->click();
+    EXPECT_EQ(config()["bottom_margin"], 123);
+
+    odpoved_ano = true;
+    okno_n()->tlacidlo(QStringLiteral("Obnoviť predvolené"))->click();
+    EXPECT_EQ(dialogy.last(), QStringLiteral("Tobrin: Hotovo|Predvolené nastavenia boli obnovené.\n\nNiektoré zmeny sa prejavia až po reštarte aplikácie."));
+    const auto j = config();
+    EXPECT_EQ(j.size(), 42u);
+    EXPECT_EQ(j["bottom_margin"], 40);
+    EXPECT_EQ(j["main_window_x"], -1);
+    EXPECT_EQ(j["fade_speed"], "mierne rýchle");
+    EXPECT_EQ(ovladac<QSpinBox>("bottom_margin")->value(), 40);
+    EXPECT_EQ(pw()->moznosti().bottom_margin, 40);
+}
+
+TEST_F(Nastavenia_, OpeningBlanksTheProjectionAndClosingSavesAndGivesTheFocusBack) {
+    app->zobrazit_nastavenia();  // a second open reuses the one window
+    EXPECT_EQ(okno_n()->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(s().filter_menu->isEnabled());
+
+    QTest::keyClick(okno_n(), Qt::Key_Escape);
+    EXPECT_EQ(okno_n(), nullptr);
+    EXPECT_TRUE(s().filter_menu->isEnabled());
+    EXPECT_TRUE(pockaj([&] { return QApplication::focusWidget() == pole(); }, 1000));
+
+    napis(QStringLiteral("001"));
+    app->projekcia().zapni_projekciu();
+    ASSERT_TRUE(s().is_text_visible);
+    app->zobrazit_nastavenia();
+    EXPECT_FALSE(s().is_text_visible);
+    EXPECT_TRUE(s().aktualne_strofy.isEmpty());
+}
+
+}  // namespace
+}  // namespace tobrin
