@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -51,6 +52,26 @@ QVBoxLayout* sekcia(QVBoxLayout* stranka, const QString& titulok) {
     stranka->addWidget(box);
     return l;
 }
+
+// Long captions wrap inside the page instead of running past its right edge; a click on the
+// text toggles the box as on a plain check box.
+class TextZaskrtavacieho : public QLabel {
+public:
+    TextZaskrtavacieho(const QString& text, QCheckBox* cb) : QLabel(text), cb_(cb) {
+        setWordWrap(true);
+        setFont(cb->font());
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && cb_->isEnabled()) cb_->click();
+        QLabel::mouseReleaseEvent(e);
+    }
+
+private:
+    QCheckBox* cb_;
+};
 
 QWidget* posuvna_stranka(QVBoxLayout*& obsah) {
     auto* area = new QScrollArea;
@@ -111,11 +132,17 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
     QWidget* w = nullptr;
     switch (v.druh) {
         case DruhOvladaca::Zaskrtavacie: {
-            auto* cb = new QCheckBox(QString::fromUtf8(v.text));
+            auto* cb = new QCheckBox;
             cb->setFont(pismo(11));
+            cb->setAccessibleName(QString::fromUtf8(v.text));
             connect(cb, &QCheckBox::clicked, this, [this, &v](bool zapnute) { zapis(v, zapnute); });
-            w = cb;
-            break;
+            auto* riadok = new QWidget;
+            auto* l = new QHBoxLayout(riadok);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(cb, 0, Qt::AlignTop);
+            l->addWidget(new TextZaskrtavacieho(QString::fromUtf8(v.text), cb), 1);
+            ovladace_[std::string(v.kluc)] = cb;
+            return riadok;
         }
         case DruhOvladaca::Ponuka: {
             auto* combo = new QComboBox;
