@@ -8,6 +8,7 @@
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
+#include "projection/projection_window.h"
 #include "settings/utf8_conversion.h"
 #include "settings/window/settings_window.h"
 
@@ -35,6 +36,17 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
     a.obnovit_predvolene = [this] { obnovit_predvolene(); };
     a.info_rezervy = [this] { guarded(QStringLiteral("zobraz_info_rezervy"), [&] { zobraz_info_rezervy(); }); };
     a.zatvorit = [this] { zatvorit_nastavenia(); };
+    a.monitory = [] {
+        QStringList nazvy;
+        const auto monitory = ProjectionWindow::monitory_platformy();
+        if (!monitory) return nazvy;
+        for (std::size_t i = 0; i < monitory->size(); ++i) {
+            const Monitor& m = (*monitory)[i];
+            nazvy << QStringLiteral("Monitor %1: %2×%3").arg(i + 1).arg(m.width).arg(m.height) +
+                         (m.is_primary.value_or(false) ? QStringLiteral(" (hlavný)") : QString());
+        }
+        return nazvy;
+    };
     a.geometria = [this] {
         app_._naplanuj_debounced_zapis(
             s_._settings_geom_after_id,
@@ -132,6 +144,17 @@ void SettingsWindowController::po_zmene(const VazbaOvladaca& v) {
             break;
         case AkciaZmeny::RezimFarby:
             zmenit_rezim_farby();
+            break;
+        case AkciaZmeny::UlozitAMonitor:
+            app_.ulozit_nastavenia(false);
+            if (ProjectionWindow* pw = s_.projection_window) {
+                pw->move_and_maximize();
+                if (!pw->raw_text_content.isEmpty()) {
+                    const QString text = pw->raw_text_content;
+                    pw->current_text_content.clear();
+                    pw->update_text(text);  // refit to the new monitor
+                }
+            }
             break;
     }
 }

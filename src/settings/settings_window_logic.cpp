@@ -4,7 +4,7 @@
 
 namespace tobrin {
 
-const std::array<VazbaOvladaca, 15> VAZBY_NASTAVENI = {{
+const std::array<VazbaOvladaca, 16> VAZBY_NASTAVENI = {{
     {"font_size", DruhOvladaca::JazdecCely, "", AkciaZmeny::UlozitBezPrekreslenia, 20, MAX_FONT_SIZE},
     {"liturgical_season", DruhOvladaca::Ponuka, "", AkciaZmeny::FarbaObdobia},
     {"pouzit_vlastnu_farbu", DruhOvladaca::Zaskrtavacie, "Použiť vlastnú farbu", AkciaZmeny::RezimFarby},
@@ -27,6 +27,7 @@ const std::array<VazbaOvladaca, 15> VAZBY_NASTAVENI = {{
      "Zobraziť v stavovom riadku aktuálny týždeň žaltára v breviári", AkciaZmeny::Ulozit},
     {"reserved_vertical_ratio", DruhOvladaca::JazdecPomer, "", AkciaZmeny::Ulozit, 10, 40},
     {"bottom_margin", DruhOvladaca::CiselnePole, "", AkciaZmeny::Ulozit, 0, 400},
+    {"preferred_monitor_index", DruhOvladaca::VyberMonitora, "", AkciaZmeny::UlozitAMonitor},
     {"diagnostika_povolena", DruhOvladaca::Zaskrtavacie, "Zapnúť diagnostické logovanie do súboru", AkciaZmeny::Ulozit},
 }};
 

@@ -18,6 +18,7 @@ enum class DruhOvladaca {
     JazdecCely,     // slider of whole numbers
     JazdecPomer,    // slider of 0.01 steps
     CiselnePole,    // spin box
+    VyberMonitora,  // drop-down menu of the monitors, whole-number index
 };
 
 // What follows a change of the control, after its value has been stored in the settings.
@@ -30,6 +31,7 @@ enum class AkciaZmeny {
     UlozitDirektoriumAFiltrovat,  // save, the directory label, then re-filter
     FarbaObdobia,              // the season colour operation
     RezimFarby,                // the custom-colour switch
+    UlozitAMonitor,            // save, then move the projection to the chosen monitor
 };
 
 struct VazbaOvladaca {
@@ -41,7 +43,7 @@ struct VazbaOvladaca {
 };
 
 // Every bound control of both tabs.
-extern const std::array<VazbaOvladaca, 15> VAZBY_NASTAVENI;
+extern const std::array<VazbaOvladaca, 16> VAZBY_NASTAVENI;
 const VazbaOvladaca* najdi_vazbu(std::string_view kluc);
 
 inline constexpr int MAX_FONT_SIZE = 150;

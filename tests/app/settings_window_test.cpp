@@ -74,6 +74,18 @@ TEST_F(Nastavenia_, MenusSlidersAndTheSpinBoxReachTheProjectionAndTheFile) {
     EXPECT_EQ(pw()->moznosti().bottom_margin, 80);
 }
 
+TEST_F(Nastavenia_, MonitorChoiceMovesTheProjectionAtOnce) {
+    auto* monitor = ovladac<QComboBox>("preferred_monitor_index");
+    ASSERT_EQ(monitor->count(), 2);
+    EXPECT_EQ(monitor->currentIndex(), 1);  // the projector, as on a fresh installation
+    emit monitor->activated(0);
+    EXPECT_EQ(config()["preferred_monitor_index"], 0);
+    EXPECT_EQ(pw()->moznosti().preferred_monitor_index, 0);
+    EXPECT_TRUE(pockaj([&] { return s().projection_window_root->geometry().x() < 1920; }));
+    emit monitor->activated(1);
+    EXPECT_TRUE(pockaj([&] { return s().projection_window_root->geometry().x() >= 1920; }));
+}
+
 TEST_F(Nastavenia_, SeasonColourAndCustomColour) {
     auto* obdobie = ovladac<QComboBox>("liturgical_season");
     auto* vlastna = ovladac<QCheckBox>("pouzit_vlastnu_farbu");

@@ -29,6 +29,7 @@ TEST(VazbyNastaveni, EveryControlIsBoundToASettingOfItsType) {
                 EXPECT_TRUE(d->povolene().contains(h.toString()));
                 break;
             case DruhOvladaca::JazdecCely:
+            case DruhOvladaca::VyberMonitora:
             case DruhOvladaca::CiselnePole: EXPECT_EQ(h.typeId(), QMetaType::Int); break;
             case DruhOvladaca::JazdecPomer: EXPECT_EQ(h.typeId(), QMetaType::Double); break;
         }

@@ -177,6 +177,16 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             w = s;
             break;
         }
+        case DruhOvladaca::VyberMonitora: {
+            auto* combo = new QComboBox;
+            combo->setFont(pismo(11));
+            if (akcie_.monitory) combo->addItems(akcie_.monitory());
+            combo->setMinimumContentsLength(25);
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            connect(combo, &QComboBox::activated, this, [this, &v](int index) { zapis(v, index); });
+            w = combo;
+            break;
+        }
         case DruhOvladaca::CiselnePole: {
             auto* sp = new QSpinBox;
             sp->setRange(v.min, v.max);
@@ -320,6 +330,11 @@ QWidget* SettingsWindow::postav_pokrocile() {
     riadok->addWidget(info);
     spodna_l->addLayout(riadok);
 
+    auto* monitor_l = sekcia(s, QStringLiteral("Projekčný monitor"));
+    monitor_l->addWidget(popis(QStringLiteral(
+        "Monitor, projektor alebo televízor, na ktorom sa zobrazuje projekcia. Zmena sa prejaví hneď.")));
+    monitor_l->addWidget(ovladac_pre(*najdi_vazbu("preferred_monitor_index")), 0, Qt::AlignLeft);
+
     auto* diag_l = sekcia(s, QStringLiteral("Diagnostika"));
     diag_l->addWidget(popis(QStringLiteral(
         "Keď je diagnostika zapnutá, aplikácia priebežne zapisuje chyby a technické udalosti do log súboru nižšie (s "
@@ -355,7 +370,9 @@ void SettingsWindow::obnovit_nastavenia_v_gui() {
         const QVariant h = d->hodnota(n_);
         QSignalBlocker blok(w);
         if (auto* cb = qobject_cast<QCheckBox*>(w)) cb->setChecked(h.toBool());
-        else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(combo->findText(h.toString()));
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            combo->setCurrentIndex(v.druh == DruhOvladaca::VyberMonitora ? std::min(h.toInt(), combo->count() - 1)
+                                                                         : combo->findText(h.toString()));
         else if (auto* s = qobject_cast<QSlider*>(w))
             s->setValue(v.druh == DruhOvladaca::JazdecPomer ? qRound(h.toDouble() * 100) : h.toInt());
         else if (auto* sp = qobject_cast<QSpinBox*>(w)) sp->setValue(h.toInt());

@@ -28,6 +28,8 @@ public:
         std::function<void(const VazbaOvladaca&)> zmena;  // the value is already in the settings
         std::function<void()> vybrat_farbu, zmenit_priecinok, skonvertovat, obnovit_predvolene, info_rezervy,
             zatvorit, geometria;
+        // Names of the monitors, in the platform's order (the index is the setting's value).
+        std::function<QStringList()> monitory;
     };
 
     // `n` outlives the window (the controller's settings).
