@@ -62,6 +62,10 @@ const std::vector<Prikaz>& prikazy() {
          QStringLiteral("stiahne čítania dňa do súboru"), prikaz_citania},
         {QStringLiteral("vespery"), QStringLiteral("vespery RRRR-MM-DD --vystup SUBOR [--zdroj URL]"),
          QStringLiteral("stiahne vešpery dňa do súboru"), prikaz_vespery},
+        {QStringLiteral("refreny"), QStringLiteral("refreny KOLEKCIA ROK --priecinok DIR [--zdroj BASE_URL] [--pauza SEKUNDY]"),
+         QStringLiteral("stiahne ročnú zbierku refrénov žalmov; KOLEKCIA: mesacne, adventne, vianocne, "
+                        "postne-velkonocne, turice, cezrocne-tyzdne, cezrocne-sviatky"),
+         prikaz_refreny},
     };
     return zoznam;
 }

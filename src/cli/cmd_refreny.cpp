@@ -1,0 +1,150 @@
+// tobrin-cli refreny: one yearly refrain collection, run as the menu runs it.
+#include "cli/commands.h"
+
+#include "download/refrain_collections.h"
+#include "foundation/sites.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace tobrin::cli {
+
+namespace {
+
+const QString POUZITIE =
+    QStringLiteral("refreny KOLEKCIA ROK --priecinok DIR [--zdroj BASE_URL] [--pauza SEKUNDY]");
+
+QString zoznam_kolekcii() {
+    QString t;
+    for (const KolekciaRefrenov& k : KOLEKCIE_REFRENOV()) t += QStringLiteral("  %1  %2\n").arg(k.kluc.leftJustified(18), k.nazov);
+    return t;
+}
+
+QString napoveda() {
+    return QStringLiteral("Použitie: tobrin-cli %1\n\n"
+                          "Stiahne ročnú zbierku refrénov žalmov do priečinka piesní.\n"
+                          "Priebeh ide na štandardný chybový výstup, výsledok ako JSON na štandardný výstup.\n\n"
+                          "KOLEKCIA:\n%2\n"
+                          "ROK                 2000 až 2100\n"
+                          "--priecinok DIR     priečinok piesní, kam sa zapíšu súbory\n"
+                          "--zdroj BASE_URL    adresa stránky čítaní (predvolená: TOBRIN_LC_KBS_URL alebo lc.kbs.sk)\n"
+                          "--pauza SEKUNDY     pauza po každom stiahnutí (predvolená: %3)\n")
+        .arg(POUZITIE, zoznam_kolekcii())
+        .arg(REFRENY_DELAY_S);
+}
+
+std::string u8(const QString& s) {
+    return s.toStdString();
+}
+
+nlohmann::ordered_json zoznam(const QStringList& l) {
+    auto j = nlohmann::ordered_json::array();
+    for (const QString& s : l) j.push_back(u8(s));
+    return j;
+}
+
+// The result record with the keys the collection reports, spelled as the dialogs read them.
+nlohmann::ordered_json na_json(const VysledokRefrenov& v) {
+    nlohmann::ordered_json j;
+    j["uspech"] = v.uspech;
+    j["celkovo"] = v.celkovo;
+    j["chyby"] = v.chyby;
+    if (v.chybne_kody) j["chybne_kody"] = zoznam(*v.chybne_kody);
+    if (v.datumy_nezistene) j["datumy_nezistene"] = *v.datumy_nezistene;
+    if (v.preskocenych) j["preskocených"] = *v.preskocenych;
+    if (v.preskocene_kody) j["preskocene_kody"] = zoznam(*v.preskocene_kody);
+    if (v.stiahnutych) j["stiahnutych"] = *v.stiahnutych;
+    j["subory"] = zoznam(v.subory);
+    j["zaloha"] = v.zaloha ? nlohmann::ordered_json(u8(*v.zaloha)) : nlohmann::ordered_json(nullptr);
+    if (v.parita) j["parita"] = *v.parita;
+    return j;
+}
+
+struct Argumenty {
+    const KolekciaRefrenov* kolekcia = nullptr;
+    int rok = 0;
+    QString priecinok;
+    QString zdroj;
+    double pauza_s = REFRENY_DELAY_S;
+};
+
+// Empty on success; otherwise the message for standard error.
+QString parsuj(const QStringList& args, Argumenty& a) {
+    QStringList pozicne;
+    bool ma_priecinok = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--priecinok") || arg == QLatin1String("--zdroj") || arg == QLatin1String("--pauza")) {
+            if (i + 1 >= args.size()) return QStringLiteral("Voľbe %1 chýba hodnota.").arg(arg);
+            const QString hodnota = args.at(++i);
+            if (arg == QLatin1String("--priecinok")) {
+                a.priecinok = hodnota;
+                ma_priecinok = true;
+            } else if (arg == QLatin1String("--zdroj")) {
+                const QString z = normalizuj_base_url(hodnota);
+                if (z.isEmpty() || !hodnota.contains(QLatin1String("://")))
+                    return QStringLiteral("Neplatná adresa --zdroj '%1' (očakáva sa napr. http://127.0.0.1:8080).").arg(hodnota);
+                a.zdroj = z;
+            } else {
+                bool ok = false;
+                const double s = hodnota.trimmed().toDouble(&ok);
+                if (!ok || !std::isfinite(s) || s < 0)
+                    return QStringLiteral("Neplatná pauza '%1' (očakáva sa nezáporný počet sekúnd).").arg(hodnota);
+                a.pauza_s = s;
+            }
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("Neznáma voľba: %1").arg(arg);
+        } else {
+            pozicne << arg;
+        }
+    }
+    if (pozicne.size() > 2) return QStringLiteral("Nadbytočný argument: %1").arg(pozicne.at(2));
+    if (pozicne.isEmpty()) return QStringLiteral("Chýba kolekcia.");
+    a.kolekcia = najdi_kolekciu_refrenov(pozicne.at(0));
+    if (!a.kolekcia) return QStringLiteral("Neznáma kolekcia: %1\n\nKOLEKCIA:\n%2").arg(pozicne.at(0), zoznam_kolekcii());
+    if (pozicne.size() < 2) return QStringLiteral("Chýba rok.");
+    try {
+        a.rok = _validuj_rok_pre_gui(pozicne.at(1));
+    } catch (const std::invalid_argument& e) {
+        return QString::fromUtf8(e.what());
+    }
+    if (a.rok < CEZROCNE_TYZDNE_ROK_MIN || a.rok > CEZROCNE_TYZDNE_ROK_MAX)
+        return QStringLiteral("Zadaj platný rok v rozsahu %1 – %2.").arg(CEZROCNE_TYZDNE_ROK_MIN).arg(CEZROCNE_TYZDNE_ROK_MAX);
+    if (!ma_priecinok || a.priecinok.isEmpty()) return QStringLiteral("Chýba voľba --priecinok DIR.");
+    if (QFileInfo(a.priecinok).exists() && !QFileInfo(a.priecinok).isDir())
+        return QStringLiteral("--priecinok nie je priečinok: %1").arg(a.priecinok);
+    return {};
+}
+
+}  // namespace
+
+int prikaz_refreny(const QStringList& args) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        vypis(napoveda());
+        return 0;
+    }
+    Argumenty a;
+    if (const QString e = parsuj(args, a); !e.isEmpty()) {
+        chyba(e + QStringLiteral("\nPoužitie: tobrin-cli %1\n").arg(POUZITIE));
+        return 2;
+    }
+    VolbyRefrenov volby;
+    volby.pauza_s = a.pauza_s;
+    volby.stahovanie.base_url = a.zdroj;  // empty: the readings-site setting
+    const ProgressCallback progress = [](const QString& sprava, std::optional<int>, std::optional<int>) {
+        chyba(sprava + QLatin1Char('\n'));
+    };
+    VysledokRefrenov v;
+    try {
+        v = a.kolekcia->funkcia(a.rok, a.priecinok, progress, volby);
+    } catch (const std::exception& e) {
+        chyba(QStringLiteral("Sťahovanie zlyhalo: %1\n").arg(QString::fromUtf8(e.what())));
+        v = zlyhanie_refrenov();
+    }
+    vypis(QString::fromStdString(na_json(v).dump()) + QLatin1Char('\n'));
+    return v.uspech ? 0 : 1;
+}
+
+}  // namespace tobrin::cli

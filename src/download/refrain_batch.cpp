@@ -1,0 +1,345 @@
+#include "download/refrain_batch.h"
+
+#include "calendar/part_codes.h"
+#include "download/readings.h"
+#include "download/text_util.h"
+#include "foundation/atomic_write.h"
+#include "foundation/log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+namespace tobrin {
+
+namespace {
+
+using RE = QRegularExpression;
+
+bool zacina_znackou_refrenu(const QString& text) {
+    const QString m = text.trimmed().toLower();
+    return m.startsWith(QLatin1String("r.")) || m.startsWith(QLatin1String("r:"));
+}
+
+void pridaj_kandidata(QStringList& refreny, const QString& text) {
+    const QString r = _vycisti_refren_zalmu_lc_kbs(text);
+    if (dlzka_znakov(r) >= 5 && !refreny.contains(r)) refreny.append(r);
+}
+
+Datum prvy_den_v_tyzdni(int rok, int den_index) {
+    const Datum prvy = datum(rok, 1, 1);
+    return posun_dni(prvy, (den_index - den_v_tyzdni(prvy) + 7) % 7);
+}
+
+}  // namespace
+
+int _validuj_rok_pre_gui(const QString& hodnota) {
+    bool ok = false;
+    const int rok = hodnota.trimmed().toInt(&ok, 10);
+    if (!ok) throw NeplatnyRokChyba(QStringLiteral("Rok musí byť celé číslo, zadané: '%1'").arg(hodnota));
+    _over_gregoriansky_rok(rok);
+    return rok;
+}
+
+QString format_datumu_sk(Datum d) {
+    return QStringLiteral("%1.%2.%3")
+        .arg(den_datumu(d), 2, 10, QLatin1Char('0'))
+        .arg(mesiac_datumu(d), 2, 10, QLatin1Char('0'))
+        .arg(rok_datumu(d), 4, 10, QLatin1Char('0'));
+}
+
+// ---------------------------------------------------------------- refrains of a page
+
+QString _vycisti_refren_zalmu_lc_kbs(const QString& text) {
+    static const RE znacka(QStringLiteral("^[Rr]\\s*[.:]\\s*"));
+    static const RE uvod(QStringLiteral("^[:.\\s]+"));
+    static const RE dvojbodka(QStringLiteral(":(?=\\S)"));
+    static const RE alebo_aleluja(QStringLiteral("\\s*alebo\\s+Aleluja\\.?\\s*$"), RE::CaseInsensitiveOption);
+    QString t = dekoduj_html_entity(text).trimmed();
+    t.remove(znacka);
+    t = t.trimmed();
+    t.remove(uvod);
+    t = t.trimmed();
+    t.replace(dvojbodka, QStringLiteral(": "));
+    t.remove(alebo_aleluja);
+    return _vycisti_text_lc_kbs(t.trimmed());
+}
+
+QStringList _extrahuj_refreny_zalmov_lc_kbs(const HtmlDokument* dok) {
+    QStringList refreny;
+    if (!dok) return refreny;
+    const auto prvky = vyber_tagy(*dok, {QStringLiteral("p"), QStringLiteral("h3"), QStringLiteral("h4"),
+                                         QStringLiteral("h5"), QStringLiteral("strong"), QStringLiteral("b"),
+                                         QStringLiteral("li"), QStringLiteral("em"), QStringLiteral("i")});
+    for (HtmlUzol e : prvky) {
+        QStringList casti;
+        for (const QString& k : text_kusky(*dok, e)) {
+            const QString t = k.trimmed();
+            if (!t.isEmpty()) casti.append(t);
+        }
+        const QString text = casti.join(QLatin1Char(' '));
+        if (dlzka_znakov(text) >= 2 && zacina_znackou_refrenu(text)) pridaj_kandidata(refreny, text);
+    }
+    if (!refreny.isEmpty()) return refreny;
+    try {
+        const QString cela = text_kusky(*dok, dok->koren()).join(QLatin1Char('\n'));
+        for (const QString& riadok : cela.split(QLatin1Char('\n'))) {
+            const QString t = riadok.trimmed();
+            if (zacina_znackou_refrenu(t) && dlzka_znakov(t) > 5) pridaj_kandidata(refreny, t);
+        }
+    } catch (...) {
+        log_exception(QStringLiteral("[LC-KBS] Fallback extrakcia refrénu zlyhala"));
+    }
+    return refreny;
+}
+
+QStringList _stiahni_refreny_dna(Datum d, HttpSession* session, const VolbyStahovania& volby) {
+    const auto dok = _stiahni_lc_kbs_soup(na_qdate(d), session, volby);
+    return _extrahuj_refreny_zalmov_lc_kbs(dok.get());
+}
+
+std::optional<QString> _stiahni_prvy_refren_lc_kbs(Datum d, HttpSession* session, const VolbyStahovania& volby) {
+    const QStringList r = _stiahni_refreny_dna(d, session, volby);
+    if (r.isEmpty()) return std::nullopt;
+    return r.first();
+}
+
+// ---------------------------------------------------------------- representative dates
+
+std::vector<Datum> _vsetky_dni_roka(int rok) {
+    std::vector<Datum> dni;
+    dni.reserve(366);
+    for (Datum d = datum(rok, 1, 1); rok_datumu(d) == rok; d = posun_dni(d, 1)) dni.push_back(d);
+    return dni;
+}
+
+std::vector<int> _roky_podla_blizkosti(int preferovany, std::optional<int> parita) {
+    std::vector<int> roky;
+    for (int r = CEZROCNE_TYZDNE_ROK_MIN; r <= CEZROCNE_TYZDNE_ROK_MAX; ++r)
+        if (!parita || r % 2 == *parita) roky.push_back(r);
+    std::stable_sort(roky.begin(), roky.end(),
+                     [preferovany](int a, int b) { return std::abs(a - preferovany) < std::abs(b - preferovany); });
+    return roky;
+}
+
+std::optional<Datum> _najdi_datum_cezrocnej_nedele(int tyzden, const QString& cyklus, int preferovany_rok) {
+    const QString hladany = cyklus.toUpper();
+    const QString kod = QString::number(tyzden) + QLatin1Char('C');
+    for (int rok : _roky_podla_blizkosti(preferovany_rok)) {
+        if (tyzden == 1) {
+            // The first Sunday in ordinary time is the Baptism of the Lord.
+            const Datum krst = krst_krista_pana(rok);
+            if (vypocitaj_liturgicky_rok(krst).toUpper() == hladany) return krst;
+            continue;
+        }
+        // Only Sundays can match, so only Sundays are classified.
+        for (Datum d = prvy_den_v_tyzdni(rok, 6); rok_datumu(d) == rok; d = posun_dni(d, 7))
+            if (vypocitaj_liturgicky_rok(d).toUpper() == hladany && vypocitaj_kod_liturgickej_casti(d) == kod) return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<Datum> _najdi_datum_cezrocneho_vs_dna(int tyzden, int den_index, int parita, int preferovany_rok) {
+    const QString kod = QString::number(tyzden) + QLatin1Char('C');
+    for (int rok : _roky_podla_blizkosti(preferovany_rok, parita)) {
+        for (Datum d = prvy_den_v_tyzdni(rok, den_index); rok_datumu(d) == rok; d = posun_dni(d, 7))
+            if (vypocitaj_kod_liturgickej_casti(d) == kod) return d;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- result record
+
+VysledokRefrenov zlyhanie_refrenov() {
+    return VysledokRefrenov{};
+}
+
+// ---------------------------------------------------------------- backups
+
+_BackupManager::_BackupManager(const QString& vystup_, const QString& prefix, int rok) : vystup(vystup_) {
+    if (!QDir().mkpath(vystup)) throw ZapisChyba(("nepodarilo sa vytvoriť priečinok " + vystup).toStdString());
+    cesta = QDir(vystup).filePath(QStringLiteral("%1_%2_%3").arg(prefix).arg(rok).arg(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+}
+
+void _BackupManager::zalohuj(const QString& kod) {
+    const QString zdroj = QDir(vystup).filePath(kod + QStringLiteral(".txt"));
+    if (!QFileInfo::exists(zdroj)) return;
+    try {
+        if (!QDir().mkpath(cesta)) throw ZapisChyba(("nepodarilo sa vytvoriť priečinok " + cesta).toStdString());
+        const QString ciel = QDir(cesta).filePath(kod + QStringLiteral(".txt"));
+        QFile subor(zdroj);
+        if (!subor.copy(ciel)) throw ZapisChyba(subor.errorString().toStdString());
+        // The copy keeps the original's time stamps, so the backup shows when it was last changed.
+        const QFileInfo info(zdroj);
+        QFile kopia(ciel);
+        if (kopia.open(QIODevice::Append)) {
+            kopia.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
+            kopia.setFileTime(info.lastRead(), QFileDevice::FileAccessTime);
+            kopia.close();
+        }
+        m_zalohovane = true;
+    } catch (...) {
+        log_exception(QStringLiteral("_BackupManager.zalohuj %1").arg(kod));
+    }
+}
+
+void _BackupManager::zalohuj_zoznam(const QStringList& kody) {
+    for (const QString& k : kody) zalohuj(k);
+}
+
+std::optional<QString> _BackupManager::retazec_alebo_none() const {
+    if (!m_zalohovane) return std::nullopt;
+    return cesta;
+}
+
+// ---------------------------------------------------------------- slot step
+
+SpracujSlot _vytvor_spracuj_slot(_PocitadloSlotov& pocitadlo, QStringList& chybne_kody,
+                                 std::function<QString()> aktualny_kod, int celkovo, ProgressCallback progress_callback,
+                                 std::function<void(bool)> vysledok_callback, StiahniRefreny stiahni) {
+    return [&pocitadlo, &chybne_kody, aktualny_kod = std::move(aktualny_kod), celkovo,
+            progress_callback = std::move(progress_callback), vysledok_callback = std::move(vysledok_callback),
+            stiahni = std::move(stiahni)](const QString& stitok, std::optional<Datum> d) -> QString {
+        ++pocitadlo.aktualny_slot;
+        const QString kod = aktualny_kod ? aktualny_kod() : QString();
+        const auto chyba_slotu = [&] {
+            ++pocitadlo.chyby;
+            if (!kod.isEmpty() && !chybne_kody.contains(kod)) chybne_kody.append(kod);
+        };
+        if (!d) {
+            // No request was made, so the breaker hears nothing.
+            chyba_slotu();
+            update_progress(progress_callback, QStringLiteral("%1: dátum sa nepodarilo nájsť.").arg(stitok),
+                            pocitadlo.aktualny_slot, celkovo);
+            return DATUM_NENAJDENY;
+        }
+        update_progress(progress_callback, QStringLiteral("%1: sťahujem %2...").arg(stitok, format_datumu_sk(*d)),
+                        pocitadlo.aktualny_slot, celkovo);
+        const QStringList refreny = stiahni(*d);
+        if (!refreny.isEmpty()) {
+            if (vysledok_callback) vysledok_callback(true);
+            return refreny.first();
+        }
+        chyba_slotu();
+        if (vysledok_callback) vysledok_callback(false);
+        return REFREN_NESTIAHNUTY;
+    };
+}
+
+// ---------------------------------------------------------------- batch context
+
+_RefrenyKontext::_RefrenyKontext(int rok_, const QString& vystup_, const QString& backup_prefix,
+                                 ProgressCallback progress_callback_, VolbyRefrenov volby)
+    : rok(rok_),
+      vystup(vystup_),
+      backup(vystup_, backup_prefix, rok_),
+      progress_callback(std::move(progress_callback_)),
+      m_volby(std::move(volby)) {
+    if (!m_volby.stahovac) session = _vytvor_lc_kbs_session();
+}
+
+_RefrenyKontext::~_RefrenyKontext() {
+    zavri_session();
+}
+
+void _RefrenyKontext::zaznamenaj_vysledok(bool uspech) {
+    if (uspech) {
+        po_sebe_zlyhani = 0;
+        return;
+    }
+    ++po_sebe_zlyhani;
+    if (po_sebe_zlyhani >= MAX_PO_SEBE_ZLYHANI_STAHOVANIA) {
+        predcasne_ukoncene = true;
+        throw _PredcasneUkoncenieStahovania(
+            QStringLiteral("%1 sťahovaní za sebou zlyhalo – server pravdepodobne neodpovedá.").arg(po_sebe_zlyhani));
+    }
+}
+
+SpracujSlot _RefrenyKontext::vytvor_spracuj_slot(int celkovo, bool pocitaj_datumy_nezistene) {
+    SpracujSlot krok = _vytvor_spracuj_slot(
+        pocitadlo, chybne_kody, [this] { return aktualny_subor; }, celkovo, progress_callback,
+        [this](bool uspech) { zaznamenaj_vysledok(uspech); }, [this](Datum d) { return stiahni_refreny(d); });
+    if (!pocitaj_datumy_nezistene) return krok;
+    return [this, krok = std::move(krok)](const QString& stitok, std::optional<Datum> d) {
+        if (!d) ++datumy_nezistene;
+        return krok(stitok, d);
+    };
+}
+
+void _RefrenyKontext::zalohuj_kody(const QStringList& kody) {
+    backup.zalohuj_zoznam(kody);
+}
+
+QString _RefrenyKontext::zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac) {
+    return zapis_obsah(kod, QLatin1Char('\n') + bloky.join(oddelovac) + QLatin1Char('\n'));
+}
+
+QString _RefrenyKontext::zapis_obsah(const QString& kod, const QString& obsah) {
+    const QString cesta = QDir(vystup).filePath(kod + QStringLiteral(".txt"));
+    _zapis_text_atomicky(cesta, obsah, QStringLiteral("utf-8"));
+    zapisane.append(cesta);
+    return cesta;
+}
+
+void _RefrenyKontext::progress(const QString& sprava, std::optional<int> aktualny, std::optional<int> spolu) {
+    update_progress(progress_callback, sprava, aktualny, spolu);
+}
+
+void _RefrenyKontext::zavri_session() {
+    try {
+        session.reset();
+    } catch (...) {
+        // closing never matters to the batch
+    }
+}
+
+void _RefrenyKontext::over_zastavenie() {
+    if (m_volby.zastavenie.stop_requested()) {
+        predcasne_ukoncene = true;
+        throw _PredcasneUkoncenieStahovania(QStringLiteral("sťahovanie bolo zastavené."));
+    }
+}
+
+QStringList _RefrenyKontext::stiahni_refreny(Datum d) {
+    over_zastavenie();
+    const QStringList refreny =
+        m_volby.stahovac ? m_volby.stahovac(d) : _stiahni_refreny_dna(d, session.get(), m_volby.stahovanie);
+    if (m_volby.pauza_s > 0) {
+        // The pause ends early when a stop is requested.
+        std::mutex m;
+        std::condition_variable_any cv;
+        std::unique_lock zamok(m);
+        cv.wait_for(zamok, m_volby.zastavenie, std::chrono::duration<double>(m_volby.pauza_s), [] { return false; });
+    }
+    over_zastavenie();
+    return refreny;
+}
+
+void _RefrenyKontext::pridaj_chybny_kod(const QString& kod) {
+    if (!chybne_kody.contains(kod)) chybne_kody.append(kod);
+}
+
+void _RefrenyKontext::pridaj_preskoceny_kod(const QString& kod) {
+    if (!preskocene_kody.contains(kod)) preskocene_kody.append(kod);
+}
+
+std::variant<std::unique_ptr<_RefrenyKontext>, VysledokRefrenov> _priprav_kontext_alebo_vrat_chybu(
+    int rok, const QString& vystup, const QString& backup_prefix, ProgressCallback progress_callback,
+    const QString& log_text, VolbyRefrenov volby) {
+    if (!chybaju_kniznice_pre_stahovanie().isEmpty()) {
+        log_info(log_text);
+        return zlyhanie_refrenov();
+    }
+    return std::make_unique<_RefrenyKontext>(rok, vystup, backup_prefix, std::move(progress_callback), std::move(volby));
+}
+
+}  // namespace tobrin
