@@ -277,6 +277,23 @@ SpracujSlot _RefrenyKontext::vytvor_spracuj_slot(int celkovo, bool pocitaj_datum
 
 void _RefrenyKontext::zalohuj_kody(const QStringList& kody) {
     backup.zalohuj_zoznam(kody);
+    odstran_zvysky_zapisu(kody);
+}
+
+void _RefrenyKontext::odstran_zvysky_zapisu(const QStringList& kody) {
+    // A write cut off by a killed process leaves its hidden temporary file; one older than a
+    // minute belongs to no write still running.
+    const QDir priecinok(vystup);
+    const QDateTime hranica = QDateTime::currentDateTime().addSecs(-60);
+    for (const QString& kod : kody) {
+        const QStringList mena = priecinok.entryList({QLatin1Char('.') + kod + QStringLiteral(".txt.*.tmp")},
+                                                     QDir::Files | QDir::Hidden);
+        for (const QString& meno : mena) {
+            const QString cesta = priecinok.filePath(meno);
+            if (QFileInfo(cesta).lastModified() < hranica && QFile::remove(cesta))
+                log_info(QStringLiteral("[LC-KBS] Odstránený zvyšok prerušeného zápisu: %1").arg(meno));
+        }
+    }
 }
 
 QString _RefrenyKontext::zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac) {

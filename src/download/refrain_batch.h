@@ -169,7 +169,9 @@ public:
     // The circuit breaker: throws _PredcasneUkoncenieStahovania on the fifth failure in a row.
     void zaznamenaj_vysledok(bool uspech);
     SpracujSlot vytvor_spracuj_slot(int celkovo, bool pocitaj_datumy_nezistene = false);
+    // Backs the codes' files up and removes stale temporary files of their interrupted writes.
     void zalohuj_kody(const QStringList& kody);
+    void odstran_zvysky_zapisu(const QStringList& kody);
     QString zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac = QStringLiteral("\n\n"));
     QString zapis_obsah(const QString& kod, const QString& obsah);
     void progress(const QString& sprava, std::optional<int> aktualny, std::optional<int> spolu);

@@ -664,6 +664,8 @@ VysledokRefrenov stiahni_vianocne_sviatky_pre_rok(int rok, const QString& vystup
                                 const std::vector<std::pair<Datum, QString>>& dni) {
             k.aktualny_subor = kod;
             k.progress(sprava, poz, celkovo);
+            // No day at all would only blank the file.
+            if (dni.empty()) return;
             k.zalohuj_kody({kod});
             const KompilovanyUsek usek = _zostav_text_kompilovaneho_useku(
                 dni, [&k](bool ok) { k.zaznamenaj_vysledok(ok); }, [&k](Datum d) { return k.stiahni_refreny(d); });

@@ -194,7 +194,9 @@ TEST(RefrenyDatumy, CelebrationDatesAsKeptInTheYear) {
         SCOPED_TRACE(std::string(p.kod) + " " + std::to_string(p.rok));
         const auto d = _zistí_datum_sviatku(QString::fromLatin1(p.kod), p.rok);
         ASSERT_EQ(d.has_value(), p.datum.has_value());
-        if (d) EXPECT_EQ(format_iso(*d), format_iso(*p.datum));
+        if (d) {
+            EXPECT_EQ(format_iso(*d), format_iso(*p.datum));
+        }
     }
 }
 
@@ -494,6 +496,23 @@ TEST_F(Refreny, StopRequestEndsTheBatchLikeTheBreaker) {
     EXPECT_LT(cas.elapsed(), 30000);
     EXPECT_EQ(w.celkovo, 1);
     EXPECT_TRUE(w.subory.isEmpty());
+}
+
+TEST_F(Refreny, StaleTemporaryFilesOfKilledWritesAreRemoved) {
+    const QString stary = cesta(QStringLiteral(".1AD.txt.Ab12Cd.tmp"));
+    const QString cerstvy = cesta(QStringLiteral(".2AD.txt.Ef34Gh.tmp"));
+    const QString cudzi = cesta(QStringLiteral(".piesen.txt.Ij56Kl.tmp"));
+    for (const QString& c : {stary, cerstvy, cudzi}) zapis(c, "polovica");
+    for (const QString& c : {stary, cudzi}) {
+        QFile f(c);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    }
+    const VysledokRefrenov v = kolekcia("adventne").funkcia(2025, dir.path(), {}, bez_siete());
+    EXPECT_TRUE(v.uspech);
+    EXPECT_FALSE(QFile::exists(stary));
+    EXPECT_TRUE(QFile::exists(cerstvy));  // may belong to a write still running
+    EXPECT_TRUE(QFile::exists(cudzi));    // not a file of this collection
 }
 
 TEST_F(Refreny, FailingProgressCallbackIsIgnored) {
