@@ -16,6 +16,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 namespace {
@@ -31,6 +33,13 @@ int najdi_vsetky_cezrocne(int rok) {
             najdene += _najdi_datum_cezrocneho_vs_dna(w, index, rok % 2, rok).has_value();
     }
     return najdene;
+}
+
+double cpu_deti_s() {
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 double ms(const QElapsedTimer& t) {
@@ -75,14 +84,15 @@ int main(int argc, char** argv) {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
+        const double cpu_pred = cpu_deti_s();
         QElapsedTimer t;
         t.start();
         p.start(cli, {QStringLiteral("refreny"), k.kluc, QStringLiteral("2025"), QStringLiteral("--priecinok"), dir.path(),
                       QStringLiteral("--zdroj"), server.base_url(), QStringLiteral("--pauza"), QStringLiteral("0")});
         const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         zlyhania += ok ? 0 : 1;
-        std::printf("(b) tobrin-cli refreny %-18s 2025 --pauza 0: %s wall %.2f s (target < 2 s)\n", qPrintable(k.kluc),
-                    ok ? "ok    " : "FAILED", ms(t) / 1000.0);
+        std::printf("(b) tobrin-cli refreny %-18s 2025 --pauza 0: %s wall %.2f s (target < 2 s), cpu %.2f s\n",
+                    qPrintable(k.kluc), ok ? "ok    " : "FAILED", ms(t) / 1000.0, cpu_deti_s() - cpu_pred);
     }
     std::printf("(b) pages served: %zu\n", server.poziadavky().size());
     return zlyhania == 0 ? 0 : 1;

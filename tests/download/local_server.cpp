@@ -23,6 +23,8 @@ struct LokalnyServer::Impl {
 
 LokalnyServer::LokalnyServer(Obsluha obsluha) : d(std::make_unique<Impl>()) {
     d->server.set_keep_alive_max_count(100);
+    // Headers and body leave in separate writes; without this each answer waits for a delayed ACK.
+    d->server.set_tcp_nodelay(true);
     d->server.Get(".*", [this, obsluha](const httplib::Request& req, httplib::Response& res) {
         ZaznamPoziadavky z;
         z.cesta = req.path;
