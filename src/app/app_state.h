@@ -63,7 +63,6 @@ struct AppState {
     Nastavenia nastavenia;
     // Title fading: the hand-added key default_use_fade, read once at start.
     bool default_use_fade = true;
-    QString aktualna_liturgicka_cast;
 
     // Current song.
     QString aktualne_cislo_piesne = QStringLiteral("000");

@@ -105,12 +105,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     QCoreApplication::processEvents();
     s_.initializing = false;
     aktualizovat_vzhlad();
-    guarded(QStringLiteral("ControlApp: prázdna projekcia"), [this] {
-        if (s_.projection_window) {
-            s_.projection_window->update_text(QString());
-            s_.projection_window->update_title(QString());
-        }
-    });
+    projekcia_->vyprazdni_projekciu();
     master->on_geometry_changed = [this] {
         if (s_.initializing) return;
         _naplanuj_debounced_zapis(s_._main_geom_after_id, [this] { _uloz_geometriu_hlavneho_okna(); },
@@ -147,20 +142,15 @@ void ControlApp::zrusit_startovacie_akcie() {
 }
 
 void ControlApp::_shutdown_executor() {
-    try {
-        s_._closing = true;
-        if (s_._download_executor) s_._download_executor->shutdown();
-    } catch (...) {
-    }
+    s_._closing = true;
+    if (s_._download_executor) s_._download_executor->shutdown();
 }
 
 std::function<void()> ControlApp::_vytvor_on_close_handler(QWidget* top, std::function<void(int, int)> on_close_callback) {
     QPointer<QWidget> okno(top);
     return [okno, cb = std::move(on_close_callback)] {
-        try {
-            if (okno && cb) cb(okno->width(), okno->height());
-        } catch (...) {
-        }
+        if (okno && cb)
+            guarded(QStringLiteral("zatvorenie okna: uloženie veľkosti"), [&] { cb(okno->width(), okno->height()); });
         if (okno) okno->deleteLater();
     };
 }
@@ -225,7 +215,7 @@ void ControlApp::update_live_preview(const QString& text) {
     nahlad_->update_live_preview(text);
 }
 
-// Windows of later work: the menu entries exist and open nothing yet.
+// Operations of the toolbar's menu entries; an empty body opens nothing.
 void ControlApp::zobrazit_nastavenia() {
     nastavenia_okno_->zobrazit_nastavenia();
 }

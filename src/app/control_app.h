@@ -70,7 +70,8 @@ public:
     // Cancels the start-up actions (the exit confirmation does this first).
     void zrusit_startovacie_akcie();
 
-    // Windows of later work; until they exist these entries open nothing.
+    // The toolbar's menu entries (MainWindow::_vytvor_toolbar connects each to one of these);
+    // an entry whose window is not built yet has an empty body here.
     void zobrazit_nastavenia();
     void open_direktorium();
     void open_slavnosti();

@@ -137,7 +137,7 @@ void MainWindow::vytvorit_gui() {
     hlavny->addWidget(s_.status_bar_frame);
     aktualizovat_status_bar();
 
-    // Live preview box (its rendering comes with the preview work).
+    // Live preview box in the lower right corner, over the panels.
     s_.preview_container = new QFrame(m);
     s_.preview_container->setObjectName(QStringLiteral("preview_container"));
     s_.preview_container->setFixedSize(350, 160);
@@ -245,9 +245,8 @@ QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
     QStringList filtre;
     for (const auto& f : obdobie_subory()) filtre << f.nazov;
     s_.filter_menu->nastav_polozky(filtre, [this](const QString& f) { app_.piesne().filtrovat_subory(f); });
-    if (!guarded(QStringLiteral("Pridanie oddeľovača do filter_menu zlyhalo"),
-                 [&] { s_.filter_menu->pridaj_oddelovac_pred(FILTER_MODLITBY); })) {
-    }
+    guarded(QStringLiteral("Pridanie oddeľovača do filter_menu zlyhalo"),
+            [&] { s_.filter_menu->pridaj_oddelovac_pred(FILTER_MODLITBY); });
     l->addWidget(s_.filter_menu);
     l->addSpacing(10);
 
@@ -360,7 +359,6 @@ void MainWindow::aktualizovat_info_liturgickeho_roka(const std::optional<QString
         if (rok.isEmpty()) rok = s_.nastavenia.liturgical_year;
         if (rok.isEmpty()) rok = vypocitaj_liturgicky_rok();
         const QString cast = vypocitaj_aktualnu_liturgicku_cast();
-        s_.aktualna_liturgicka_cast = QStringLiteral("Aktuálna liturgická časť:\n") + cast;
         if (!s_.master) return;
         CasoveVztahyTitulku vztahy;
         try {
@@ -431,7 +429,8 @@ void MainWindow::vyber_zo_zoznamu_piesni() {
         reset_ui();
         const int oddel = text.indexOf(QStringLiteral(" - "));
         const QString cislo = oddel >= 0 ? text.left(oddel) : text;
-        app_.strofy().nacitat_piesne(cislo, false);
+        if (const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, cislo, Hladanie::AjPodlaMena))
+            app_.strofy().nacitat_piesne(*piesen, false, cislo);
         app_.piesne().aktualizuj_popis(cislo);
         if (s_.manual_entry) s_.manual_entry->setText(format_cislo_piesne_pre_vstup(cislo));
         app_.piesne().nastav_subor_menu(SUBOR_MENU_PRAZDNE);
@@ -508,12 +507,7 @@ void MainWindow::aktualizovat_vzhlad() {
     guarded(QStringLiteral("aktualizovat_vzhlad: zvýraznenie"), [&] {
         if (s_.is_text_visible) app_.strofy().oznac_aktualnu_strofu_v_obsahu();
     });
-    guarded(QStringLiteral("aktualizovat_vzhlad: prázdna projekcia"), [&] {
-        if (!s_.is_text_visible && s_.projection_window) {
-            s_.projection_window->update_text(QString());
-            s_.projection_window->update_title(QString());
-        }
-    });
+    if (!s_.is_text_visible) app_.projekcia().vyprazdni_projekciu();
 }
 
 }  // namespace tobrin

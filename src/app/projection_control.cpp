@@ -8,7 +8,6 @@
 #include "projection/projection_window.h"
 #include "songs/song_library.h"
 
-#include <QRegularExpression>
 
 namespace tobrin {
 
@@ -17,6 +16,14 @@ ProjectionControl::ProjectionControl(ControlApp& app) : app_(app), s_(app.state(
 void ProjectionControl::set_projection_indicator(bool active) {
     if (s_.indikator_ziarovka)
         s_.indikator_ziarovka->nastav_farbu(active ? QColor(0x00, 0xcc, 0x00) : QColor(0x88, 0x88, 0x88));
+}
+
+void ProjectionControl::vyprazdni_projekciu() {
+    guarded(QStringLiteral("vyprazdni_projekciu"), [&] {
+        if (!s_.projection_window) return;
+        s_.projection_window->update_text(QString());
+        s_.projection_window->update_title(QString());
+    });
 }
 
 void ProjectionControl::zapni_projekciu() {
@@ -31,12 +38,7 @@ void ProjectionControl::zapni_projekciu() {
 
 void ProjectionControl::vypni_projekciu() {
     s_.is_text_visible = false;
-    guarded(QStringLiteral("vypni_projekciu: projekčné okno"), [&] {
-        if (s_.projection_window) {
-            s_.projection_window->update_text(QString());
-            s_.projection_window->update_title(QString());
-        }
-    });
+    vyprazdni_projekciu();
     guarded(QStringLiteral("vypni_projekciu: indikátor"), [&] { set_projection_indicator(false); });
     guarded(QStringLiteral("vypni_projekciu: náhľad"), [&] {
         if (s_.live_preview_label) {
@@ -47,51 +49,34 @@ void ProjectionControl::vypni_projekciu() {
 }
 
 void ProjectionControl::enter_aktivuj_projekciu() {
-    const QString raw = s_.manual_entry ? s_.manual_entry->text().trimmed() : QString();
-    QString clean = raw;
-    clean.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
-
     if (s_.is_text_visible) {
         vypni_projekciu();
         return;
     }
-    const QString hlavny = s_.nastavenia.song_folder;
-    QString meno;
-    bool napisane = false;
-    if (!clean.isEmpty()) {
-        const auto najdene = najdi_subor_podla_prefixu(hlavny, s_.filter_var, clean);
-        if (!najdene) {
-            app_.dialogy().error(s_.master, TITUL_NENAJDENE,
-                                 QStringLiteral("Súbor '") + raw + QStringLiteral("' neexistuje v priečinku piesní."));
-            return;
-        }
-        meno = stem_suboru(*najdene);
-        napisane = true;
-    } else if (!s_.subor_var.isEmpty() && s_.subor_var != SUBOR_MENU_PRAZDNE) {
-        const auto najdene = najdi_subor_podla_prefixu(hlavny, s_.filter_var, s_.subor_var);
-        if (!najdene) {
-            app_.dialogy().error(s_.master, TITUL_NENAJDENE,
-                                 QStringLiteral("Súbor '") + s_.subor_var +
-                                     QStringLiteral("' neexistuje v priečinku piesní."));
-            return;
-        }
-        meno = stem_suboru(*najdene);
-    } else {
+    const QString napisane = s_.manual_entry ? s_.manual_entry->text().trimmed() : QString();
+    const bool z_menu = napisane.isEmpty() && !s_.subor_var.isEmpty() && s_.subor_var != SUBOR_MENU_PRAZDNE;
+    if (napisane.isEmpty() && !z_menu) {
         guarded(QStringLiteral("enter_aktivuj_projekciu: popis"),
                 [&] { app_.piesne().aktualizuj_popis(s_.nazov_piesne); });
         return;
     }
+    const QString hladane = z_menu ? s_.subor_var : napisane;
+    const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, hladane);
+    if (!piesen) {
+        app_.dialogy().error(s_.master, TITUL_NENAJDENE, sprava_nenajdene_manualne(hladane));
+        return;
+    }
 
-    guarded(QStringLiteral("enter_aktivuj_projekciu: načítanie"), [&] { app_.strofy().nacitat_piesne(meno, true); });
+    guarded(QStringLiteral("enter_aktivuj_projekciu: načítanie"), [&] { app_.strofy().nacitat_piesne(*piesen, true); });
     guarded(QStringLiteral("enter_aktivuj_projekciu: zapnutie"), [&] { zapni_projekciu(); });
-    if (napisane) {
+    if (!z_menu) {
         guarded(QStringLiteral("enter_aktivuj_projekciu: menu"), [&] {
             app_.piesne().nastav_subor_menu(SUBOR_MENU_PRAZDNE);
             if (s_.popis_label) s_.popis_label->clear();
             if (s_.direktorium_label) s_.direktorium_label->clear();
         });
     }
-    guarded(QStringLiteral("enter_aktivuj_projekciu: popis"), [&] { app_.piesne().aktualizuj_popis(meno); });
+    guarded(QStringLiteral("enter_aktivuj_projekciu: popis"), [&] { app_.piesne().aktualizuj_popis(piesen->stem); });
 }
 
 bool ProjectionControl::clear_screen(bool v_poli_cisla) {
@@ -99,12 +84,9 @@ bool ProjectionControl::clear_screen(bool v_poli_cisla) {
     s_.is_text_visible = false;
     s_.aktualne_strofy.clear();
     s_.nazov_piesne.clear();
-    guarded(QStringLiteral("clear_screen: projekčné okno"), [&] {
-        if (s_.projection_window) {
-            s_.projection_window->update_text(QString());
-            s_.projection_window->update_title(QString());
-            s_.projection_window->update_style(BACKGROUND_COLOR);
-        }
+    vyprazdni_projekciu();
+    guarded(QStringLiteral("clear_screen: pozadie projekcie"), [&] {
+        if (s_.projection_window) s_.projection_window->update_style(BACKGROUND_COLOR);
     });
     guarded(QStringLiteral("clear_screen: indikátor a náhľad"), [&] {
         set_projection_indicator(false);

@@ -18,6 +18,8 @@ public:
     // field, where "c" is an ordinary letter. Returns whether the key was consumed.
     bool clear_screen(bool v_poli_cisla = false);
     void set_projection_indicator(bool active);
+    // Empty text and title on the congregation's screen; the one place that blanks it.
+    void vyprazdni_projekciu();
 
 private:
     ControlApp& app_;

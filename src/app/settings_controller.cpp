@@ -19,13 +19,8 @@ namespace tobrin {
 SettingsController::SettingsController(ControlApp& app) : app_(app), s_(app.state()) {}
 
 QString SettingsController::_farba_textu_pre_projekciu(const QString& base_color) const {
-    try {
-        return tobrin::_farba_textu_pre_projekciu(base_color, s_.nastavenia.pouzit_modru_farbu_pri_veceradle,
-                                                  s_.filter_var);
-    } catch (...) {
-        log_exception(QStringLiteral("_farba_textu_pre_projekciu: chyba pri vyhodnocovaní filtra Večeradlo"));
-        return base_color;
-    }
+    return tobrin::_farba_textu_pre_projekciu(base_color, s_.nastavenia.pouzit_modru_farbu_pri_veceradle,
+                                              s_.filter_var);
 }
 
 void SettingsController::nacitat_nastavenia() {
@@ -38,11 +33,7 @@ void SettingsController::nacitat_nastavenia() {
         VysledokNacitaniaConfigu r = nacitaj_config(c.CONFIG_FILE_PATH, k);
         if (r.song_folder_fallback_info) nastav_song_folder_fallback_info(r.song_folder_fallback_info);
         treba_ulozit = r.treba_ulozit;
-        try {
-            aplikuj(r.hodnoty);
-        } catch (...) {
-            log_exception(QStringLiteral("nacitat_nastavenia: chyba pri aplikovaní hodnôt do GUI"));
-        }
+        guarded(QStringLiteral("nacitat_nastavenia: chyba pri aplikovaní hodnôt do GUI"), [&] { aplikuj(r.hodnoty); });
         if (r.chybajuce_kluce.contains(QStringLiteral("preferred_monitor_index"))) _zvol_predvoleny_monitor();
         config_ = r.config;
         s_.default_use_fade = default_use_fade(r.config);

@@ -83,13 +83,11 @@ void SongFilesController::nacitat_podla_menu(const QString& polozka) {
         if (s_.popis_label) s_.popis_label->clear();
         if (s_.direktorium_label) s_.direktorium_label->clear();
     } else {
-        QString meno = polozka;
-        guarded(QStringLiteral("nacitat_podla_menu: vyhľadávanie"), [&] {
-            if (const auto f = najdi_subor_podla_prefixu(s_.nastavenia.song_folder, s_.filter_var, polozka))
-                meno = stem_suboru(*f);
-        });
-        guarded(QStringLiteral("nacitat_podla_menu: kritická chyba načítania textu (") + meno + QLatin1Char(')'),
-                [&] { app_.strofy().nacitat_piesne(meno, false); });
+        const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, polozka, Hladanie::AjPodlaMena);
+        const QString meno = piesen ? piesen->stem : polozka;
+        if (piesen)
+            guarded(QStringLiteral("nacitat_podla_menu: kritická chyba načítania textu (") + meno + QLatin1Char(')'),
+                    [&] { app_.strofy().nacitat_piesne(*piesen, false); });
         guarded(QStringLiteral("nacitat_podla_menu: popis"), [&] {
             const QString popis = text_popisu(meno);
             if (s_.popis_label) s_.popis_label->setText(popis.isEmpty() ? meno : popis);
@@ -136,10 +134,10 @@ void SongFilesController::auto_nacitanie_suboru() {
             zobraz_hlavicku_zoznamu();
             if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
         });
-        guarded(QStringLiteral("auto_nacitanie_suboru: načítanie"), [&] { app_.strofy().nacitat_piesne(a.stem, false); });
+        guarded(QStringLiteral("auto_nacitanie_suboru: načítanie"), [&] { app_.strofy().nacitat_piesne(a.piesen, false); });
         guarded(QStringLiteral("auto_nacitanie_suboru: popis"), [&] {
-            aktualizuj_popis(a.stem);
-            _aktualizuj_direktorium_pre_subor(a.stem);
+            aktualizuj_popis(a.piesen.stem);
+            _aktualizuj_direktorium_pre_subor(a.piesen.stem);
         });
         return;
     }
@@ -163,11 +161,11 @@ void SongFilesController::manual_entry_enter() {
         app_.projekcia().vypni_projekciu();
         return;
     case EnterVPoli::Akcia::NacitajAProjektuj:
-        guarded(QStringLiteral("manual_entry_enter: načítanie"), [&] { app_.strofy().nacitat_piesne(e.stem, true); });
+        guarded(QStringLiteral("manual_entry_enter: načítanie"), [&] { app_.strofy().nacitat_piesne(e.piesen, true); });
         guarded(QStringLiteral("manual_entry_enter: zapnutie"), [&] { app_.projekcia().zapni_projekciu(); });
         guarded(QStringLiteral("manual_entry_enter: popis"), [&] {
-            aktualizuj_popis(e.stem);
-            _aktualizuj_direktorium_pre_subor(e.stem);
+            aktualizuj_popis(e.piesen.stem);
+            _aktualizuj_direktorium_pre_subor(e.piesen.stem);
         });
         return;
     }
@@ -176,16 +174,16 @@ void SongFilesController::manual_entry_enter() {
 void SongFilesController::skus_manualne_nacitanie() {
     const QString text = s_.manual_entry ? s_.manual_entry->text().trimmed() : QString();
     if (normalize_alnum(text).isEmpty()) return;
-    const auto f = najdi_subor_podla_prefixu(s_.nastavenia.song_folder, s_.filter_var, text);
-    if (!f) {
+    const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, text);
+    if (!piesen) {
         app_.dialogy().info(s_.master, TITUL_NENAJDENE, sprava_nenajdene_manualne(text));
         return;
     }
-    const QString stem = stem_suboru(*f);
+    const QString& stem = piesen->stem;
     const QString popis = text_popisu(stem);
     if (s_.popis_label) s_.popis_label->setText(popis);
     if (popis.isEmpty() && s_.direktorium_label) s_.direktorium_label->clear();
-    guarded(QStringLiteral("skus_manualne_nacitanie: načítanie"), [&] { app_.strofy().nacitat_piesne(stem, false); });
+    guarded(QStringLiteral("skus_manualne_nacitanie: načítanie"), [&] { app_.strofy().nacitat_piesne(*piesen, false); });
     _aktualizuj_direktorium_pre_subor(stem);
 }
 

@@ -27,11 +27,13 @@ std::pair<int, int> StanzaController::ziskaj_aktualnu_a_celkovu() const {
     return tobrin::ziskaj_aktualnu_a_celkovu(s_.aktualne_strofy, s_.aktualny_index_strofa);
 }
 
-void StanzaController::nacitat_piesne(const QString& nazov, bool zobrazit_na_projekcii) {
+void StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit_na_projekcii,
+                                      const QString& nazov_piesne) {
+    const QString nazov = nazov_piesne.isEmpty() ? piesen.stem : nazov_piesne;
     const bool ta_ista = !nazov.isEmpty() && nazov == s_.nazov_piesne;
     const int zapamatany = ta_ista ? s_.aktualny_index_strofa : 0;
 
-    const VysledokNacitaniaPiesne v = nacitaj_piesen(s_.nastavenia.song_folder, s_.filter_var, nazov);
+    const VysledokNacitaniaPiesne v = nacitaj_piesen(piesen);
     if (!v.ok() || !v.piesen) return;  // the previous song stays; the library logged why
     const NacitanaPiesen& p = *v.piesen;
 
@@ -60,10 +62,7 @@ void StanzaController::nacitat_piesne(const QString& nazov, bool zobrazit_na_pro
         if (zobrazit_na_projekcii) {
             app_.projekcia().set_projection_indicator(true);
         } else {
-            if (s_.projection_window) {
-                s_.projection_window->update_text(QString());
-                s_.projection_window->update_title(QString());
-            }
+            app_.projekcia().vyprazdni_projekciu();
             app_.projekcia().set_projection_indicator(false);
         }
     });

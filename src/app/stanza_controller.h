@@ -1,6 +1,8 @@
 #pragma once
 // The loaded song on screen: loading, stepping through stanzas, the stanza panel, the
 // highlight in the file-content view and the state label.
+#include "songs/song_library.h"
+
 #include <QFont>
 #include <QTextEdit>
 #include <QString>
@@ -16,7 +18,9 @@ class StanzaController {
 public:
     explicit StanzaController(ControlApp& app);
 
-    void nacitat_piesne(const QString& nazov_suboru, bool zobrazit_na_projekcii = false);
+    // Loads the resolved file; `nazov`: the name the song goes by (nazov_piesne), empty for its stem.
+    void nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit_na_projekcii = false,
+                        const QString& nazov = QString());
     // +1 forward, -1 back; no wrap-around.
     void posun_strofu(int direction);
     void zobraz_aktualnu_strofu();

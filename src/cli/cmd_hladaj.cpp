@@ -14,12 +14,12 @@ int prikaz_hladaj(const QStringList& args) {
         chyba(QStringLiteral("Priečinok piesní neexistuje: %1\n").arg(a->priecinok));
         return 1;
     }
-    const auto najdeny = najdi_subor_podla_prefixu(a->priecinok, a->filter, a->text);
+    const auto najdeny = najdi_piesen(a->priecinok, a->filter, a->text);
     if (!najdeny) {
         chyba(QStringLiteral("Súbor „%1“ sa v priečinku piesní nenašiel.\n").arg(a->text));
         return 1;
     }
-    vypis(*najdeny + QLatin1Char('\n'));
+    vypis(najdeny->relativna + QLatin1Char('\n'));
     return 0;
 }
 

@@ -26,21 +26,21 @@ int prikaz_strofy(const QStringList& args) {
         chyba(QStringLiteral("Priečinok piesní neexistuje: %1\n").arg(a->priecinok));
         return 1;
     }
-    // As the song-number field: the key of the trimmed text finds the file, its stem is loaded.
+    // As the song-number field: the trimmed text finds the file, which is loaded as found.
     const QString kluc = normalize_alnum(a->text.trimmed());
-    const auto najdeny = kluc.isEmpty() ? std::nullopt : najdi_subor_podla_prefixu(a->priecinok, a->filter, kluc);
+    const auto najdeny = najdi_piesen(a->priecinok, a->filter, kluc);
     if (!najdeny) {
         chyba(QStringLiteral("Súbor „%1“ sa v priečinku piesní nenašiel.\n").arg(a->text));
         return 1;
     }
-    const QString stem = stem_suboru(*najdeny);
-    const VysledokNacitaniaPiesne v = nacitaj_piesen(a->priecinok, a->filter, stem);
+    const QString& stem = najdeny->stem;
+    const VysledokNacitaniaPiesne v = nacitaj_piesen(*najdeny);
     if (!v.ok()) {
         if (v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie) {
             chyba(QStringLiteral("Súbor %1 sa nedá prečítať: nie je v kódovaní UTF-8 ani Windows-1250.\n")
-                      .arg(*najdeny));
+                      .arg(najdeny->relativna));
         } else {
-            chyba(QStringLiteral("Súbor %1 sa nepodarilo načítať.\n").arg(*najdeny));
+            chyba(QStringLiteral("Súbor %1 sa nepodarilo načítať.\n").arg(najdeny->relativna));
         }
         return 1;
     }

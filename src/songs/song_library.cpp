@@ -258,15 +258,19 @@ ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter) {
     return z;
 }
 
-std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QString& filter,
-                                                 const QString& prefix) {
-    if (prefix.isEmpty()) return std::nullopt;
-    const QString p = normalize_alnum(prefix);
-    if (p.isEmpty() || !je_priecinok(hlavny)) return std::nullopt;
+namespace {
 
-    // Ordered key -> file map; the first file seen for a key keeps it. The relative path is
-    // made only for the file returned.
-    std::vector<std::pair<QString, QString>> mapa;  // (key, absolute path)
+// The prefix search over the filter's folders, listed once; `aj_podla_mena` adds the load's
+// second step (the first file whose name, lower-cased, starts with the lower-cased text).
+std::optional<OdkazNaPiesen> vyries(const QString& hlavny, const QString& filter, const QString& text,
+                                    bool aj_podla_mena) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const QString p = normalize_alnum(text);
+    if (!je_priecinok(hlavny)) return std::nullopt;
+
+    // Every file in search order; the key map keeps the first file seen for a key.
+    std::vector<detail::SuborPriecinka> subory;
+    std::vector<std::pair<QString, qsizetype>> mapa;  // (key, index into subory)
     QHash<QString, qsizetype> index;
     QString hlavny_abs;
     try {
@@ -274,9 +278,10 @@ std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QS
         for (const QString& priecinok : _priecinky_pre_hladanie(hlavny, filter)) {
             for (auto& s : txt_subory(priecinok)) {
                 QString kluc = normalize_alnum(stem_mena(s.meno));
+                subory.push_back(std::move(s));
                 if (kluc.isEmpty() || index.contains(kluc)) continue;
                 index.insert(kluc, static_cast<qsizetype>(mapa.size()));
-                mapa.emplace_back(std::move(kluc), std::move(s.cesta));
+                mapa.emplace_back(std::move(kluc), static_cast<qsizetype>(subory.size()) - 1);
             }
         }
     } catch (...) {
@@ -284,35 +289,59 @@ std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QS
         return std::nullopt;
     }
 
-    auto vysledok = [&](const QString& cesta) { return relativne_k_hlavnemu(hlavny_abs, cesta); };
-    auto podla_kluca = [&](const QString& k) -> std::optional<QString> {
+    auto odkaz = [&](qsizetype i) -> std::optional<OdkazNaPiesen> {
+        const auto& s = subory[static_cast<size_t>(i)];
+        return OdkazNaPiesen{relativne_k_hlavnemu(hlavny_abs, s.cesta), s.cesta, stem_mena(s.meno)};
+    };
+    auto podla_kluca = [&](const QString& k) -> std::optional<OdkazNaPiesen> {
         const auto it = index.constFind(k);
         if (it == index.constEnd()) return std::nullopt;
-        return vysledok(mapa[static_cast<size_t>(*it)].second);
+        return odkaz(mapa[static_cast<size_t>(*it)].second);
     };
-    auto prvy = [&](auto&& podmienka) -> std::optional<QString> {
-        for (const auto& [k, cesta] : mapa) {
-            if (podmienka(k)) return vysledok(cesta);
+    auto prvy = [&](auto&& podmienka) -> std::optional<OdkazNaPiesen> {
+        for (const auto& [k, i] : mapa) {
+            if (podmienka(k)) return odkaz(i);
         }
         return std::nullopt;
     };
 
-    if (auto f = podla_kluca(p)) return f;
-    if (su_len_cislice(p)) {
-        QString kratke = bez_uvodnych_nul(p);
-        if (kratke.isEmpty()) kratke = QStringLiteral("0");
-        const QString doplnene = kratke.rightJustified(3, QLatin1Char('0'));
-        if (auto f = podla_kluca(doplnene)) return f;
-        if (auto f = podla_kluca(kratke)) return f;
-        if (auto f = prvy([&](const QString& k) { return k.startsWith(doplnene); })) return f;
+    if (!p.isEmpty()) {
+        if (auto f = podla_kluca(p)) return f;
+        if (su_len_cislice(p)) {
+            QString kratke = bez_uvodnych_nul(p);
+            if (kratke.isEmpty()) kratke = QStringLiteral("0");
+            const QString doplnene = kratke.rightJustified(3, QLatin1Char('0'));
+            if (auto f = podla_kluca(doplnene)) return f;
+            if (auto f = podla_kluca(kratke)) return f;
+            if (auto f = prvy([&](const QString& k) { return k.startsWith(doplnene); })) return f;
+        }
+        if (auto f = prvy([&](const QString& k) { return k.startsWith(p); })) return f;
+        if (auto f = prvy([&](const QString& k) { return k.contains(p); })) return f;
+        const QString q = bez_uvodnych_nul(p);
+        if (!q.isEmpty()) {
+            if (auto f = prvy([&](const QString& k) { return bez_uvodnych_nul(k).startsWith(q); })) return f;
+        }
     }
-    if (auto f = prvy([&](const QString& k) { return k.startsWith(p); })) return f;
-    if (auto f = prvy([&](const QString& k) { return k.contains(p); })) return f;
-    const QString q = bez_uvodnych_nul(p);
-    if (!q.isEmpty()) {
-        if (auto f = prvy([&](const QString& k) { return bez_uvodnych_nul(k).startsWith(q); })) return f;
+    if (aj_podla_mena) {
+        const QString hladane = text.toLower();
+        for (qsizetype i = 0; i < static_cast<qsizetype>(subory.size()); ++i)
+            if (subory[static_cast<size_t>(i)].meno.toLower().startsWith(hladane)) return odkaz(i);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OdkazNaPiesen> najdi_piesen(const QString& hlavny, const QString& filter, const QString& text,
+                                          Hladanie hladanie) {
+    return vyries(hlavny, filter, text, hladanie == Hladanie::AjPodlaMena);
+}
+
+std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QString& filter,
+                                                 const QString& prefix) {
+    const auto o = vyries(hlavny, filter, prefix, false);
+    if (!o) return std::nullopt;
+    return o->relativna;
 }
 
 QString absolutna_cesta(const QString& hlavny, const QString& relativna) {
@@ -358,13 +387,13 @@ AutoNacitanie rozhodni_auto_nacitanie(const QString& hlavny, const QString& filt
                                                             : AutoNacitanie::Akcia::Nic;
         return r;
     }
-    const auto najdeny = najdi_subor_podla_prefixu(hlavny, filter, kluc);
+    const auto najdeny = najdi_piesen(hlavny, filter, kluc);
     if (!najdeny) {
         r.akcia = AutoNacitanie::Akcia::Vylozit;
         return r;
     }
-    r.stem = stem_suboru(*najdeny);
-    r.akcia = r.stem == nazov_piesne ? AutoNacitanie::Akcia::Nic : AutoNacitanie::Akcia::Nacitat;
+    r.piesen = *najdeny;
+    r.akcia = r.piesen.stem == nazov_piesne ? AutoNacitanie::Akcia::Nic : AutoNacitanie::Akcia::Nacitat;
     return r;
 }
 
@@ -378,13 +407,13 @@ EnterVPoli rozhodni_enter(const QString& hlavny, const QString& filter, const QS
     }
     const QString kluc = normalize_alnum(text);
     if (kluc.isEmpty()) return r;
-    const auto najdeny = najdi_subor_podla_prefixu(hlavny, filter, kluc);
+    const auto najdeny = najdi_piesen(hlavny, filter, kluc);
     if (!najdeny) {
         r.akcia = EnterVPoli::Akcia::Nenajdene;
         r.hlasenie = Hlasenie{TITUL_NENAJDENE, sprava_nenajdene_enter(text)};
         return r;
     }
-    r.stem = stem_suboru(*najdeny);
+    r.piesen = *najdeny;
     r.akcia = is_text_visible ? EnterVPoli::Akcia::VypniProjekciu : EnterVPoli::Akcia::NacitajAProjektuj;
     return r;
 }

@@ -75,8 +75,24 @@ struct ZdrojFiltra {
 };
 ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter);
 
-// The prefix search: relative path to the main folder with "/" separators
-// (e.g. "Večeradlo/016.txt"), or nullopt.
+// A song file found for typed text, a menu entry or a number from the song list.
+struct OdkazNaPiesen {
+    QString relativna;  // to the main folder, "/" separators: "Večeradlo/016.txt"
+    QString cesta;      // absolute path
+    QString stem;       // "016"
+    bool operator==(const OdkazNaPiesen&) const = default;
+};
+
+// How far the resolver looks: the song-number field takes the prefix search alone; loading by
+// name also takes the first file whose name, lower-cased, starts with the lower-cased text.
+enum class Hladanie { Predponou, AjPodlaMena };
+
+// The one way from text to a song file: the prefix search over the filter's folders, each
+// folder listed once. nullopt when nothing matches or a folder cannot be read (logged).
+std::optional<OdkazNaPiesen> najdi_piesen(const QString& hlavny, const QString& filter, const QString& text,
+                                          Hladanie hladanie = Hladanie::Predponou);
+
+// The prefix search's relative path alone (e.g. "Večeradlo/016.txt"), or nullopt.
 std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QString& filter,
                                                  const QString& prefix);
 
@@ -91,7 +107,7 @@ bool ignoruje_auto_nacitanie(int qt_key);
 struct AutoNacitanie {
     enum class Akcia { Nic, Vylozit, Nacitat };
     Akcia akcia = Akcia::Nic;
-    QString stem;  // what to load (Nacitat)
+    OdkazNaPiesen piesen;  // what to load (Nacitat)
 };
 // `text_pola`: the song-number field's text; `subor_menu_hodnota`: the file menu's shown value.
 AutoNacitanie rozhodni_auto_nacitanie(const QString& hlavny, const QString& filter, const QString& text_pola,
@@ -101,7 +117,7 @@ AutoNacitanie rozhodni_auto_nacitanie(const QString& hlavny, const QString& filt
 struct EnterVPoli {
     enum class Akcia { AktivujProjekciu, Nic, Nenajdene, VypniProjekciu, NacitajAProjektuj };
     Akcia akcia = Akcia::Nic;
-    QString stem;
+    OdkazNaPiesen piesen;              // NacitajAProjektuj, VypniProjekciu
     std::optional<Hlasenie> hlasenie;  // Nenajdene
 };
 EnterVPoli rozhodni_enter(const QString& hlavny, const QString& filter, const QString& text_pola,

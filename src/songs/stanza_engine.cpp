@@ -119,45 +119,13 @@ std::optional<Zvyraznenie> najdi_zvyraznenie(const QString& obsah, const QString
 }
 
 VysledokNacitaniaPiesne nacitaj_piesen(const QString& hlavny, const QString& filter, const QString& nazov) {
+    if (const auto odkaz = najdi_piesen(hlavny, filter, nazov, Hladanie::AjPodlaMena)) return nacitaj_piesen(*odkaz);
+    return {};
+}
+
+VysledokNacitaniaPiesne nacitaj_piesen(const OdkazNaPiesen& odkaz) {
     VysledokNacitaniaPiesne vysledok;
-    // An empty name would match every file name by the fallback below.
-    if (nazov.trimmed().isEmpty()) return vysledok;
-
-    std::vector<detail::SuborPriecinka> kandidati;
-    try {
-        for (const QString& priecinok : _priecinky_pre_hladanie(hlavny, filter)) {
-            auto subory = detail::txt_subory(priecinok);
-            kandidati.insert(kandidati.end(), subory.begin(), subory.end());
-        }
-    } catch (...) {
-        log_exception(QStringLiteral("Chyba pri prístupe k priečinku s piesňami"));
-        vysledok.stav = VysledokNacitaniaPiesne::Stav::ChybaPriecinka;
-        return vysledok;
-    }
-
-    std::optional<QString> relativna;
-    try {
-        relativna = najdi_subor_podla_prefixu(hlavny, filter, nazov);
-    } catch (...) {
-        log_exception(QStringLiteral("Chyba pri vyhľadávaní súboru piesne"));
-        relativna.reset();
-    }
-    QString cesta;
-    if (relativna) {
-        cesta = absolutna_cesta(hlavny, *relativna);
-    } else {
-        const QString hladane = nazov.toLower();
-        for (const auto& k : kandidati) {
-            if (k.meno.toLower().startsWith(hladane)) {
-                cesta = k.cesta;
-                const QString rel = QDir(QDir(hlavny).absolutePath()).relativeFilePath(k.cesta);
-                relativna = rel.startsWith(QStringLiteral("..")) ? k.meno : rel;
-                break;
-            }
-        }
-    }
-    if (!relativna) return vysledok;
-
+    const QString& cesta = odkaz.cesta;
     const QString meno = QFileInfo(cesta).fileName();
     const CitanieSuboru c = precitaj_textovy_subor(cesta);
     if (c.stav == CitanieSuboru::Stav::NepodporovaneKodovanie) {
@@ -171,7 +139,7 @@ VysledokNacitaniaPiesne nacitaj_piesen(const QString& hlavny, const QString& fil
         return vysledok;
     }
     vysledok.stav = VysledokNacitaniaPiesne::Stav::Ok;
-    vysledok.piesen = NacitanaPiesen{*relativna, cesta, c.text, strofy_s_nultou(c.text)};
+    vysledok.piesen = NacitanaPiesen{odkaz.relativna, cesta, c.text, strofy_s_nultou(c.text)};
     return vysledok;
 }
 

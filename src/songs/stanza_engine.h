@@ -1,6 +1,8 @@
 #pragma once
 // A song file as stanzas: loading, splitting, position, display number, highlighting and the
 // stanza panel's font size. Widget-free: the control window shows what these return.
+#include "songs/song_library.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -55,15 +57,16 @@ struct NacitanaPiesen {
 };
 
 struct VysledokNacitaniaPiesne {
-    enum class Stav { Ok, Nenajdene, ChybaPriecinka, NepodporovaneKodovanie, ChybaCitania };
+    enum class Stav { Ok, Nenajdene, NepodporovaneKodovanie, ChybaCitania };
     Stav stav = Stav::Nenajdene;
     std::optional<NacitanaPiesen> piesen;
     bool ok() const { return stav == Stav::Ok; }
 };
 
-// Resolves `nazov` (stem, number, code or word) as loading does: the prefix search, then the
-// first candidate whose file name starts with the lower-cased name; reads and splits it.
-// Failures are logged with the load's messages; never throws.
+// Reads and splits the file the resolver found. Failures are logged with the load's messages;
+// never throws.
+VysledokNacitaniaPiesne nacitaj_piesen(const OdkazNaPiesen& odkaz);
+// Resolves `nazov` (stem, number, code or word) as loading by name does, then reads it.
 VysledokNacitaniaPiesne nacitaj_piesen(const QString& hlavny, const QString& filter, const QString& nazov);
 
 // Choir marks for vespers read before the marks existed. `oznac` marks the lines of the

@@ -89,6 +89,37 @@ TEST(PrefixSearch, FirstFileNameWinsWithinAFolder) {
     EXPECT_EQ(hladaj(f, "zos"), QStringLiteral("Zo-s.txt"));
 }
 
+TEST(Resolver, GivesPathStemAndLocationOfOneFileAndLoadsByNameOnlyWhenAsked) {
+    SongFolder f;
+    f.put({"015 - Pieseň.txt", "Večeradlo/016.txt", "---.txt"});
+    const QString abs = QDir(f.path()).absolutePath();
+    struct Case {
+        const char* text;
+        const char* filter;
+        Hladanie hladanie;
+        std::optional<OdkazNaPiesen> expected;
+    };
+    const Case cases[] = {
+        {"15", "", Hladanie::Predponou, OdkazNaPiesen{"015 - Pieseň.txt", abs + "/015 - Pieseň.txt", "015 - Pieseň"}},
+        {"16", "Večeradlo", Hladanie::Predponou,
+         OdkazNaPiesen{"Večeradlo/016.txt", abs + "/Večeradlo/016.txt", "016"}},
+        // No letter or digit: the prefix search finds nothing, loading by name the file itself.
+        {"---", "", Hladanie::Predponou, std::nullopt},
+        {"---", "", Hladanie::AjPodlaMena, OdkazNaPiesen{"---.txt", abs + "/---.txt", "---"}},
+        {"  ", "", Hladanie::AjPodlaMena, std::nullopt},
+        {"99", "", Hladanie::AjPodlaMena, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto o = najdi_piesen(f.path(), QString::fromUtf8(c.filter), QString::fromUtf8(c.text), c.hladanie);
+        EXPECT_EQ(o, c.expected) << c.text;
+        if (c.hladanie == Hladanie::Predponou) {
+            EXPECT_EQ(hladaj(f, QString::fromUtf8(c.text), QString::fromUtf8(c.filter)),
+                      c.expected ? std::optional<QString>(c.expected->relativna) : std::nullopt)
+                << c.text;
+        }
+    }
+}
+
 TEST(SongList, NumberedSongsSortedAndTitled) {
     SongFolder f;
     f.put("1000.txt", "Tisíc\n");
@@ -193,7 +224,7 @@ TEST(Typing, AutoLoadAndEnterDecisions) {
                                                QString::fromUtf8(c.loaded));
         EXPECT_EQ(r.akcia, c.akcia) << c.text << "/" << c.menu;
         if (r.akcia == A::Nacitat) {
-            EXPECT_EQ(r.stem, QStringLiteral("015"));
+            EXPECT_EQ(r.piesen.stem, QStringLiteral("015"));
         }
     }
 
