@@ -11,6 +11,7 @@
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "projection/projection_window.h"
+#include "foundation/atomic_write.h"
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "foundation/log_cleanup.h"
@@ -98,6 +99,10 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     vytvorit_projekcne_okno();
     if (!QDir().mkpath(s_.nastavenia.song_folder))
         throw std::runtime_error(("Priečinok piesní sa nedá vytvoriť: " + s_.nastavenia.song_folder).toStdString());
+    // Saves killed before their final rename leave hidden temporary files behind.
+    vycisti_stare_docasne_subory({QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), s_.nastavenia.song_folder,
+                                  QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Večeradlo")),
+                                  QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Mládež"))});
     nacitaj_piesne_do_zoznamu_z_priecinka();
     vytvorit_gui();
     nastavit_globalne_skratky();

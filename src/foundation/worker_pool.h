@@ -1,6 +1,7 @@
 #pragma once
 // A small pool of named worker threads ("TobrinDL-1", "TobrinDL-2") for downloads.
-// shutdown() drops queued jobs and does not wait for a running one.
+// shutdown() drops queued jobs and does not wait for a running one, so a job may outlive
+// whoever submitted it: jobs never capture locals by reference, only copies or shared state.
 #include <QString>
 #include <functional>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 #ifdef __linux__
@@ -15,27 +16,28 @@ using namespace tobrin;
 using namespace std::chrono_literals;
 
 TEST(WorkerPool, JobsRunOnTwoNamedThreads) {
+    // Jobs may outlive this test (the pool never waits), so they hold shared state only.
     WorkerPool pool;
-    std::promise<std::string> meno;
-    auto f = meno.get_future();
-    pool.submit([&] {
+    auto meno = std::make_shared<std::promise<std::string>>();
+    auto f = meno->get_future();
+    pool.submit([meno] {
         char buf[32] = {};
 #ifdef __linux__
         pthread_getname_np(pthread_self(), buf, sizeof buf);
 #endif
-        meno.set_value(buf);
+        meno->set_value(buf);
     });
     ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
     EXPECT_TRUE(f.get().rfind("TobrinDL-", 0) == 0);
 
     // Two jobs that wait for each other only finish if two threads run them.
-    std::atomic<int> prisli{0};
-    std::promise<void> obe;
-    auto hotovo = obe.get_future();
+    auto prisli = std::make_shared<std::atomic<int>>(0);
+    auto obe = std::make_shared<std::promise<void>>();
+    auto hotovo = obe->get_future();
     for (int i = 0; i < 2; ++i)
-        pool.submit([&] {
-            if (++prisli == 2) obe.set_value();
-            while (prisli < 2) std::this_thread::sleep_for(1ms);
+        pool.submit([prisli, obe] {
+            if (++*prisli == 2) obe->set_value();
+            while (*prisli < 2) std::this_thread::sleep_for(1ms);
         });
     EXPECT_EQ(hotovo.wait_for(5s), std::future_status::ready);
 }
