@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "download/fetch.h"
 #include "download/readings.h"
 #include "foundation/atomic_write.h"
 #include "foundation/sites.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace tobrin::cli {
 
@@ -74,29 +74,25 @@ int prikaz_citania(const QStringList& args) {
         return 2;
     }
     const QString base = zdroj.isEmpty() ? lc_kbs_base_url() : zdroj;
-    // Download and re-cut happen in a private folder: SUBOR changes only in one final atomic step.
-    QTemporaryDir docasny;
-    if (!docasny.isValid()) {
-        chyba(QStringLiteral("Nepodarilo sa vytvoriť dočasný priečinok.\n"));
-        return 1;
-    }
-    const QString pracovny = docasny.filePath(QStringLiteral("citania.txt"));
+    // Leftovers of runs killed before their final rename.
+    vycisti_stare_docasne_subory_ciela(vystup);
+    // Download and re-cut stay in memory: SUBOR changes only in one final atomic step, and a
+    // run killed at any moment leaves no working files behind.
     try {
         VolbyStahovania volby;
         volby.base_url = base;
-        if (!stiahni_citania_z_lc_kbs(datum, pracovny, volby)) {
+        const VysledokStahovania v = stiahni(poziadavka_lc_kbs(datum, QStringLiteral("citania"), volby, HttpTimeouty{5.0, 15.0}));
+        QString text;
+        if (v.ok()) {
+            const HtmlDokument dok(v.text);
+            text = citania_text_zo_stranky(dok, datum);
+        }
+        if (text.isEmpty()) {
             chyba(sprava_chyby_stahovania(QStringLiteral("čítania"), host_z_base_url(base)).text + QLatin1Char('\n'));
             return 1;
         }
-        if (pre_projekciu) {
-            if (const auto e = upravit_citania_pre_projekciu(pracovny, 180)) {
-                chyba(*e + QLatin1Char('\n'));
-                return 1;
-            }
-        }
-        QFile f(pracovny);
-        if (!f.open(QIODevice::ReadOnly)) throw ZapisChyba(f.errorString().toStdString());
-        _zapis_bajty_atomicky(vystup, f.readAll());
+        if (pre_projekciu) text = uprav_citania_text(text, 180);
+        _zapis_text_atomicky(vystup, text, QStringLiteral("utf-8"));
     } catch (const std::exception& e) {
         chyba(QStringLiteral("Úprava čítaní zlyhala: %1\n").arg(QString::fromUtf8(e.what())));
         return 1;

@@ -24,6 +24,7 @@ int prikaz_vespery(const QStringList& args) {
     const QString base = zdroj.isEmpty() ? breviar_base_url() : zdroj;
     VolbyStahovania volby;
     volby.base_url = base;
+    vycisti_stare_docasne_subory_ciela(vystup);  // leftovers of runs killed before their rename
     // The download itself writes atomically, so a failure leaves SUBOR as it was.
     if (!stiahni_vespery_z_breviar(datum, vystup, volby, true)) {
         chyba(sprava_chyby_stahovania(QStringLiteral("vešpery"), host_z_base_url(base)).text + QLatin1Char('\n'));

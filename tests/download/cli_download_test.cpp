@@ -6,9 +6,14 @@
 #include <httplib.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <random>
 
 using namespace tobrin;
 
@@ -203,3 +208,69 @@ TEST_F(CliStahovanie, BadArgumentsExitTwo) {
 }
 
 }  // namespace
+
+// tobrin-cli citania killed at random moments: the output is always the old or the complete
+// file, and the next normal run leaves nothing behind, neither beside it nor in TMPDIR.
+TEST_F(CliStahovanie, KilledRunsLeaveTheOldOrCompleteFileAndNoLeftovers) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString vystup = cesta(QStringLiteral("citania.txt"));
+    const QStringList args = {QStringLiteral("citania"), QStringLiteral("2026-09-20"), QStringLiteral("--vystup"), vystup,
+                              QStringLiteral("--zdroj"), server->base_url(), QStringLiteral("--pre-projekciu")};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    const QString mrtvy = QStringLiteral("http://127.0.0.1:%1").arg(test::volny_port());
+    env.insert(QStringLiteral("TOBRIN_LC_KBS_URL"), mrtvy);
+    env.insert(QStringLiteral("TOBRIN_BREVIAR_URL"), mrtvy);
+    env.insert(QStringLiteral("TOBRIN_PROBE_HOSTS"), QStringLiteral("127.0.0.1:%1").arg(test::volny_port()));
+
+    // The complete file and how long one run takes.
+    QElapsedTimer hodiny;
+    hodiny.start();
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(test::binarka(QStringLiteral("tobrin-cli")), args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    const qint64 trvanie_ms = std::max<qint64>(hodiny.elapsed(), 50);
+    const QByteArray uplny = test::precitaj(vystup);
+    ASSERT_FALSE(uplny.isEmpty());
+    const QByteArray stary("starý obsah\n");
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<qint64> kedy(0, trvanie_ms + trvanie_ms / 5);
+    int zabite = 0;
+    for (int i = 0; i < 30; ++i) {
+        if (i % 2 == 0) {
+            QFile f(vystup);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(stary);
+        }
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(test::binarka(QStringLiteral("tobrin-cli")), args);
+        ASSERT_TRUE(p.waitForStarted());
+        if (!p.waitForFinished(static_cast<int>(kedy(gen)))) {
+            p.kill();
+            ++zabite;
+            ASSERT_TRUE(p.waitForFinished(60000));
+        }
+        const QByteArray teraz = test::precitaj(vystup);
+        EXPECT_TRUE(teraz == stary || teraz == uplny) << "beh " << i << ": " << teraz.left(200).toStdString();
+    }
+    EXPECT_GT(zabite, 10);
+
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(test::binarka(QStringLiteral("tobrin-cli")), args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(test::precitaj(vystup), uplny);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("citania.txt")});
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
