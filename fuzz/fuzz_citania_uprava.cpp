@@ -25,8 +25,9 @@ bool zacina_jednym(const QString& t, std::initializer_list<const char*> predpony
     return false;
 }
 
-// Lines the re-cut leaves out on purpose: refrains, psalm and alleluia verses, source
-// notes, separator lines, name days, weekday lines, and headings (which it upper-cases).
+// Lines of a reading the re-cut may change or leave out: separator lines, the psalm's own
+// heading, refrain lines (their text goes to the refrain blocks), source notes and headings
+// (which it upper-cases). Everything else under a reading's heading must survive.
 bool riadok_na_vynechanie(const QString& povodny) {
     QString r = povodny;
     r.replace(QChar(0x00A0), QLatin1Char(' '));
@@ -34,11 +35,9 @@ bool riadok_na_vynechanie(const QString& povodny) {
     const QString m = r.toLower();
     const QString v = r.toUpper();
     if (zacina_jednym(m, {"r.", "r:", "alebo:"})) return true;
-    for (const char* kus : {"responzóriový žalm", "aleluja", "meniny:", "zdroj", "stiahnut", "-----", "====="})
+    for (const char* kus : {"zdroj", "stiahnut", "-----", "====="})
         if (m.contains(QString::fromUtf8(kus))) return true;
     if (zacina_jednym(v, {"ZAČIATOK", "ČÍTANIE", "EVANJELIUM", "PRVÉ", "DRUHÉ", "REFRÉN"})) return true;
-    for (const char* den : {"Pondelok", "Utorok", "Streda", "Štvrtok", "Piatok", "Sobota", "Nedeľa"})
-        if (r.contains(QString::fromUtf8(den))) return true;
     return false;
 }
 
