@@ -2,6 +2,7 @@
 
 #include "app/control_window.h"
 #include "app/early_geometry.h"
+#include "app/helper_tools_wiring.h"
 #include "app/live_preview.h"
 #include "app/main_window.h"
 #include "app/projection_control.h"
@@ -16,6 +17,7 @@
 #include "foundation/log.h"
 #include "foundation/log_cleanup.h"
 #include "foundation/paths.h"
+#include "tools/helper_tools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,6 +108,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     nacitaj_piesne_do_zoznamu_z_priecinka();
     vytvorit_gui();
     nastavit_globalne_skratky();
+    nastroje_ = vytvor_pomocne_nastroje(*this);
 
     QCoreApplication::processEvents();
     s_.initializing = false;
@@ -126,6 +129,7 @@ ControlApp::~ControlApp() {
     if (g_exit_app.load() == this) g_exit_app.store(nullptr);
     _shutdown_executor();
     skratky_.reset();  // no key may reach the collaborators while they go
+    nastroje_.reset();  // open helper windows write their pending pages first
     s_._auto_nacitanie_after_id.cancel();
 }
 
@@ -235,8 +239,14 @@ void ControlApp::open_postne_velkonocne_refreny() {}
 void ControlApp::open_turicne_sviatky() {}
 void ControlApp::open_cezrocne_tyzdenne_refreny() {}
 void ControlApp::open_liturgicke_sviatky() {}
-void ControlApp::otvorit_pomocnika() {}
-void ControlApp::zobraz_rychly_sprievodca() {}
-void ControlApp::zobrazit_o_aplikacii() {}
+void ControlApp::otvorit_pomocnika() {
+    nastroje_->otvorit_pomocnika();
+}
+void ControlApp::zobraz_rychly_sprievodca() {
+    nastroje_->zobraz_rychly_sprievodca();
+}
+void ControlApp::zobrazit_o_aplikacii() {
+    nastroje_->zobrazit_o_aplikacii();
+}
 
 }  // namespace tobrin

@@ -21,6 +21,7 @@ class Shortcuts;
 class SettingsController;
 class LivePreview;
 class SettingsWindowController;
+class PomocneNastroje;
 
 inline constexpr int _STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int _STARTUP_PREVIEW_DELAY_MS = 600;
@@ -46,6 +47,7 @@ public:
     SettingsController& nastavenia() { return *nastavenia_; }
     LivePreview& nahlad() { return *nahlad_; }
     SettingsWindowController& nastavenia_okno() { return *nastavenia_okno_; }
+    PomocneNastroje& nastroje() { return *nastroje_; }
 
     // Stops the pool without waiting; queued jobs are dropped. Never throws.
     void _shutdown_executor();
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<SettingsController> nastavenia_;
     std::unique_ptr<LivePreview> nahlad_;
     std::unique_ptr<SettingsWindowController> nastavenia_okno_;
+    std::unique_ptr<PomocneNastroje> nastroje_;
 };
 
 // Registers a process-exit hook that shuts `app`'s pool down.

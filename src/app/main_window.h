@@ -16,15 +16,6 @@ struct AppState;
 inline const QString PANEL_BG_COLOR = QStringLiteral("#1e1e1e");
 inline const QString TEXT_COLOR = QStringLiteral("#ffffff");
 inline const QString MLADEZ_COMBOBOX_FARBA = QStringLiteral("#FF8C00");
-// "TobrinDark": the slim dark vertical scrollbar (trough, thumb, no arrow buttons) of the
-// quick-start wizard and the about window.
-inline const QString TOBRIN_DARK_SCROLLBAR = QStringLiteral(
-    "QScrollBar:vertical { background: #1e1e1e; width: 8px; border: 1px solid #1e1e1e; margin: 0; }"
-    "QScrollBar::handle:vertical { background: #333333; min-height: 24px;"
-    " border-top: 1px solid #444444; border-left: 1px solid #444444;"
-    " border-bottom: 1px solid #222222; border-right: 1px solid #222222; }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: #1e1e1e; }");
 inline const QString VECERADLO_COMBOBOX_FARBA = QStringLiteral("#1E90FF");
 
 class MainWindow : public QObject {

@@ -6,6 +6,7 @@
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "foundation/guarded.h"
+#include "tools/helper_tools.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -151,13 +152,7 @@ bool Shortcuts::_na_stlacenie(QWidget* w, QKeyEvent* e) {
         klavesa_vlavo();
         return !v_zozname;
     case Qt::Key_Escape:
-        if (s_.pomocnik_okno) {
-            s_.pomocnik_okno->close();
-        } else if (s_.wizard_window) {
-            s_.wizard_window->close();
-        } else {
-            app_.main_window().potvrdit_ukoncenie();
-        }
+        if (!app_.nastroje().zatvor_pri_escape()) app_.main_window().potvrdit_ukoncenie();
         return true;
     default:
         break;

@@ -34,7 +34,7 @@ QLabel* popis(QWidget* parent, const QString& text, const QFont& font, const QSt
     auto* l = new QLabel(text, parent);
     l->setFont(font);
     l->setAlignment(Qt::AlignHCenter);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farba));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farba) + css_velkost(font));
     return l;
 }
 
@@ -52,6 +52,7 @@ void napln_stranku(QTextEdit* text, const StranaNavodu& s, int velkost) {
     obycajny.setFont(font_nastrojov(velkost));
     obycajny.setForeground(QColor(NASTROJE_FG));
     c.insertText(QStringLiteral("\n\n") + s.text, obycajny);
+    text->setTabStopDistance(tab_stop_stlpca(s.text, obycajny.font()));
     text->moveCursor(QTextCursor::Start);
 }
 

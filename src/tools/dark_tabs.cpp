@@ -11,12 +11,14 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace tobrin {
 
 namespace {
 
 int sirka_znakov(const QFont& f, int znakov) {
-    return QFontMetrics(f).horizontalAdvance(QLatin1Char('0')) * znakov + 8;
+    return QFontMetrics(f).horizontalAdvance(QLatin1Char('0')) * znakov + 4;
 }
 
 void farba_pruhu(QFrame* pruh, const QString& farba) {
@@ -31,6 +33,20 @@ QFont font_nastrojov(int velkost, bool bold, bool italic) {
     f.setBold(bold);
     f.setItalic(italic);
     return f;
+}
+
+QString css_velkost(const QFont& font) {
+    return QStringLiteral(" font-size: %1pt;").arg(font.pointSize());
+}
+
+qreal tab_stop_stlpca(const QString& text, const QFont& font) {
+    const QFontMetricsF fm(font);
+    qreal najsirsi = 0;
+    for (const QString& riadok : text.split(QLatin1Char('\n'))) {
+        const qsizetype tab = riadok.indexOf(QStringLiteral("\t\t"));
+        if (tab > 0) najsirsi = std::max(najsirsi, fm.horizontalAdvance(riadok.left(tab)));
+    }
+    return najsirsi > 0 ? najsirsi + 8 : 80;
 }
 
 KartyHlavicky _build_info_tabs_header(QWidget* parent, const QString& font_name, const QString& bg,
@@ -51,9 +67,9 @@ KartyHlavicky _build_info_tabs_header(QWidget* parent, const QString& font_name,
         b->setFocusPolicy(Qt::NoFocus);
         b->setCursor(Qt::PointingHandCursor);
         b->setFixedWidth(sirka_znakov(f, znakov));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 4px 2px; }"
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 4px 2px;%3 }"
                                         "QPushButton:pressed, QPushButton:hover { background: %1; color: %2; }")
-                             .arg(bg, fg));
+                             .arg(bg, fg, css_velkost(f)));
         auto* pruh = new QFrame(parent);
         pruh->setFixedHeight(3);
         farba_pruhu(pruh, bg);
@@ -120,7 +136,7 @@ QPushButton* zoom_tlacidlo(QWidget* parent, const QString& text, int znakov) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedWidth(sirka_znakov(f, znakov));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: #2a2a2a; color: #E0E0E0; border: none; padding: 3px; }"
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #2a2a2a; color: #E0E0E0; border: none; padding: 3px; font-size: 12pt; }"
                                     "QPushButton:pressed { background: #3a3a3a; }"));
     return b;
 }

@@ -30,6 +30,11 @@ inline const QString TOBRIN_DARK_SCROLLBAR = QStringLiteral(
 
 // The interface font at `velkost` points.
 QFont font_nastrojov(int velkost, bool bold = false, bool italic = false);
+// Style-sheet size of a font: the control window's style sheet sizes every label and button
+// of the windows it owns, so each of ours states its own.
+QString css_velkost(const QFont& font);
+// Tab distance that puts the text after the tabs of "key\t\tmeaning" lines in one column.
+qreal tab_stop_stlpca(const QString& text, const QFont& font);
 
 // Buttons and stripes of a tab strip; tab n is element n - 1.
 struct KartyHlavicky {

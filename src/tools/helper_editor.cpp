@@ -154,7 +154,7 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     pl->setContentsMargins(15, 0, 10, 0);
     auto* poznamka = new QLabel(POMOCNIK_POZNAMKA, pata);
     poznamka->setFont(font_nastrojov(11, false, true));
-    poznamka->setStyleSheet(QStringLiteral("color: #CDB00C; background: transparent;"));
+    poznamka->setStyleSheet(QStringLiteral("color: #CDB00C; background: transparent;") + css_velkost(poznamka->font()));
     poznamka->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     poznamka->setWordWrap(true);
     poznamka->setMinimumWidth(0);

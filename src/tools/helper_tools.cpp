@@ -128,6 +128,18 @@ void PomocneNastroje::_zatvorit_pomocnika() {
     zamerat_manual_entry();
 }
 
+bool PomocneNastroje::zatvor_pri_escape() {
+    if (pomocnik_okno_) {
+        pomocnik_okno_->close();
+        return true;
+    }
+    if (wizard_window_) {
+        wizard_window_->zatvorit();
+        return true;
+    }
+    return false;
+}
+
 void PomocneNastroje::_zabudni_okno(QWidget* okno) {
     if (okno && okno == wizard_window_.data()) wizard_window_ = nullptr;
     if (okno && okno == about_window_.data()) about_window_ = nullptr;

@@ -73,6 +73,9 @@ public:
     void zobraz_rychly_sprievodca();
     // About window (modal, so never twice).
     void zobrazit_o_aplikacii();
+    // Escape in the control window: closes the open helper editor or wizard; false when
+    // neither is open (Escape then asks to quit).
+    bool zatvor_pri_escape();
     // A wizard or about window that closes is forgotten at once (its deletion comes later).
     void _zabudni_okno(QWidget* okno);
 

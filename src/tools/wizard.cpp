@@ -23,7 +23,7 @@ namespace tobrin {
 namespace {
 
 QString styl_tlacidla(const QString& farba, const QString& stlacene) {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none; padding: 6px 14px; }"
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none; padding: 6px 14px; font-size: 11pt; }"
                           "QPushButton:pressed { background: %2; }")
         .arg(farba, stlacene);
 }
@@ -40,7 +40,7 @@ QPushButton* tlacidlo(QWidget* parent, const QString& text, const QString& farba
 QLabel* popis(QWidget* parent, const QString& text, int velkost, bool bold, const QString& farba = NASTROJE_FG) {
     auto* l = new QLabel(text, parent);
     l->setFont(font_nastrojov(velkost, bold));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farba));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farba) + css_velkost(l->font()));
     return l;
 }
 
@@ -121,7 +121,6 @@ void SprievodcaOkno::_build_tab_ovladanie() {
     text->document()->setDocumentMargin(20);
     text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; }").arg(NASTROJE_BG, NASTROJE_FG) +
                         TOBRIN_DARK_SCROLLBAR);
-    text->setTabStopDistance(QFontMetricsF(text->font()).horizontalAdvance(QLatin1Char('0')) * 8);
     QTextCursor c(text->document());
     QTextCharFormat nadpis;
     nadpis.setFont(font_nastrojov(16, true));
@@ -134,6 +133,7 @@ void SprievodcaOkno::_build_tab_ovladanie() {
     for (const auto& [klaves, vyznam] : klavesy_sprievodcu())
         telo += QStringLiteral("• ") + klaves + QStringLiteral(" \t\t") + vyznam + QLatin1Char('\n');
     c.insertText(telo, obycajny);
+    text->setTabStopDistance(tab_stop_stlpca(telo, obycajny.font()));
     _zablokovat_klik(text);
     l->addWidget(text);
 }
@@ -211,7 +211,7 @@ void SprievodcaOkno::_build_tabs_header() {
     for (int i = 0; i < 3; ++i) {
         grid->setColumnStretch(i, 1);
         karty_.tlacidla[static_cast<std::size_t>(i)]->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 4px 2px; }"
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 4px 2px; font-size: 12pt; }"
                            "QPushButton:pressed { background: %1; color: %3; }")
                 .arg(NASTROJE_BG, NASTROJE_FG, NASTROJE_AKTIVNA));
     }

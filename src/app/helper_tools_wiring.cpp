@@ -1,0 +1,72 @@
+#include "app/helper_tools_wiring.h"
+
+#include "app/control_app.h"
+#include "app/main_window.h"
+#include "app/projection_control.h"
+#include "projection/projection_window.h"
+#include "tools/helper_tools.h"
+
+namespace tobrin {
+
+std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
+    AppState& s = app.state();
+    KontextNastrojov k;
+    k.master = s.master;
+    k.pamat = [&s] {
+        PamatNastrojov p;
+        p.pomocnik_font_size = s.nastavenia.pomocnik_font_size;
+        p.pomocnik_x = s.nastavenia.pomocnik_x;
+        p.pomocnik_y = s.nastavenia.pomocnik_y;
+        p.pomocnik_width = s.nastavenia.pomocnik_width;
+        p.pomocnik_height = s.nastavenia.pomocnik_height;
+        p.pomocnik_last_tab = s.nastavenia.pomocnik_last_tab;
+        p.about_window_width = s.nastavenia.about_window_width;
+        p.about_window_height = s.nastavenia.about_window_height;
+        p.about_last_tab = s.nastavenia.about_last_tab;
+        p.about_font_size = s.nastavenia.about_font_size;
+        p.preferred_monitor_index = s.nastavenia.preferred_monitor_index;
+        p.song_folder_path = s.nastavenia.song_folder;
+        return p;
+    };
+    k.zapamataj = [&s](const PamatNastrojov& p) {
+        s.nastavenia.pomocnik_font_size = p.pomocnik_font_size;
+        s.nastavenia.pomocnik_x = p.pomocnik_x;
+        s.nastavenia.pomocnik_y = p.pomocnik_y;
+        s.nastavenia.pomocnik_width = p.pomocnik_width;
+        s.nastavenia.pomocnik_height = p.pomocnik_height;
+        s.nastavenia.pomocnik_last_tab = p.pomocnik_last_tab;
+        s.nastavenia.about_window_width = p.about_window_width;
+        s.nastavenia.about_window_height = p.about_window_height;
+        s.nastavenia.about_last_tab = p.about_last_tab;
+        s.nastavenia.about_font_size = p.about_font_size;
+        s.nastavenia.preferred_monitor_index = p.preferred_monitor_index;
+        s.nastavenia.song_folder = p.song_folder_path;
+    };
+    k.ulozit_nastavenia = [&app](bool aktualizovat_label) { app.ulozit_nastavenia(aktualizovat_label); };
+    k.zamerat_manual_entry = [&app, &s] {
+        if (s.master) s.master->activateWindow();
+        app.zamerat_manual_entry();
+    };
+    k.reset_ui = [&app, &s] {
+        if (s.song_combobox && s.song_combobox->count() > 0) s.song_combobox->setCurrentIndex(0);
+        app.main_window().reset_ui();
+    };
+    k.enter_aktivuj_projekciu = [&app] { app.projekcia().enter_aktivuj_projekciu(); };
+    k.ma_projekcne_okno = [&s] { return s.projection_window != nullptr; };
+    k.presun_projekciu = [&s](int index) {
+        if (!s.projection_window) return;
+        MoznostiProjekcie m = s.projection_window->moznosti();
+        m.preferred_monitor_index = index;
+        s.projection_window->nastav_moznosti(m);
+        s.projection_window->move_and_maximize();
+    };
+    k.monitory = [] { return ProjectionWindow::monitory_platformy(); };
+    const Dialogy& d = app.dialogy();
+    k.info = d.info;
+    k.warning = d.warning;
+    k.error = d.error;
+    k.otazka = d.otazka;
+    return std::make_unique<PomocneNastroje>(std::move(k));
+}
+
+}  // namespace tobrin

@@ -1,0 +1,12 @@
+#pragma once
+// The helper tools (helper editor, wizard, about window) over this controller's state.
+#include <memory>
+
+namespace tobrin {
+
+class ControlApp;
+class PomocneNastroje;
+
+std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app);
+
+}  // namespace tobrin

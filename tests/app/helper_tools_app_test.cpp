@@ -1,0 +1,93 @@
+// The helper tools inside the real controller: the "Pomoc" menu opens them, Escape in the
+// control window closes an open helper or wizard first, and an edit of the readings in the
+// helper is what "citania" then projects.
+#include "app_fixture.h"
+#include "support/test_env.h"
+#include "projection/projection_window.h"
+#include "tools/about_window.h"
+#include "tools/helper_editor.h"
+#include "tools/helper_tools.h"
+#include "tools/wizard.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace tobrin {
+namespace {
+
+class PomocneOkna : public Aplikacia {
+protected:
+    QAction* akcia(const QString& text) {
+        for (QAction* a : okno->findChildren<QAction*>())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
+    PomocneNastroje& nastroje() { return app->nastroje(); }
+};
+
+TEST_F(PomocneOkna, TheHelpMenuOpensEachWindow) {
+    ASSERT_TRUE(akcia(QStringLiteral("Pomocník")));
+    akcia(QStringLiteral("Pomocník"))->trigger();
+    ASSERT_TRUE(nastroje().pomocnik_okno());
+    EXPECT_TRUE(nastroje().pomocnik_okno()->isVisible());
+    nastroje().pomocnik_okno()->close();
+
+    akcia(QStringLiteral("Rýchly sprievodca"))->trigger();
+    ASSERT_TRUE(nastroje().wizard_window());
+    nastroje().wizard_window()->zatvorit();
+
+    napis(QStringLiteral("1"));
+    ASSERT_EQ(s().nazov_piesne, QStringLiteral("001"));
+    akcia(QStringLiteral("O aplikácii"))->trigger();
+    ASSERT_TRUE(nastroje().about_window());
+    EXPECT_TRUE(s().aktualne_strofy.isEmpty());  // opening it clears the loaded song
+    nastroje().about_window()->zatvorit();
+    EXPECT_TRUE(dialogy.isEmpty());
+}
+
+TEST_F(PomocneOkna, EscapeInTheControlWindowClosesTheHelperBeforeAskingToQuit) {
+    app->otvorit_pomocnika();
+    ASSERT_TRUE(nastroje().pomocnik_okno());
+    QApplication::setActiveWindow(okno);
+    QTest::keyClick(pole(), Qt::Key_Escape);
+    EXPECT_EQ(nastroje().pomocnik_okno(), nullptr);
+    EXPECT_TRUE(dialogy.isEmpty());
+    QTest::keyClick(pole(), Qt::Key_Escape);
+    EXPECT_EQ(dialogy, QStringList{QStringLiteral("Tobrin: Ukončiť|Naozaj ukončiť program?")});
+}
+
+TEST_F(PomocneOkna, TheWizardsMonitorChoiceIsWrittenToConfigJson) {
+    app->zobraz_rychly_sprievodca();
+    ASSERT_TRUE(nastroje().wizard_window());
+    nastroje().wizard_window()->vyber_monitora(1);
+    EXPECT_EQ(pw()->moznosti().preferred_monitor_index, 1);
+    QFile f(c.CONFIG_FILE_PATH);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\"preferred_monitor_index\": 1"));
+}
+
+TEST_F(PomocneOkna, AnEditInTheReadingsTabIsWhatCitaniaProjects) {
+    zapis(c.DEFAULT_SONG_FOLDER + QStringLiteral("/citania.txt"), QStringLiteral("Prvé čítanie\n\nŽalm\n"));
+    app->otvorit_pomocnika();
+    PomocnikOkno* h = nastroje().pomocnik_okno();
+    ASSERT_TRUE(h);
+    QPlainTextEdit* p = h->stranka(4);
+    QTextCursor kurzor = p->textCursor();
+    kurzor.setPosition(4);  // after "Prvé"
+    p->setTextCursor(kurzor);
+    p->setFocus();
+    QTest::keyClicks(p, QStringLiteral(" opravene"));
+    EXPECT_TRUE(pockaj([&] { return test::precitaj(c.DEFAULT_SONG_FOLDER + QStringLiteral("/citania.txt")).contains("opravene"); },
+                       1500));
+    h->close();
+
+    napis(QStringLiteral("citania"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    ASSERT_TRUE(s().is_text_visible);
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    EXPECT_TRUE(pw()->raw_text_content.contains(QStringLiteral("Prvé opravene čítanie"))) << qPrintable(pw()->raw_text_content);
+}
+
+}  // namespace
+}  // namespace tobrin
