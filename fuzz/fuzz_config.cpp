@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 100000) return -1;
     const QByteArray obsah(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const VysledokNacitania prvy = nacitaj_config_z_obsahu(obsah, true, g_kontext);
+    const VysledokNacitaniaConfigu prvy = nacitaj_config_z_obsahu(obsah, true, g_kontext);
     const QByteArray ulozeny = serializuj_config(_zostav_config_dict(prvy.hodnoty));
-    const VysledokNacitania druhy = nacitaj_config_z_obsahu(ulozeny, true, g_kontext);
+    const VysledokNacitaniaConfigu druhy = nacitaj_config_z_obsahu(ulozeny, true, g_kontext);
     if (druhy.chyba_suboru) fuzz::porusenie("uložený config sa nedá prečítať", *druhy.chyba_suboru);
     if (!(druhy.hodnoty == prvy.hodnoty)) fuzz::porusenie("hodnoty sa po uložení zmenili", QString::fromUtf8(ulozeny));
     if (druhy.treba_ulozit || !druhy.opravy.empty() || !druhy.chybajuce_kluce.isEmpty())
