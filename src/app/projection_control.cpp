@@ -67,7 +67,10 @@ void ProjectionControl::enter_aktivuj_projekciu() {
         return;
     }
 
-    guarded(QStringLiteral("enter_aktivuj_projekciu: načítanie"), [&] { app_.strofy().nacitat_piesne(*piesen, true); });
+    bool nacitana = false;
+    guarded(QStringLiteral("enter_aktivuj_projekciu: načítanie"),
+            [&] { nacitana = app_.strofy().nacitat_piesne(*piesen, true); });
+    if (!nacitana) return;
     guarded(QStringLiteral("enter_aktivuj_projekciu: zapnutie"), [&] { zapni_projekciu(); });
     if (!z_menu) {
         guarded(QStringLiteral("enter_aktivuj_projekciu: menu"), [&] {

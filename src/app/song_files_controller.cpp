@@ -160,14 +160,18 @@ void SongFilesController::manual_entry_enter() {
     case EnterVPoli::Akcia::VypniProjekciu:
         app_.projekcia().vypni_projekciu();
         return;
-    case EnterVPoli::Akcia::NacitajAProjektuj:
-        guarded(QStringLiteral("manual_entry_enter: načítanie"), [&] { app_.strofy().nacitat_piesne(e.piesen, true); });
+    case EnterVPoli::Akcia::NacitajAProjektuj: {
+        bool nacitana = false;
+        guarded(QStringLiteral("manual_entry_enter: načítanie"),
+                [&] { nacitana = app_.strofy().nacitat_piesne(e.piesen, true); });
+        if (!nacitana) return;
         guarded(QStringLiteral("manual_entry_enter: zapnutie"), [&] { app_.projekcia().zapni_projekciu(); });
         guarded(QStringLiteral("manual_entry_enter: popis"), [&] {
             aktualizuj_popis(e.piesen.stem);
             _aktualizuj_direktorium_pre_subor(e.piesen.stem);
         });
         return;
+    }
     }
 }
 

@@ -27,14 +27,25 @@ std::pair<int, int> StanzaController::ziskaj_aktualnu_a_celkovu() const {
     return tobrin::ziskaj_aktualnu_a_celkovu(s_.aktualne_strofy, s_.aktualny_index_strofa);
 }
 
-void StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit_na_projekcii,
+bool StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit_na_projekcii,
                                       const QString& nazov_piesne) {
     const QString nazov = nazov_piesne.isEmpty() ? piesen.stem : nazov_piesne;
     const bool ta_ista = !nazov.isEmpty() && nazov == s_.nazov_piesne;
     const int zapamatany = ta_ista ? s_.aktualny_index_strofa : 0;
 
     const VysledokNacitaniaPiesne v = nacitaj_piesen(piesen);
-    if (!v.ok() || !v.piesen) return;  // the previous song stays; the library logged why
+    if (v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie ||
+        v.stav == VysledokNacitaniaPiesne::Stav::ChybaCitania) {
+        // Garbage must not reach the screen, and the operator must learn why nothing changed.
+        const QString dovod = v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie
+                                  ? QStringLiteral(" nie je text v kódovaní UTF-8, UTF-16 ani Windows-1250.")
+                                  : QStringLiteral(" sa nedá prečítať.");
+        app_.dialogy().error(s_.master, QStringLiteral("Tobrin: Chyba"),
+                             QStringLiteral("Súbor „") + v.meno_suboru + QStringLiteral("“") + dovod +
+                                 QStringLiteral(" Pieseň sa nenačítala."));
+        return false;
+    }
+    if (!v.ok() || !v.piesen) return false;  // the previous song stays; the library logged why
     const NacitanaPiesen& p = *v.piesen;
 
     s_.aktualny_subor_cesta = p.cesta;
@@ -67,6 +78,7 @@ void StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit
         }
     });
     guarded(QStringLiteral("nacitat_piesne: zvýraznenie"), [&] { oznac_aktualnu_strofu_v_obsahu(); });
+    return true;
 }
 
 void StanzaController::_dopln_znaky_chorov_do_aktualnych_vespier() {

@@ -19,7 +19,8 @@ public:
     explicit StanzaController(ControlApp& app);
 
     // Loads the resolved file; `nazov`: the name the song goes by (nazov_piesne), empty for its stem.
-    void nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit_na_projekcii = false,
+    // False when nothing was loaded (the previous song stays); an unreadable file is reported.
+    bool nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit_na_projekcii = false,
                         const QString& nazov = QString());
     // +1 forward, -1 back; no wrap-around.
     void posun_strofu(int direction);

@@ -127,6 +127,7 @@ VysledokNacitaniaPiesne nacitaj_piesen(const OdkazNaPiesen& odkaz) {
     VysledokNacitaniaPiesne vysledok;
     const QString& cesta = odkaz.cesta;
     const QString meno = QFileInfo(cesta).fileName();
+    vysledok.meno_suboru = meno;
     const CitanieSuboru c = precitaj_textovy_subor(cesta);
     if (c.stav == CitanieSuboru::Stav::NepodporovaneKodovanie) {
         log_error(QStringLiteral("Kódovanie súboru ") + meno + QStringLiteral(" nie je podporované"));

@@ -60,6 +60,7 @@ struct VysledokNacitaniaPiesne {
     enum class Stav { Ok, Nenajdene, NepodporovaneKodovanie, ChybaCitania };
     Stav stav = Stav::Nenajdene;
     std::optional<NacitanaPiesen> piesen;
+    QString meno_suboru;  // the file found, also when it could not be read
     bool ok() const { return stav == Stav::Ok; }
 };
 

@@ -26,6 +26,16 @@ bool ma_nedefinovany_bajt_1250(const QByteArray& data) {
     return false;
 }
 
+// UTF-16 as Windows Notepad saves it ("Unicode") is recognised by its byte-order mark only.
+std::optional<QStringDecoder::Encoding> utf16_podla_bom(const QByteArray& data) {
+    if (data.size() < 2) return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(data[0]);
+    const auto b1 = static_cast<unsigned char>(data[1]);
+    if (b0 == 0xFF && b1 == 0xFE) return QStringDecoder::Utf16LE;
+    if (b0 == 0xFE && b1 == 0xFF) return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString zjednot_konce_riadkov(QString text) {
@@ -36,6 +46,16 @@ QString zjednot_konce_riadkov(QString text) {
 }
 
 std::optional<DekodovanyText> dekoduj_text(const QByteArray& data) {
+    if (const auto utf16 = utf16_podla_bom(data)) {
+        if (data.size() % 2 != 0) return std::nullopt;
+        QStringDecoder dec(*utf16, QStringDecoder::Flag::Stateless);
+        QString text = dec.decode(QByteArrayView(data).sliced(2));
+        // The decoder passes lone surrogates through; they are not text either.
+        if (dec.hasError() || !QStringView(text).isValidUtf16() || text.contains(QChar(0))) return std::nullopt;
+        return DekodovanyText{zjednot_konce_riadkov(std::move(text)), Kodovanie::Utf16};
+    }
+    // A NUL byte never occurs in a text file; UTF-16 without its mark and binary files have many.
+    if (data.contains('\0')) return std::nullopt;
     {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = utf8.decode(data);

@@ -1,13 +1,13 @@
 #pragma once
-// Reading song-folder text files: UTF-8 (BOM allowed) first, Windows-1250 as fallback,
-// any line ending read as LF.
+// Reading song-folder text files: UTF-16 with its byte-order mark, else UTF-8 (BOM allowed)
+// first and Windows-1250 as fallback; any line ending read as LF.
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
 namespace tobrin {
 
-enum class Kodovanie { Utf8, Windows1250 };
+enum class Kodovanie { Utf8, Windows1250, Utf16 };
 
 struct DekodovanyText {
     QString text;  // line ends already LF
@@ -15,7 +15,8 @@ struct DekodovanyText {
 };
 
 // Bytes that are valid UTF-8 are never read as Windows-1250. nullopt when the bytes are
-// neither (Windows-1250 leaves 0x81, 0x83, 0x88, 0x90 and 0x98 undefined).
+// not text: a NUL byte, broken UTF-16 after its mark, or neither UTF-8 nor Windows-1250
+// (which leaves 0x81, 0x83, 0x88, 0x90 and 0x98 undefined).
 std::optional<DekodovanyText> dekoduj_text(const QByteArray& data);
 
 // CR LF and lone CR become LF.

@@ -142,6 +142,39 @@ TEST_F(Aplikacia, EnterWithUnknownOrEmptyInput) {
     EXPECT_TRUE(dialogy.first().startsWith(QStringLiteral("Tobrin: Nenájdené|")));
 }
 
+TEST_F(Aplikacia, Utf16SongIsReadAndAnUndecodableFileIsNamedAndNeverProjected) {
+    const QString piesne = s().nastavenia.song_folder;
+    {
+        QFile f(piesne + QStringLiteral("/002.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QString text = QStringLiteral("Ďakujeme\r\n\r\nSláva\r\n");
+        f.write("\xFF\xFE", 2);
+        f.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);  // little-endian host
+    }
+    {
+        QFile f(piesne + QStringLiteral("/003.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    }
+    napis(QStringLiteral("2"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    EXPECT_EQ(pw()->current_text_content, QStringLiteral("Ďakujeme"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    ASSERT_FALSE(s().is_text_visible);
+    EXPECT_TRUE(dialogy.isEmpty());
+
+    pole()->clear();
+    napis(QStringLiteral("3"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    EXPECT_FALSE(s().is_text_visible);
+    EXPECT_TRUE(pw()->current_text_content.isEmpty());
+    EXPECT_EQ(s().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
+    ASSERT_FALSE(dialogy.isEmpty());
+    for (const QString& d : dialogy)
+        EXPECT_TRUE(d.startsWith(QStringLiteral("Tobrin: Chyba|Súbor „003.txt“ nie je text"))) << d.toStdString();
+}
+
 TEST_F(Aplikacia, FileMenuEntryProjectsHidesAndShowsAgain) {
     s().filter_menu->vyber(QStringLiteral("Adventné"));
     EXPECT_EQ(s().subor_menu->polozky(), (QStringList{"1AD", "2AD", "3AD", "4AD"}));

@@ -31,7 +31,7 @@ TEST(Normalize, KeysAndComparisonForms) {
     }
 }
 
-TEST(Decode, Utf8FirstThenWindows1250) {
+TEST(Decode, Utf16WithMarkThenUtf8ThenWindows1250) {
     struct Case {
         QByteArray in;
         std::optional<QString> out;
@@ -47,6 +47,17 @@ TEST(Decode, Utf8FirstThenWindows1250) {
         {"\xC3\xA1", QStringLiteral("á"), Kodovanie::Utf8},
         {"", QString(), Kodovanie::Utf8},
         {QByteArray("\x81\xFF\x98", 3), std::nullopt, Kodovanie::Utf8},
+        // UTF-16 with its byte-order mark, as Windows Notepad saves "Unicode".
+        {QByteArray("\xFF\xFE" "P\0i\0e\0\x48\x01\r\0\n\0\x61\x01", 16), QStringLiteral("Pieň\nš"), Kodovanie::Utf16},
+        {QByteArray("\xFE\xFF" "\0P\x01\x48\0\r\x01\x65", 10), QStringLiteral("Pň\nť"), Kodovanie::Utf16},
+        {QByteArray("\xFF\xFE", 2), QString(), Kodovanie::Utf16},
+        // Broken UTF-16: an odd byte count, a lone surrogate, a NUL character.
+        {QByteArray("\xFF\xFEP\0i", 5), std::nullopt, Kodovanie::Utf8},
+        {QByteArray("\xFF\xFE\x00\xD8P\0", 6), std::nullopt, Kodovanie::Utf8},
+        {QByteArray("\xFF\xFEP\0\0\0", 6), std::nullopt, Kodovanie::Utf8},
+        // NUL bytes: UTF-16 without its mark, or a binary file, is not text.
+        {QByteArray("P\0i\0e\0", 6), std::nullopt, Kodovanie::Utf8},
+        {QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), std::nullopt, Kodovanie::Utf8},
     };
     for (const Case& c : cases) {
         const auto r = dekoduj_text(c.in);
