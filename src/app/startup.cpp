@@ -2,6 +2,7 @@
 
 #include "app/control_app.h"
 #include "app/control_window.h"
+#include "app/single_instance.h"
 #include "calendar/directory.h"
 #include "foundation/diagnostics.h"
 #include "foundation/guarded.h"
@@ -12,8 +13,10 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -44,6 +47,34 @@ void nastav_ikonu(QWidget* okno, const QString& ico, const QString& png) {
     // The application icon is inherited by every later window (projection, dialogs).
     QApplication::setWindowIcon(nahradna);
     if (okno) okno->setWindowIcon(nahradna);
+}
+
+namespace {
+
+// Older Slovak catalogues keep the standard buttons ("&Yes", "&No", ...) under the context
+// of the button box, while the dialogs ask under the platform theme's context.
+class PrekladQt : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* text, const char* disambiguation, int n) const override {
+        QString t = QTranslator::translate(context, text, disambiguation, n);
+        if (t.isEmpty() && qstrcmp(context, "QPlatformTheme") == 0)
+            t = QTranslator::translate("QDialogButtonBox", text, disambiguation, n);
+        return t;
+    }
+};
+
+}  // namespace
+
+QTranslator* nacitaj_preklady_qt(QCoreApplication& app) {
+    const QString priecinok = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* preklad = new PrekladQt(&app);
+    if (!preklad->load(QStringLiteral("qtbase_sk"), priecinok) || !QCoreApplication::installTranslator(preklad)) {
+        log_error(QStringLiteral("Slovenské texty Qt (qtbase_sk) sa nenašli v ") + priecinok);
+        delete preklad;
+        return nullptr;
+    }
+    return preklad;
 }
 
 QString text_kritickej_chyby(const QString& log_cesta, const QString& chyba) {
@@ -98,6 +129,9 @@ int spustit_aplikaciu(QApplication& app) {
     try {
         const Cesty& c = cesty();
         nastav_log_subor(c.LOG_PATH);
+        JedinaInstancia instancia(c.CONFIG_DIR);
+        if (!instancia.ziskaj()) return 0;
+        nacitaj_preklady_qt(app);
         spustit_startovaciu_diagnostiku(c, obdobia_direktoria());
 
         root = new ControlWindow();
@@ -116,6 +150,14 @@ int spustit_aplikaciu(QApplication& app) {
             root->raise();
             root->activateWindow();
             root->setFocus(Qt::ActiveWindowFocusReason);
+        });
+
+        instancia.pri_dalsom_spusteni([root] {
+            if (!root) return;
+            root->setWindowState(root->windowState() & ~Qt::WindowMinimized);
+            root->show();
+            root->raise();
+            root->activateWindow();
         });
 
         // The loop ends when the control window is destroyed.

@@ -1,0 +1,36 @@
+#pragma once
+// One running copy per configuration folder: a second start hands the request to the running
+// copy (which brings its window to the front) and ends.
+#include <QLocalServer>
+#include <QLockFile>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace tobrin {
+
+class JedinaInstancia {
+public:
+    // `priecinok` holds the lock file; the local socket's name is derived from it.
+    explicit JedinaInstancia(const QString& priecinok);
+    ~JedinaInstancia();
+
+    // True when this process is the only copy (also when the lock cannot be used at all:
+    // a broken lock must not keep the operator from starting). False after another running
+    // copy was asked to show itself.
+    bool ziskaj();
+    // Called in the running copy whenever a second start asked for the window.
+    void pri_dalsom_spusteni(std::function<void()> ukaz);
+
+    static QString nazov_servera(const QString& priecinok);
+
+private:
+    bool posli_ziadost(int cakat_ms);
+
+    QString nazov_;
+    QLockFile zamok_;
+    std::unique_ptr<QLocalServer> server_;
+    std::function<void()> ukaz_;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,89 @@
+#include "app/single_instance.h"
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <thread>
+
+using namespace tobrin;
+
+namespace {
+
+template <typename F>
+bool pockaj(F podmienka, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!podmienka() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return podmienka();
+}
+
+TEST(JedinaInstancia, SecondStartAsksTheRunningCopyAndAFreedLockIsTakenAgain) {
+    QTemporaryDir dir;
+    int ukazane = 0;
+    {
+        JedinaInstancia prva(dir.path());
+        ASSERT_TRUE(prva.ziskaj());
+        prva.pri_dalsom_spusteni([&] { ++ukazane; });
+
+        // The second copy blocks while it talks to the first; the first answers from its own
+        // event loop, so the second one runs on a helper thread here.
+        bool druha_ziskala = true;
+        std::thread t([&] {
+            JedinaInstancia druha(dir.path());
+            druha_ziskala = druha.ziskaj();
+        });
+        EXPECT_TRUE(pockaj([&] { return ukazane == 1; }));
+        t.join();
+        EXPECT_FALSE(druha_ziskala);
+    }
+    JedinaInstancia tretia(dir.path());
+    EXPECT_TRUE(tretia.ziskaj());
+}
+
+TEST(JedinaInstancia, LockAndSocketOfAKilledCopyAreTakenOver) {
+    QTemporaryDir dir;
+    {
+        // What a killed copy leaves: its lock file naming a process that no longer runs, and
+        // its socket.
+        QFile f(dir.filePath(QStringLiteral("tobrin.lock")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("2147483646\ntobrin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    QLocalServer stary;
+    QLocalServer::removeServer(JedinaInstancia::nazov_servera(dir.path()));
+    ASSERT_TRUE(stary.listen(JedinaInstancia::nazov_servera(dir.path())));
+    stary.close();
+
+    JedinaInstancia nova(dir.path());
+    EXPECT_TRUE(nova.ziskaj());
+    int ukazane = 0;
+    nova.pri_dalsom_spusteni([&] { ++ukazane; });
+    bool druha_ziskala = true;
+    std::thread t([&] { druha_ziskala = JedinaInstancia(dir.path()).ziskaj(); });
+    EXPECT_TRUE(pockaj([&] { return ukazane == 1; }));
+    t.join();
+    EXPECT_FALSE(druha_ziskala);
+}
+
+TEST(PrekladyQt, StandardButtonsAreSlovak) {
+    QTranslator* preklad = nacitaj_preklady_qt(*QCoreApplication::instance());
+    ASSERT_NE(preklad, nullptr);
+    // The context and texts the message boxes ask for; the mnemonic's place is the catalogue's.
+    for (const char* text : {"&Yes", "&No", "Cancel"}) {
+        const QString t = QCoreApplication::translate("QPlatformTheme", text);
+        EXPECT_NE(t, QString::fromLatin1(text)) << text;
+    }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").remove(QLatin1Char('&')), QStringLiteral("Áno"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No").remove(QLatin1Char('&')), QStringLiteral("Nie"));
+    QCoreApplication::removeTranslator(preklad);
+    delete preklad;
+}
+
+}  // namespace
