@@ -1,0 +1,76 @@
+#include "download/dialogs/dialog_style.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+namespace tobrin {
+
+QString styl_dialogu_stahovania() {
+    return QStringLiteral(
+        "QDialog { background: #1e1e1e; }"
+        "QLabel { background: transparent; }"
+        "QPushButton { background: #3a3a3a; color: #ffffff; border: none; font-weight: bold; font-size: 12pt;"
+        "  padding: 6px 14px; }"
+        "QPushButton:hover, QPushButton:pressed, QPushButton:focus { background: #555555; }"
+        "QSpinBox { background: #2e2e2e; color: #ffffff; border: 1px solid #555555; font-weight: bold;"
+        "  padding: 2px 4px; }"
+        "QSpinBox:focus { border: 1px solid #aaaaaa; }"
+        "QSpinBox::up-button, QSpinBox::down-button { background: #3a3a3a; border: none; width: 16px; }"
+        "QSpinBox::up-arrow { border-left: 4px solid transparent; border-right: 4px solid transparent;"
+        "  border-bottom: 5px solid #ffffff; width: 0; height: 0; }"
+        "QSpinBox::down-arrow { border-left: 4px solid transparent; border-right: 4px solid transparent;"
+        "  border-top: 5px solid #ffffff; width: 0; height: 0; }"
+        "QProgressBar { background: #2e2e2e; border: 1px solid #555555; color: transparent; }"
+        "QProgressBar::chunk { background: #4a90d9; }");
+}
+
+namespace {
+
+QLabel* label(const QString& text, const QString& styl, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(styl);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+}  // namespace
+
+QLabel* nadpis_dialogu(const QString& text, QWidget* parent) {
+    return label(text, QStringLiteral("color: #ffffff; font-weight: bold; font-size: 13pt;"), parent);
+}
+
+QLabel* sekundarny_text(const QString& text, QWidget* parent) {
+    return label(text, QStringLiteral("color: #bbbbbb; font-size: 10pt;"), parent);
+}
+
+QLabel* chybovy_riadok(QWidget* parent) {
+    return label(QString(), QStringLiteral("color: #ff6b6b; font-size: 9pt;"), parent);
+}
+
+QLabel* sivy_text(const QString& text, int velkost, QWidget* parent) {
+    return label(text, QStringLiteral("color: #888888; font-size: %1pt;").arg(velkost), parent);
+}
+
+QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+void vycentruj_na(QWidget* okno, QWidget* hlavne) {
+    QRect ram;
+    if (hlavne && hlavne->isVisible()) {
+        ram = hlavne->frameGeometry();
+    } else if (QScreen* s = hlavne && hlavne->screen() ? hlavne->screen() : QGuiApplication::primaryScreen()) {
+        ram = s->availableGeometry();
+    }
+    if (ram.isEmpty()) return;
+    const QSize v = okno->size();
+    okno->move(ram.center().x() - v.width() / 2, ram.center().y() - v.height() / 2);
+}
+
+}  // namespace tobrin

@@ -1,0 +1,25 @@
+#pragma once
+// The dark look shared by the download dialogs and the progress window.
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace tobrin {
+
+inline constexpr const char* DIALOG_BG = "#1e1e1e";
+
+// Style sheet of a whole dialog (background, buttons, spin boxes).
+QString styl_dialogu_stahovania();
+
+QLabel* nadpis_dialogu(const QString& text, QWidget* parent);              // white, bold 13
+QLabel* sekundarny_text(const QString& text, QWidget* parent);             // #bbbbbb, 10
+QLabel* chybovy_riadok(QWidget* parent);                                   // #ff6b6b, 9
+QLabel* sivy_text(const QString& text, int velkost, QWidget* parent);      // #888888
+QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent);       // flat, hand cursor
+// Centres `okno` over `hlavne` (or its screen when there is none).
+void vycentruj_na(QWidget* okno, QWidget* hlavne);
+
+}  // namespace tobrin

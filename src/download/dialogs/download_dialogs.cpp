@@ -1,0 +1,240 @@
+#include "download/dialogs/download_dialogs.h"
+
+#include "download/dialogs/date_dialog.h"
+#include "download/dialogs/progress_window.h"
+#include "download/dialogs/year_dialog.h"
+#include "download/readings.h"
+#include "download/vespers.h"
+#include "foundation/guarded.h"
+#include "foundation/log.h"
+#include "foundation/sites.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+namespace tobrin {
+
+SpravyOkna SpravyOkna::standardne() {
+    SpravyOkna s;
+    s.info = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::information(o, t, x); };
+    s.error = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::critical(o, t, x); };
+    s.otazka = [](QWidget* o, const QString& t, const QString& x) {
+        return QMessageBox::question(o, t, x, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    return s;
+}
+
+namespace {
+
+OknoStahovania okno_pre(const ZavislostiStahovania& z) {
+    QPointer<QWidget> hlavne(z.hlavne_okno);
+    OknoStahovania o;
+    o.okno_existuje = [hlavne] { return !hlavne.isNull(); };
+    o.info = [hlavne, info = z.spravy.info](const QString& t, const QString& x) {
+        if (info) info(hlavne, t, x);
+    };
+    o.chyba = [hlavne, error = z.spravy.error](const QString& t, const QString& x) {
+        if (error) error(hlavne, t, x);
+    };
+    o.kurzor_cakania = [hlavne](bool cakat) {
+        if (!hlavne) return;
+        if (cakat) {
+            hlavne->setCursor(Qt::WaitCursor);
+        } else {
+            hlavne->unsetCursor();
+        }
+    };
+    o.zamerat_vstup = z.zamerat_vstup;
+    return o;
+}
+
+QString vynimka_text() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("neznáma chyba");
+    }
+}
+
+}  // namespace
+
+StahovanieDialogy::StahovanieDialogy(ZavislostiStahovania z, QObject* parent)
+    : QObject(parent), z_(std::move(z)), spustac_(z_.pool, z_.zamky, z_.zatvara_sa, okno_pre(z_)) {
+    if (!z_.spravy.info || !z_.spravy.error || !z_.spravy.otazka) z_.spravy = SpravyOkna::standardne();
+    if (z_.test_internetu) spustac_.nastav_test_internetu(z_.test_internetu);
+}
+
+QString StahovanieDialogy::host_citani() const {
+    return host_z_base_url(z_.volby_citania.base_url.isEmpty() ? lc_kbs_base_url() : z_.volby_citania.base_url);
+}
+
+QString StahovanieDialogy::host_vespier() const {
+    return host_z_base_url(z_.volby_vespery.base_url.isEmpty() ? breviar_base_url() : z_.volby_vespery.base_url);
+}
+
+void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QString& host) {
+    const SpravaChyby s = sprava_chyby_stahovania(nazov, host);
+    z_.spravy.error(z_.hlavne_okno, s.nazov, s.text);
+}
+
+void StahovanieDialogy::zamerat_vstup_neskor() {
+    if (!z_.zamerat_vstup || !z_.hlavne_okno) return;
+    QTimer::singleShot(30, z_.hlavne_okno, [f = z_.zamerat_vstup] {
+        guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), f);
+    });
+}
+
+DatumDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
+                                                          std::function<void(const QDate&)> akcia) {
+    auto* d = new DatumDialog(z_.hlavne_okno, titul, nadpis, z_.reset_ui, std::move(akcia));
+    d->show();
+    d->den()->setFocus(Qt::OtherFocusReason);
+    return d;
+}
+
+RokDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka,
+                                                                 std::function<void(int)> akcia) {
+    auto* d = new RokDialog(z_.hlavne_okno, zbierka, z_.spravy.otazka, std::move(akcia));
+    d->show();
+    d->rok()->setFocus(Qt::OtherFocusReason);
+    return d;
+}
+
+DatumDialog* StahovanieDialogy::open_citanie() {
+    return _zobraz_dialog_stiahnutia(QStringLiteral("Stiahnuť čítania"), QStringLiteral("Stiahnuť čítania na:"),
+                                     [this](const QDate& datum) {
+        try {
+            // The re-cut runs on the GUI thread before the success message.
+            aktualizovat_citania_gui(datum, [this] {
+                try {
+                    const QString cesta = QDir(z_.priecinok_piesni()).filePath(QStringLiteral("citania.txt"));
+                    if (const auto chyba = upravit_citania_pre_projekciu(cesta, 180))
+                        z_.spravy.error(z_.hlavne_okno, QStringLiteral("Chyba"), *chyba);
+                    if (z_.zamerat_vstup) guarded(QStringLiteral("open_citanie/upravit: focus"), z_.zamerat_vstup);
+                } catch (...) {
+                    const QString text = vynimka_text();
+                    log_exception(QStringLiteral("open_citanie/upravit"));
+                    z_.spravy.error(z_.hlavne_okno, QStringLiteral("Chyba"), QStringLiteral("Úprava čítaní zlyhala: ") + text);
+                }
+            });
+        } catch (...) {
+            const QString text = vynimka_text();
+            log_exception(QStringLiteral("open_citanie/start_thread"));
+            z_.spravy.error(z_.hlavne_okno, QStringLiteral("Chyba"),
+                            QStringLiteral("Nepodarilo sa spustiť sťahovanie: ") + text);
+        }
+    });
+}
+
+DatumDialog* StahovanieDialogy::open_vespery() {
+    return _zobraz_dialog_stiahnutia(QStringLiteral("Stiahnuť vešpery"), QStringLiteral("Stiahnuť vešpery na:"),
+                                     [this](const QDate& datum) { aktualizovat_vespery_gui(datum); });
+}
+
+bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::function<void()> on_success) {
+    const QString kontext = QStringLiteral("aktualizovat_citania_gui");
+    const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
+    if (!spustac_._priprav_stahovanie_gui(kontext, priecinok,
+                                          QStringLiteral("Nepodarilo sa pripraviť priečinok pre citania.txt.")))
+        return false;
+    const QString meno = QStringLiteral("citania.txt");
+    const QString cesta = QDir(priecinok).filePath(meno);
+    SpustacStahovania::JednoducheStahovanie s;
+    s.zamok = SkupinaZamku::Citania;
+    s.busy_text = QStringLiteral("Sťahovanie čítaní už prebieha, čakajte prosím.");
+    s.kontext = kontext;
+    s.stiahni = [datum, cesta, volby = z_.volby_citania] { return stiahni_citania_z_lc_kbs(datum, cesta, volby); };
+    s.log_text = [datum](bool uspech) { return log_text_citani(datum, uspech); };
+    s.on_success = std::move(on_success);
+    s.handler = [this, datum, meno](bool uspech) {
+        if (uspech) {
+            if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_citania_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
+            const SpravaChyby sprava = sprava_citania_stiahnute(datum, meno);
+            z_.spravy.info(z_.hlavne_okno, sprava.nazov, sprava.text);
+        } else {
+            zobraz_chybu_stahovania(QStringLiteral("čítania"), host_citani());
+            zamerat_vstup_neskor();
+        }
+    };
+    return spustac_._spusti_jednoduche_stahovanie(std::move(s));
+}
+
+bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::function<void()> on_success) {
+    const QString kontext = QStringLiteral("aktualizovat_vespery_gui");
+    const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
+    if (!spustac_._priprav_stahovanie_gui(kontext, priecinok,
+                                          QStringLiteral("Nepodarilo sa pripraviť priečinok pre vespery.txt.")))
+        return false;
+    const QString meno = QStringLiteral("vespery.txt");
+    const QString cesta = QDir(priecinok).filePath(meno);
+    const bool chory = z_.znaky_chorov ? z_.znaky_chorov() : true;
+    SpustacStahovania::JednoducheStahovanie s;
+    s.zamok = SkupinaZamku::Vespery;
+    s.busy_text = QStringLiteral("Sťahovanie vešpier už prebieha, čakajte prosím.");
+    s.kontext = kontext;
+    s.stiahni = [datum, cesta, chory, volby = z_.volby_vespery] {
+        return stiahni_vespery_z_breviar(datum, cesta, volby, chory);
+    };
+    s.log_text = [datum](bool uspech) { return log_text_vespier(datum, uspech); };
+    s.on_success = std::move(on_success);
+    s.handler = [this, datum, meno](bool uspech) {
+        if (uspech) {
+            if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_vespery_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
+            const SpravaChyby sprava = sprava_vespery_stiahnute(datum, meno, host_vespier());
+            z_.spravy.info(z_.hlavne_okno, sprava.nazov, sprava.text);
+            if (z_.zamerat_vstup) guarded(QStringLiteral("aktualizovat_vespery_gui: focus zlyhal"), z_.zamerat_vstup);
+        } else {
+            zobraz_chybu_stahovania(QStringLiteral("vešpery"), host_vespier());
+            zamerat_vstup_neskor();
+        }
+    };
+    return spustac_._spusti_jednoduche_stahovanie(std::move(s));
+}
+
+RokDialog* StahovanieDialogy::open_zbierku(int index) {
+    const auto& zbierky = ZBIERKY_REFRENOV();
+    if (index < 0 || index >= static_cast<int>(zbierky.size())) return nullptr;
+    return _zobraz_dialog_stiahnutia_pre_rok(zbierky[index], [this, index](int rok) { aktualizovat_zbierku_gui(index, rok); });
+}
+
+bool StahovanieDialogy::aktualizovat_zbierku_gui(int index, int rok) {
+    const auto& zbierky = ZBIERKY_REFRENOV();
+    if (index < 0 || index >= static_cast<int>(zbierky.size())) return false;
+    const ZbierkaRefrenov& zb = zbierky[index];
+    const FunkciaZbierky funkcia = index < static_cast<int>(z_.zbierky.size()) ? z_.zbierky[index] : FunkciaZbierky();
+    if (!funkcia) {
+        log_info(zb.operacia + QStringLiteral(": zbierka nie je k dispozícii."));
+        return false;
+    }
+    const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
+    if (!spustac_._priprav_stahovanie_gui(zb.operacia, priecinok, zb.chyba_priecinka)) return false;
+
+    SpustacStahovania::StahovanieSPriebehom s;
+    s.zamok = zb.zamok;
+    s.busy_text = zb.busy_text;
+    s.priebeh = zb.nastavenie_priebehu(rok);
+    s.kontext = zb.operacia;
+    s.funkcia = funkcia;
+    s.rok = rok;
+    s.priecinok = priecinok;
+    s.zaznam_zlyhania = zb.zaznam_zlyhania();
+    s.po_uspechu = z_.obnov_zoznam;
+    s.handler = [this, &zb, rok](const QVariantMap& v) {
+        if (v.value(QStringLiteral("uspech")).toBool()) {
+            const SpravaChyby sprava = zb.sprava_uspechu(rok, v, host_citani());
+            z_.spravy.info(z_.hlavne_okno, sprava.nazov, sprava.text);
+        } else {
+            zobraz_chybu_stahovania(zb.nazov_zlyhania, host_citani());
+        }
+    };
+    return spustac_._spusti_stahovanie_s_progressom(std::move(s), [this](const NastaveniePriebehu& n,
+                                                                         std::function<void()> pri_skryti) {
+        return OknoPriebehu::otvor(z_.hlavne_okno, n, std::move(pri_skryti));
+    });
+}
+
+}  // namespace tobrin

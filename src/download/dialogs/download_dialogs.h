@@ -1,0 +1,89 @@
+#pragma once
+// The controller's download operations: the entries of "Liturgické nástroje", their dialogs,
+// the runs on the worker pool and the result messages.
+#include "download/download_messages.h"
+#include "download/download_runner.h"
+#include "download/site_client.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tobrin {
+
+class DatumDialog;
+class RokDialog;
+
+// Dialogs owned by a window; the application passes its own (tests answer them).
+struct SpravyOkna {
+    std::function<void(QWidget* owner, const QString& titul, const QString& text)> info;
+    std::function<void(QWidget* owner, const QString& titul, const QString& text)> error;
+    std::function<bool(QWidget* owner, const QString& titul, const QString& text)> otazka;  // yes/no
+    static SpravyOkna standardne();
+};
+
+struct ZavislostiStahovania {
+    QWidget* hlavne_okno = nullptr;              // owner of every dialog
+    WorkerPool* pool = nullptr;                  // the controller's pool
+    const ZamkyStahovania* zamky = nullptr;      // the controller's locks
+    std::function<bool()> zatvara_sa;            // the controller's closing flag
+    std::function<QString()> priecinok_piesni;   // song folder
+    std::function<bool()> znaky_chorov;          // mark the choirs in vespers
+    std::function<void()> reset_ui;              // projection off, stanza and content cleared
+    std::function<void()> zamerat_vstup;         // focus to the manual entry field
+    std::function<void()> obnov_zoznam;          // song list and file menu after new files
+    SpravyOkna spravy;
+    // The seven refrain batches in menu order; an empty entry cannot be started.
+    std::vector<FunkciaZbierky> zbierky;
+    // Where the readings and the vespers are fetched; empty base URLs mean the settings.
+    VolbyStahovania volby_citania, volby_vespery;
+    // Internet probe on the worker; empty means the probe endpoints of the settings.
+    std::function<bool()> test_internetu;
+};
+
+class StahovanieDialogy : public QObject {
+    Q_OBJECT
+public:
+    explicit StahovanieDialogy(ZavislostiStahovania z, QObject* parent = nullptr);
+
+    // Menu entries.
+    DatumDialog* open_citanie();
+    DatumDialog* open_vespery();
+    RokDialog* open_refreny_zalmov() { return open_zbierku(0); }
+    RokDialog* open_adventne_refreny() { return open_zbierku(1); }
+    RokDialog* open_vianocne_sviatky() { return open_zbierku(2); }
+    RokDialog* open_postne_velkonocne_refreny() { return open_zbierku(3); }
+    RokDialog* open_turicne_sviatky() { return open_zbierku(4); }
+    RokDialog* open_cezrocne_tyzdenne_refreny() { return open_zbierku(5); }
+    RokDialog* open_liturgicke_sviatky() { return open_zbierku(6); }
+    RokDialog* open_zbierku(int index);
+
+    DatumDialog* _zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
+                                           std::function<void(const QDate&)> akcia);
+    RokDialog* _zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka, std::function<void(int)> akcia);
+
+    bool aktualizovat_citania_gui(const QDate& datum = QDate::currentDate(), std::function<void()> on_success = {});
+    bool aktualizovat_vespery_gui(const QDate& datum = QDate::currentDate(), std::function<void()> on_success = {});
+    // The collection operations of the table, by menu position.
+    bool aktualizovat_zbierku_gui(int index, int rok = QDate::currentDate().year());
+
+    // Called when the application closes: running batches stop at their next step.
+    void zastav_davky() { spustac_.zastav_davky(); }
+
+    SpustacStahovania& spustac() { return spustac_; }
+    QString host_citani() const;
+    QString host_vespier() const;
+
+private:
+    void zobraz_chybu_stahovania(const QString& nazov, const QString& host);
+    void zamerat_vstup_neskor();
+
+    ZavislostiStahovania z_;
+    SpustacStahovania spustac_;
+};
+
+}  // namespace tobrin

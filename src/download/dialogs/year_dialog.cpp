@@ -1,0 +1,117 @@
+#include "download/dialogs/year_dialog.h"
+
+#include "download/dialogs/date_dialog.h"
+#include "download/dialogs/dialog_style.h"
+#include "foundation/guarded.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tobrin {
+
+QSpinBox* _vytvor_rok_spinbox(QWidget* parent, int rok) {
+    auto* s = new RokSpinBox(parent);
+    s->setValue(rok);
+    s->setAlignment(Qt::AlignCenter);
+    QFont f = s->font();
+    f.setBold(true);
+    f.setPointSize(14);
+    s->setFont(f);
+    s->setStyleSheet(QStringLiteral("font-size: 14pt;"));
+    s->setFixedWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000000")) + 40);
+    return s;
+}
+
+namespace {
+
+QLabel* zalomeny(QLabel* l, int sirka) {
+    l->setWordWrap(true);
+    if (sirka > 0) l->setMaximumWidth(sirka);
+    return l;
+}
+
+}  // namespace
+
+RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka otazka, std::function<void(int)> akcia,
+                     int rok, const QString& text_tlacidla)
+    : QDialog(hlavne), zbierka_(zbierka), otazka_(std::move(otazka)), akcia_(std::move(akcia)) {
+    setWindowTitle(zbierka.titul_dialogu);
+    setStyleSheet(styl_dialogu_stahovania());
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(20, 16, 20, 16);
+    v->setSpacing(10);
+    v->addWidget(zalomeny(nadpis_dialogu(zbierka.nadpis, this), zbierka.zalomenie_nadpisu), 0, Qt::AlignHCenter);
+    if (zbierka.riadok_nad_rokom) {
+        nad_ = new QLabel(this);
+        nad_->setStyleSheet(QStringLiteral("color: #8fd0ff; font-weight: bold; font-size: 10pt;"));
+        nad_->setAlignment(Qt::AlignCenter);
+        v->addWidget(nad_);
+    }
+    rok_ = _vytvor_rok_spinbox(this, rok);
+    v->addWidget(rok_, 0, Qt::AlignHCenter);
+    if (zbierka.riadok_pod_rokom) {
+        pod_ = zalomeny(sekundarny_text(QString(), this), zbierka.sirka_dialogu - 40);
+        v->addWidget(pod_, 0, Qt::AlignHCenter);
+    }
+    if (!zbierka.informacia.isEmpty()) {
+        QLabel* info = sekundarny_text(zbierka.informacia, this);
+        if (zbierka.informacia_vlavo) {
+            info->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            auto* ram = new QFrame(this);
+            auto* rv = new QVBoxLayout(ram);
+            rv->setContentsMargins(10, 4, 10, 4);
+            info->setParent(ram);
+            rv->addWidget(zalomeny(info, zbierka.zalomenie_informacie));
+            v->addWidget(ram, 0, Qt::AlignHCenter);
+        } else {
+            v->addWidget(zalomeny(info, zbierka.zalomenie_informacie), 0, Qt::AlignHCenter);
+        }
+    }
+    chyba_ = chybovy_riadok(this);
+    v->addWidget(chyba_);
+    tlacidlo_ = tlacidlo_dialogu(text_tlacidla, this);
+    tlacidlo_->setDefault(true);  // Enter
+    v->addWidget(tlacidlo_, 0, Qt::AlignHCenter);
+    v->addStretch();
+
+    connect(tlacidlo_, &QPushButton::clicked, this, [this] { _potvrd_a_spusti_stiahnutie(); });
+    connect(rok_, &QSpinBox::textChanged, this, [this] { aktualizuj_riadky(); });
+    aktualizuj_riadky();
+
+    setFixedSize(zbierka.sirka_dialogu, zbierka.vyska_dialogu);
+    vycentruj_na(this, hlavne);
+    rok_->setFocus(Qt::OtherFocusReason);
+}
+
+void RokDialog::aktualizuj_riadky() {
+    std::optional<int> rok;
+    try {
+        rok = rok_z_policka(rok_->text());
+    } catch (...) {
+    }
+    if (nad_) nad_->setText(zbierka_.riadok_nad_rokom(rok));
+    if (pod_) pod_->setText(zbierka_.riadok_pod_rokom(rok));
+}
+
+bool RokDialog::_potvrd_a_spusti_stiahnutie() {
+    const auto rok = rok_na_stiahnutie(rok_->text());
+    if (!rok) {
+        chyba_->setText(QString::fromUtf8(TEXT_NEPLATNY_ROK));
+        return false;
+    }
+    chyba_->clear();
+    const bool ano = otazka_ && otazka_(this, QStringLiteral("Potvrdiť stiahnutie"), zbierka_.potvrdenie(*rok));
+    if (!ano) return false;
+    auto akcia = akcia_;
+    close();
+    if (akcia) guarded(zbierka_.operacia + QStringLiteral(": spustenie zlyhalo"), [&] { akcia(*rok); });
+    return true;
+}
+
+}  // namespace tobrin

@@ -1,0 +1,168 @@
+#pragma once
+// Moves a download to the worker pool and brings its result back to the GUI thread:
+// the five download locks, the preflight, the simple runner (readings, vespers) and the
+// progress runner (refrain collections). Nothing here touches a widget: the window side
+// is reached through the callbacks of OknoStahovania, always on the GUI thread.
+#include "foundation/worker_pool.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace tobrin {
+
+// A lock taken without waiting. Unlike a mutex it may be released by another thread: the
+// worker releases it when its completion can no longer be posted.
+class ZamokStahovania {
+public:
+    bool try_lock() noexcept { return !drzany_.exchange(true); }
+    void unlock() noexcept { drzany_.store(false); }
+    bool locked() const noexcept { return drzany_.load(); }
+
+private:
+    std::atomic<bool> drzany_{false};
+};
+
+enum class SkupinaZamku { Citania, Vespery, Refreny, CezrocneTyzdenne, LiturgickeTyzdne };
+
+// The five locks; shared so that a worker outliving the controller can still release one.
+struct ZamkyStahovania {
+    std::shared_ptr<ZamokStahovania> _citania_lock = std::make_shared<ZamokStahovania>();
+    std::shared_ptr<ZamokStahovania> _vespery_lock = std::make_shared<ZamokStahovania>();
+    std::shared_ptr<ZamokStahovania> _refreny_lock = std::make_shared<ZamokStahovania>();
+    std::shared_ptr<ZamokStahovania> _cezrocne_tyzdenne_lock = std::make_shared<ZamokStahovania>();
+    std::shared_ptr<ZamokStahovania> _liturgicke_tyzdne_lock = std::make_shared<ZamokStahovania>();
+
+    const std::shared_ptr<ZamokStahovania>& podla(SkupinaZamku skupina) const;
+};
+
+// Posts functions to an object of the GUI thread while it exists; callable from any thread.
+class PostaGui {
+public:
+    explicit PostaGui(QObject* ciel) : ciel_(ciel) {}
+    // False when the target is gone (nothing was posted).
+    bool posli(std::function<void()> fn);
+    void odpoj();
+
+private:
+    std::mutex mutex_;
+    QObject* ciel_;
+};
+
+// What the runners ask of the window side; every callback runs on the GUI thread.
+struct OknoStahovania {
+    std::function<bool()> okno_existuje;                                 // the main window is still there
+    std::function<void(const QString& titul, const QString& text)> info;
+    std::function<void(const QString& titul, const QString& text)> chyba;
+    std::function<void(bool)> kurzor_cakania;                            // true: busy cursor, false: normal
+    std::function<void()> zamerat_vstup;                                 // focus to the manual entry field
+};
+
+inline constexpr const char* TEXT_BEZ_INTERNETU_TITUL = "Žiadne internetové pripojenie";
+inline constexpr const char* TEXT_BEZ_INTERNETU =
+    "Nie ste pripojení na internet.\n\nSkontrolujte Wi-Fi/kábel a skúste znova.";
+inline constexpr const char* TEXT_PRIECINOK_PREDVOLENY = "Nepodarilo sa pripraviť priečinok pre súbory.";
+
+// Progress reported by a batch: (message, current position, total); either number may be absent.
+using PriebehCallback =
+    std::function<void(const QString& sprava, std::optional<int> aktualny, std::optional<int> celkovo)>;
+
+// What the progress window shows, and how a progress report changes it.
+struct StavPriebehu {
+    QString text;
+    int maximum = 0;
+    int hodnota = 0;
+    QString pocet;  // "{current} / {total}"
+};
+StavPriebehu aplikuj_priebeh(StavPriebehu stav, const QString& sprava, std::optional<int> aktualny,
+                             std::optional<int> celkovo);
+
+struct NastaveniePriebehu {
+    QString titul;
+    int sirka = 0, vyska = 0, zalomenie = 0, dlzka_pruhu = 0;
+    QString text;
+    int maximum = 0;
+};
+
+// The progress window as the runner sees it. `okno` turns null once the window is gone.
+struct PriebehOkna {
+    QPointer<QObject> okno;
+    std::function<void(const StavPriebehu&)> zobraz;
+    std::function<void()> ukaz_znova;  // brings a hidden window back
+};
+// Opens the progress window; `pri_skryti` runs when the operator hides it ("Zrušiť", close button).
+using OtvorPriebeh = std::function<PriebehOkna(const NastaveniePriebehu&, std::function<void()> pri_skryti)>;
+
+// A refrain batch as the progress runner calls it on the worker: year, song folder,
+// progress callback and the stop flag raised when the application closes.
+using FunkciaZbierky = std::function<QVariantMap(int rok, const QString& priecinok, const PriebehCallback& priebeh,
+                                                 const std::atomic<bool>& zastavit)>;
+
+class SpustacStahovania : public QObject {
+    Q_OBJECT
+public:
+    // `pool` and `zamky` belong to the controller and outlive this object;
+    // `zatvara_sa` reads the controller's closing flag.
+    SpustacStahovania(WorkerPool* pool, const ZamkyStahovania* zamky, std::function<bool()> zatvara_sa,
+                      OknoStahovania okno, QObject* parent = nullptr);
+    ~SpustacStahovania() override;
+
+    // Internet probe run at the start of every job (on the worker); default _over_internet_socket().
+    void nastav_test_internetu(std::function<bool()> test) { test_internetu_ = std::move(test); }
+    // Raises the stop flag every running batch watches (called when the application closes).
+    void zastav_davky() { zastavit_->store(true); }
+    std::shared_ptr<const std::atomic<bool>> priznak_zastavenia() const { return zastavit_; }
+
+    // Preflight on the GUI thread: components, song folder set, folder created.
+    bool _priprav_stahovanie_gui(const QString& kontext, const QString& priecinok,
+                                 const QString& chyba_priecinka = QString::fromUtf8(TEXT_PRIECINOK_PREDVOLENY));
+
+    struct JednoducheStahovanie {
+        SkupinaZamku zamok;
+        QString busy_text;
+        QString kontext;
+        std::function<bool()> stiahni;                   // runs on the worker
+        std::function<QString(bool)> log_text;           // optional
+        std::function<void()> on_success;                // optional, GUI thread, before the handler
+        std::function<void(bool)> handler;               // GUI thread
+    };
+    bool _spusti_jednoduche_stahovanie(JednoducheStahovanie s);
+
+    struct StahovanieSPriebehom {
+        SkupinaZamku zamok;
+        QString busy_text;
+        NastaveniePriebehu priebeh;
+        QString kontext;
+        FunkciaZbierky funkcia;
+        int rok = 0;
+        QString priecinok;
+        std::function<void(const QVariantMap&)> handler;  // GUI thread
+        QVariantMap zaznam_zlyhania;
+        std::function<void()> po_uspechu;                 // song list refresh, before the handler
+    };
+    bool _spusti_stahovanie_s_progressom(StahovanieSPriebehom s, const OtvorPriebeh& otvor_priebeh);
+
+private:
+    bool zamok_alebo_busy(SkupinaZamku skupina, const QString& busy_text);
+    void kurzor(bool cakat, const QString& kontext);
+    void zobraz_bez_internetu();
+
+    WorkerPool* pool_;
+    const ZamkyStahovania* zamky_;
+    std::function<bool()> zatvara_sa_;
+    OknoStahovania okno_;
+    std::function<bool()> test_internetu_;
+    std::shared_ptr<PostaGui> posta_;
+    std::shared_ptr<std::atomic<bool>> zastavit_ = std::make_shared<std::atomic<bool>>(false);
+    // The progress window of the batch that holds each lock, so a refused start can bring it back.
+    std::map<SkupinaZamku, PriebehOkna> okna_priebehu_;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,160 @@
+// What the download dialogs accept and say.
+#include "download/download_messages.h"
+
+#include <gtest/gtest.h>
+#include "download/qt_print.h"
+
+#include <set>
+
+using namespace tobrin;
+
+namespace {
+
+TEST(PolickaDialogov, DateFieldsMakeOnlyRealDates) {
+    struct Pripad {
+        const char *den, *mesiac, *rok;
+        QDate datum;
+    } pripady[] = {
+        {"18", "02", "2026", QDate(2026, 2, 18)},
+        {"31", "02", "2026", QDate()},
+        {"29", "02", "2024", QDate(2024, 2, 29)},
+        {"29", "02", "2025", QDate()},
+        {"01", "01", " 1584 ", QDate(1584, 1, 1)},
+        {"01", "01", "1583", QDate()},
+        {"01", "01", "2026x", QDate()},
+        {"", "01", "2026", QDate()},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::string(p.den) + "." + p.mesiac + "." + p.rok);
+        const auto d = datum_z_policok(QString::fromUtf8(p.den), QString::fromUtf8(p.mesiac), QString::fromUtf8(p.rok));
+        EXPECT_EQ(d.value_or(QDate()), p.datum);
+    }
+}
+
+TEST(PolickaDialogov, YearDialogsAcceptOnly2000To2100) {
+    const std::pair<const char*, std::optional<int>> pripady[] = {
+        {"1999", std::nullopt}, {"2000", 2000}, {" 2026 ", 2026}, {"2100", 2100},
+        {"2101", std::nullopt}, {"1584", std::nullopt}, {"20x6", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [text, rok] : pripady) EXPECT_EQ(rok_na_stiahnutie(QString::fromUtf8(text)), rok) << text;
+    try {
+        rok_z_policka(QStringLiteral("2026a"));
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Rok musí byť celé číslo, zadané: '2026a'"));
+    }
+}
+
+TEST(SpravyStahovania, ReadingsAndVespers) {
+    EXPECT_EQ(log_text_citani(QDate(2026, 2, 18), true), QStringLiteral("Čítania pre 2026-02-18 stiahnuté: True"));
+    EXPECT_EQ(log_text_vespier(QDate(2026, 2, 18), false),
+              QStringLiteral("[BREVIAR] Vešpery pre 2026-02-18 stiahnuté: False"));
+    const SpravaChyby c = sprava_citania_stiahnute(QDate(2026, 2, 8), QStringLiteral("citania.txt"));
+    EXPECT_EQ(c.nazov, QStringLiteral("Čítania aktualizované"));
+    EXPECT_TRUE(c.text.startsWith(QStringLiteral("Čítania pre 08.02.2026 boli úspešne stiahnuté!\n\n"
+                                                 "Zdroj: Konferencia biskupov Slovenska\nSúbor: citania.txt\n\n")));
+    const SpravaChyby v = sprava_vespery_stiahnute(QDate(2026, 4, 1), QStringLiteral("vespery.txt"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(v.nazov, QStringLiteral("Vešpery aktualizované"));
+    EXPECT_TRUE(v.text.contains(QStringLiteral("Vešpery pre 01.04.2026 boli úspešne stiahnuté!\n\nZdroj: 127.0.0.1\n"
+                                               "Súbor: vespery.txt\n\n")));
+    EXPECT_TRUE(v.text.contains(QStringLiteral("(do vstupného poľa zadajte 'vespery')")));
+}
+
+TEST(SpravyStahovania, MessagePieces) {
+    EXPECT_EQ(_formatuj_zalohu_text(QStringLiteral("/p/_zaloha_2026")), QStringLiteral("\nZáloha pôvodných súborov:\n/p/_zaloha_2026\n"));
+    EXPECT_EQ(_formatuj_zalohu_text(std::nullopt, QStringLiteral("mesačné súbory")),
+              QStringLiteral("\nPôvodné mesačné súbory neexistovali, záloha nebola potrebná.\n"));
+    EXPECT_EQ(_formatuj_chybne_kody_text({}), QString());
+    EXPECT_EQ(_formatuj_chybne_kody_text({QStringLiteral("SJE"), QStringLiteral("NEV")}, QStringLiteral("Chybné súbory"),
+                                         QStringLiteral(".txt")),
+              QStringLiteral("Chybné súbory: SJE.txt, NEV.txt\n"));
+}
+
+TEST(ZbierkyRefrenov, TableInMenuOrderWithTheirLocks) {
+    const auto& z = ZBIERKY_REFRENOV();
+    ASSERT_EQ(z.size(), 7u);
+    const std::pair<const char*, SkupinaZamku> ocakavane[] = {
+        {"Mesačné (1L–12L)", SkupinaZamku::Refreny},
+        {"Adventné (1AD–4AD)", SkupinaZamku::LiturgickeTyzdne},
+        {"Vianočné (1VI, 2VI, SJE, NEV...)", SkupinaZamku::Refreny},
+        {"Pôstne a veľkonočné (PS, 1P–VT–7VN)", SkupinaZamku::LiturgickeTyzdne},
+        {"Turíce a nadväzujúce sviatky (1TS–7TS)", SkupinaZamku::LiturgickeTyzdne},
+        {"Cezročné týždne (1C1–34C2)", SkupinaZamku::CezrocneTyzdenne},
+        {"Cezročné sviatky (OND, NJK, BAR...)", SkupinaZamku::Refreny},
+    };
+    std::set<QString> operacie;
+    for (size_t i = 0; i < z.size(); ++i) {
+        EXPECT_EQ(z[i].menu, QString::fromUtf8(ocakavane[i].first));
+        EXPECT_EQ(z[i].zamok, ocakavane[i].second) << i;
+        operacie.insert(z[i].operacia);
+        EXPECT_TRUE(z[i].potvrdenie && z[i].pociatocny_text && z[i].sprava_uspechu);
+    }
+    EXPECT_EQ(operacie.size(), 7u);
+    EXPECT_EQ(z[5].nastavenie_priebehu(2026).vyska, 150);
+    EXPECT_EQ(z[5].nastavenie_priebehu(2026).maximum, 306);
+    EXPECT_EQ(z[5].nastavenie_priebehu(2026).text, QStringLiteral("Pripravujem sťahovanie cezročných týždňov pre rok 2026..."));
+}
+
+TEST(ZbierkyRefrenov, OrdinaryWeeksLineFollowsTheYearsParity) {
+    const auto& tyzdne = ZBIERKY_REFRENOV()[5];
+    EXPECT_EQ(tyzdne.riadok_pod_rokom(2025),
+              QStringLiteral("Prepíšu sa súbory 1C1.txt až 34C1.txt (nepárny rok).\n"
+                             "Existujúce súbory sa predtým automaticky zálohujú."));
+    EXPECT_EQ(tyzdne.riadok_pod_rokom(2026),
+              QStringLiteral("Prepíšu sa súbory 1C2.txt až 34C2.txt (párny rok).\n"
+                             "Existujúce súbory sa predtým automaticky zálohujú."));
+    EXPECT_EQ(tyzdne.riadok_pod_rokom(std::nullopt), QStringLiteral("Zadaj rok v rozsahu 2000 - 2100."));
+    EXPECT_EQ(ZBIERKY_REFRENOV()[2].riadok_nad_rokom(2025),
+              QStringLiteral("Vianočné obdobie 2025 / 2026  (25.12.2025 – Krst Krista Pána 2026)"));
+}
+
+TEST(ZbierkyRefrenov, FailureRecords) {
+    const auto& z = ZBIERKY_REFRENOV();
+    const QVariantMap zakladny{{QStringLiteral("uspech"), false},
+                               {QStringLiteral("celkovo"), 0},
+                               {QStringLiteral("chyby"), 0},
+                               {QStringLiteral("subory"), QStringList()}};
+    EXPECT_EQ(z[0].zaznam_zlyhania(), zakladny);
+    QVariantMap sviatky = zakladny;
+    sviatky.insert(QStringLiteral("stiahnutych"), 0);
+    sviatky.insert(QStringLiteral("preskocených"), 0);
+    EXPECT_EQ(z[2].zaznam_zlyhania(), sviatky);
+    EXPECT_EQ(z[6].zaznam_zlyhania(), sviatky);
+    EXPECT_FALSE(z[6].zaznam_zlyhania().contains(QStringLiteral("zaloha")));
+}
+
+TEST(ZbierkyRefrenov, SuccessMessages) {
+    const auto& z = ZBIERKY_REFRENOV();
+    const QVariantMap vianoce{{QStringLiteral("uspech"), true},
+                              {QStringLiteral("stiahnutych"), 2},
+                              {QStringLiteral("preskocených"), 1},
+                              {QStringLiteral("preskocene_kody"), QStringList{QStringLiteral("SR")}},
+                              {QStringLiteral("chyby"), 1},
+                              {QStringLiteral("chybne_kody"), QStringList{QStringLiteral("NEV")}},
+                              {QStringLiteral("subory"), QStringList{QStringLiteral("/p/STEF.txt"), QStringLiteral("/p/SJE.txt")}}};
+    const SpravaChyby v = z[2].sprava_uspechu(2025, vianoce, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(v.nazov, QStringLiteral("Refrény žalmov aktualizované"));
+    EXPECT_EQ(v.text, QStringLiteral("Refrény žalmov vianočného obdobia 2025/2026 boli úspešne stiahnuté.\n\n"
+                                     "Zdroj: 127.0.0.1\nStiahnutých: 2\nPreskočených (neslávi sa v 2025/2026): 1 (SR)\n"
+                                     "Chyby pri sťahovaní: 1\nSúhrn: 2 súborov uložených, 1 preskočených, 1 chýb.\n"
+                                     "Chybné súbory: NEV.txt\n"
+                                     "\nPôvodné súbory sviatkov neexistovali, záloha nebola potrebná.\n"
+                                     "\nStiahnuté súbory:\nSTEF.txt\nSJE.txt\n"));
+    // Missing keys read as zero and empty lists.
+    const SpravaChyby m = z[0].sprava_uspechu(2026, {{QStringLiteral("uspech"), true},
+                                                     {QStringLiteral("zaloha"), QStringLiteral("/p/zal")}},
+                                              QStringLiteral("lc.kbs.sk"));
+    EXPECT_EQ(m.text, QStringLiteral("Refrény žalmov pre rok 2026 boli úspešne stiahnuté.\n\nZdroj: lc.kbs.sk\n"
+                                     "Spracovaných dní: 0\nBez refrénu: 0\nSúhrn: 0 súborov uložených, 0 chýb.\n"
+                                     "Súbory: 1L.txt až 12L.txt\n\nZáloha pôvodných súborov:\n/p/zal\n"));
+    const SpravaChyby f = z[6].sprava_uspechu(2026, {{QStringLiteral("uspech"), true}}, QStringLiteral("h"));
+    EXPECT_TRUE(f.text.endsWith(QStringLiteral("\nStiahnuté súbory:\n– žiadne –\n")));
+    const SpravaChyby t = z[5].sprava_uspechu(2025, {{QStringLiteral("celkovo"), 306},
+                                                     {QStringLiteral("chyby"), 2},
+                                                     {QStringLiteral("chybne_kody"), QStringList{QStringLiteral("3C1")}}},
+                                              QStringLiteral("h"));
+    EXPECT_TRUE(t.text.contains(QStringLiteral("Chyby: 2\nSúhrn: 0 súborov uložených, 2 chýb.\nTýždne s chybou: 3C1\n"
+                                               "Súbory: 1C1.txt až 34C1.txt\n")));
+}
+
+}  // namespace
