@@ -50,6 +50,11 @@ OknoStahovania okno_pre(const ZavislostiStahovania& z) {
     return o;
 }
 
+ZavislostiStahovania doplnene(ZavislostiStahovania z) {
+    if (!z.spravy.info || !z.spravy.error || !z.spravy.otazka) z.spravy = SpravyOkna::standardne();
+    return z;
+}
+
 QString vynimka_text() {
     try {
         throw;
@@ -63,8 +68,7 @@ QString vynimka_text() {
 }  // namespace
 
 StahovanieDialogy::StahovanieDialogy(ZavislostiStahovania z, QObject* parent)
-    : QObject(parent), z_(std::move(z)), spustac_(z_.pool, z_.zamky, z_.zatvara_sa, okno_pre(z_)) {
-    if (!z_.spravy.info || !z_.spravy.error || !z_.spravy.otazka) z_.spravy = SpravyOkna::standardne();
+    : QObject(parent), z_(doplnene(std::move(z))), hlavne_(z_.hlavne_okno), spustac_(z_.pool, z_.zamky, z_.zatvara_sa, okno_pre(z_)) {
     if (z_.test_internetu) spustac_.nastav_test_internetu(z_.test_internetu);
 }
 
@@ -78,19 +82,19 @@ QString StahovanieDialogy::host_vespier() const {
 
 void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QString& host) {
     const SpravaChyby s = sprava_chyby_stahovania(nazov, host);
-    z_.spravy.error(z_.hlavne_okno, s.nazov, s.text);
+    z_.spravy.error(hlavne_, s.nazov, s.text);
 }
 
 void StahovanieDialogy::zamerat_vstup_neskor() {
-    if (!z_.zamerat_vstup || !z_.hlavne_okno) return;
-    QTimer::singleShot(30, z_.hlavne_okno, [f = z_.zamerat_vstup] {
+    if (!z_.zamerat_vstup || !hlavne_) return;
+    QTimer::singleShot(30, hlavne_, [f = z_.zamerat_vstup] {
         guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), f);
     });
 }
 
 DatumDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
                                                           std::function<void(const QDate&)> akcia) {
-    auto* d = new DatumDialog(z_.hlavne_okno, titul, nadpis, z_.reset_ui, std::move(akcia));
+    auto* d = new DatumDialog(hlavne_, titul, nadpis, z_.reset_ui, std::move(akcia));
     d->show();
     d->den()->setFocus(Qt::OtherFocusReason);
     return d;
@@ -98,7 +102,7 @@ DatumDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia(const QString& titul, 
 
 RokDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka,
                                                                  std::function<void(int)> akcia) {
-    auto* d = new RokDialog(z_.hlavne_okno, zbierka, z_.spravy.otazka, std::move(akcia));
+    auto* d = new RokDialog(hlavne_, zbierka, z_.spravy.otazka, std::move(akcia));
     d->show();
     d->rok()->setFocus(Qt::OtherFocusReason);
     return d;
@@ -113,18 +117,18 @@ DatumDialog* StahovanieDialogy::open_citanie() {
                 try {
                     const QString cesta = QDir(z_.priecinok_piesni()).filePath(QStringLiteral("citania.txt"));
                     if (const auto chyba = upravit_citania_pre_projekciu(cesta, 180))
-                        z_.spravy.error(z_.hlavne_okno, QStringLiteral("Chyba"), *chyba);
+                        z_.spravy.error(hlavne_, QStringLiteral("Chyba"), *chyba);
                     if (z_.zamerat_vstup) guarded(QStringLiteral("open_citanie/upravit: focus"), z_.zamerat_vstup);
                 } catch (...) {
                     const QString text = vynimka_text();
                     log_exception(QStringLiteral("open_citanie/upravit"));
-                    z_.spravy.error(z_.hlavne_okno, QStringLiteral("Chyba"), QStringLiteral("Úprava čítaní zlyhala: ") + text);
+                    z_.spravy.error(hlavne_, QStringLiteral("Chyba"), QStringLiteral("Úprava čítaní zlyhala: ") + text);
                 }
             });
         } catch (...) {
             const QString text = vynimka_text();
             log_exception(QStringLiteral("open_citanie/start_thread"));
-            z_.spravy.error(z_.hlavne_okno, QStringLiteral("Chyba"),
+            z_.spravy.error(hlavne_, QStringLiteral("Chyba"),
                             QStringLiteral("Nepodarilo sa spustiť sťahovanie: ") + text);
         }
     });
@@ -154,7 +158,7 @@ bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::functi
         if (uspech) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_citania_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
             const SpravaChyby sprava = sprava_citania_stiahnute(datum, meno);
-            z_.spravy.info(z_.hlavne_okno, sprava.nazov, sprava.text);
+            z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
         } else {
             zobraz_chybu_stahovania(QStringLiteral("čítania"), host_citani());
             zamerat_vstup_neskor();
@@ -185,7 +189,7 @@ bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::functi
         if (uspech) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_vespery_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
             const SpravaChyby sprava = sprava_vespery_stiahnute(datum, meno, host_vespier());
-            z_.spravy.info(z_.hlavne_okno, sprava.nazov, sprava.text);
+            z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
             if (z_.zamerat_vstup) guarded(QStringLiteral("aktualizovat_vespery_gui: focus zlyhal"), z_.zamerat_vstup);
         } else {
             zobraz_chybu_stahovania(QStringLiteral("vešpery"), host_vespier());
@@ -226,14 +230,14 @@ bool StahovanieDialogy::aktualizovat_zbierku_gui(int index, int rok) {
     s.handler = [this, &zb, rok](const QVariantMap& v) {
         if (v.value(QStringLiteral("uspech")).toBool()) {
             const SpravaChyby sprava = zb.sprava_uspechu(rok, v, host_citani());
-            z_.spravy.info(z_.hlavne_okno, sprava.nazov, sprava.text);
+            z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
         } else {
             zobraz_chybu_stahovania(zb.nazov_zlyhania, host_citani());
         }
     };
     return spustac_._spusti_stahovanie_s_progressom(std::move(s), [this](const NastaveniePriebehu& n,
                                                                          std::function<void()> pri_skryti) {
-        return OknoPriebehu::otvor(z_.hlavne_okno, n, std::move(pri_skryti));
+        return OknoPriebehu::otvor(hlavne_, n, std::move(pri_skryti));
     });
 }
 

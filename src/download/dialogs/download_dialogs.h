@@ -83,6 +83,7 @@ private:
     void zamerat_vstup_neskor();
 
     ZavislostiStahovania z_;
+    QPointer<QWidget> hlavne_;  // dialogs and messages only while it exists
     SpustacStahovania spustac_;
 };
 
