@@ -67,7 +67,7 @@ SpustacStahovania::SpustacStahovania(WorkerPool* pool, const ZamkyStahovania* za
 
 SpustacStahovania::~SpustacStahovania() {
     posta_->odpoj();
-    zastavit_->store(true);
+    zastavit_.request_stop();
 }
 
 bool SpustacStahovania::_priprav_stahovanie_gui(const QString& kontext, const QString& priecinok,
@@ -245,7 +245,7 @@ bool SpustacStahovania::_spusti_stahovanie_s_progressom(StahovanieSPriebehom s, 
     auto straz = std::make_shared<UvolniAkNedobehne>();
     straz->zamok = zamok;
     auto job = [straz, kontext, posta = posta_, test = test_internetu_, funkcia = std::move(s.funkcia), rok = s.rok,
-                priecinok = s.priecinok, zlyhanie = s.zaznam_zlyhania, callback, zastavit = zastavit_,
+                priecinok = s.priecinok, zlyhanie = s.zaznam_zlyhania, callback, zastavenie = zastavit_.get_token(),
                 dokonci = std::move(dokonci)]() mutable {
         QVariantMap vysledok;
         if (!test || !test()) {
@@ -253,7 +253,7 @@ bool SpustacStahovania::_spusti_stahovanie_s_progressom(StahovanieSPriebehom s, 
             vysledok.insert(QStringLiteral("_bez_internetu"), true);
         } else {
             try {
-                vysledok = funkcia(rok, priecinok, callback, *zastavit);
+                vysledok = funkcia(rok, priecinok, callback, zastavenie);
             } catch (...) {
                 log_exception(kontext + QStringLiteral(": vlákno zlyhalo"));
                 vysledok = zlyhanie;

@@ -3,6 +3,7 @@
 // the five download locks, the preflight, the simple runner (readings, vespers) and the
 // progress runner (refrain collections). Nothing here touches a widget: the window side
 // is reached through the callbacks of OknoStahovania, always on the GUI thread.
+#include "foundation/diagnostics.h"
 #include "foundation/worker_pool.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 namespace tobrin {
 
@@ -71,8 +73,7 @@ inline constexpr const char* TEXT_BEZ_INTERNETU =
 inline constexpr const char* TEXT_PRIECINOK_PREDVOLENY = "Nepodarilo sa pripraviť priečinok pre súbory.";
 
 // Progress reported by a batch: (message, current position, total); either number may be absent.
-using PriebehCallback =
-    std::function<void(const QString& sprava, std::optional<int> aktualny, std::optional<int> celkovo)>;
+using PriebehCallback = ProgressCallback;
 
 // What the progress window shows, and how a progress report changes it.
 struct StavPriebehu {
@@ -101,9 +102,9 @@ struct PriebehOkna {
 using OtvorPriebeh = std::function<PriebehOkna(const NastaveniePriebehu&, std::function<void()> pri_skryti)>;
 
 // A refrain batch as the progress runner calls it on the worker: year, song folder,
-// progress callback and the stop flag raised when the application closes.
+// progress callback and the stop requested when the application closes.
 using FunkciaZbierky = std::function<QVariantMap(int rok, const QString& priecinok, const PriebehCallback& priebeh,
-                                                 const std::atomic<bool>& zastavit)>;
+                                                 std::stop_token zastavenie)>;
 
 class SpustacStahovania : public QObject {
     Q_OBJECT
@@ -116,9 +117,8 @@ public:
 
     // Internet probe run at the start of every job (on the worker); default _over_internet_socket().
     void nastav_test_internetu(std::function<bool()> test) { test_internetu_ = std::move(test); }
-    // Raises the stop flag every running batch watches (called when the application closes).
-    void zastav_davky() { zastavit_->store(true); }
-    std::shared_ptr<const std::atomic<bool>> priznak_zastavenia() const { return zastavit_; }
+    // Asks every running batch to stop at its next step (called when the application closes).
+    void zastav_davky() { zastavit_.request_stop(); }
 
     // Preflight on the GUI thread: components, song folder set, folder created.
     bool _priprav_stahovanie_gui(const QString& kontext, const QString& priecinok,
@@ -160,7 +160,7 @@ private:
     OknoStahovania okno_;
     std::function<bool()> test_internetu_;
     std::shared_ptr<PostaGui> posta_;
-    std::shared_ptr<std::atomic<bool>> zastavit_ = std::make_shared<std::atomic<bool>>(false);
+    std::stop_source zastavit_;
     // The progress window of the batch that holds each lock, so a refused start can bring it back.
     std::map<SkupinaZamku, PriebehOkna> okna_priebehu_;
 };

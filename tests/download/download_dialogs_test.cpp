@@ -148,7 +148,7 @@ protected:
 
     // A batch that writes one file per step and waits at the gate half-way.
     FunkciaZbierky davka_zbierky(int index) {
-        return [this, index](int rok, const QString& p, const PriebehCallback& priebeh, const std::atomic<bool>&) {
+        return [this, index](int rok, const QString& p, const PriebehCallback& priebeh, std::stop_token) {
             priebeh(QStringLiteral("Začínam sťahovanie pre rok %1.").arg(rok), 0, 2);
             QFile f(QDir(p).filePath(QStringLiteral("%1L.txt").arg(index + 1)));
             f.open(QIODevice::WriteOnly);

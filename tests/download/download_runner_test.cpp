@@ -78,7 +78,7 @@ protected:
 
     // A batch that waits at `brana` and reports how many batches ran at the same time.
     FunkciaZbierky davka(Brana& brana, QVariantMap vysledok = {{QStringLiteral("uspech"), true}}) {
-        return [this, &brana, vysledok](int, const QString&, const PriebehCallback& p, const std::atomic<bool>&) {
+        return [this, &brana, vysledok](int, const QString&, const PriebehCallback& p, std::stop_token) {
             const int naraz = ++bezi;
             int max = najviac_naraz.load();
             while (naraz > max && !najviac_naraz.compare_exchange_weak(max, naraz)) {
@@ -309,7 +309,7 @@ TEST_F(Spustac, FailingDownloadIsLoggedAndReportedAsFailure) {
 
     // A batch that throws hands the failure record to its handler.
     SpustacStahovania::StahovanieSPriebehom z = zbierka(SkupinaZamku::Refreny, {},
-        [](int, const QString&, const PriebehCallback&, const std::atomic<bool>&) -> QVariantMap {
+        [](int, const QString&, const PriebehCallback&, std::stop_token) -> QVariantMap {
             throw std::runtime_error("zápis zlyhal");
         });
     ASSERT_TRUE(spustac->_spusti_stahovanie_s_progressom(z, otvor_priebeh()));
@@ -349,9 +349,9 @@ TEST_F(Spustac, NothingStartsWhileClosingOrAfterThePoolStopped) {
 TEST_F(Spustac, ShutdownCancelsQueuedJobsAndStopsRunningBatches) {
     Brana brana;
     std::atomic<int> zastavene{0};
-    auto zastavitelna = [&](int, const QString&, const PriebehCallback&, const std::atomic<bool>& zastavit) {
+    auto zastavitelna = [&](int, const QString&, const PriebehCallback&, std::stop_token zastavit) {
         ++bezi;
-        while (!zastavit.load()) QThread::msleep(2);
+        while (!zastavit.stop_requested()) QThread::msleep(2);
         ++zastavene;
         return QVariantMap{{QStringLiteral("uspech"), false}};
     };
