@@ -1,5 +1,6 @@
 #pragma once
 // The one shared state record of the controller: every operation group reads and writes it.
+#include "download/download_runner.h"
 #include "foundation/delayed_call.h"
 #include "foundation/worker_pool.h"
 #include "settings/config_file.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,12 +37,9 @@ struct AppState {
     bool _direktorium_open = false;
     bool _slavnosti_open = false;
 
-    // One lock per download family; taken with try_lock so a second start is refused.
-    std::mutex _citania_lock;
-    std::mutex _vespery_lock;
-    std::mutex _refreny_lock;
-    std::mutex _cezrocne_tyzdenne_lock;
-    std::mutex _liturgicke_tyzdne_lock;
+    // One lock per download family (_citania_lock ... _liturgicke_tyzdne_lock), taken without
+    // waiting so a second start is refused.
+    ZamkyStahovania zamky_stahovania;
     std::unique_ptr<WorkerPool> _download_executor;
 
     // Windows.

@@ -11,6 +11,7 @@
 #include "app/shortcuts.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
+#include "download/dialogs/download_dialogs.h"
 #include "projection/projection_window.h"
 #include "foundation/atomic_write.h"
 #include "foundation/guarded.h"
@@ -68,6 +69,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     log_info(QStringLiteral("Inicializujem ControlApp..."));
     s_.master = master;
     s_._download_executor = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
+    vytvor_stahovanie();
     zaregistruj_shutdown_pri_ukonceni(this);
 
     // The window-close button ends without asking.
@@ -153,6 +155,24 @@ void ControlApp::zrusit_startovacie_akcie() {
 void ControlApp::_shutdown_executor() {
     s_._closing = true;
     if (s_._download_executor) s_._download_executor->shutdown();
+    if (stahovanie_) stahovanie_->zastav_davky();
+}
+
+void ControlApp::vytvor_stahovanie() {
+    ZavislostiStahovania z;
+    z.hlavne_okno = s_.master;
+    z.pool = s_._download_executor.get();
+    z.zamky = &s_.zamky_stahovania;
+    z.zatvara_sa = [this] { return s_._closing; };
+    z.priecinok_piesni = [this] { return s_.song_folder_path; };
+    z.znaky_chorov = [this] { return s_.zobrazovat_znaky_chorov; };
+    z.reset_ui = [this] { main_window_->reset_ui(); };
+    z.zamerat_vstup = [this] { zamerat_manual_entry(); };
+    z.obnov_zoznam = [this] { piesne_->obnov_po_stiahnuti(); };
+    z.spravy.info = dialogy_.info;
+    z.spravy.error = dialogy_.error;
+    z.spravy.otazka = dialogy_.otazka;
+    stahovanie_ = std::make_unique<StahovanieDialogy>(std::move(z));
 }
 
 std::function<void()> ControlApp::_vytvor_on_close_handler(QWidget* top, std::function<void(int, int)> on_close_callback) {
@@ -230,8 +250,12 @@ void ControlApp::zobrazit_nastavenia() {
 }
 void ControlApp::open_direktorium() {}
 void ControlApp::open_slavnosti() {}
-void ControlApp::open_citanie() {}
-void ControlApp::open_vespery() {}
+void ControlApp::open_citanie() {
+    stahovanie_->open_citanie();
+}
+void ControlApp::open_vespery() {
+    stahovanie_->open_vespery();
+}
 void ControlApp::open_refreny_zalmov() {}
 void ControlApp::open_adventne_refreny() {}
 void ControlApp::open_vianocne_sviatky() {}

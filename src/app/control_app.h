@@ -22,6 +22,7 @@ class SettingsController;
 class LivePreview;
 class SettingsWindowController;
 class PomocneNastroje;
+class StahovanieDialogy;
 
 inline constexpr int _STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int _STARTUP_PREVIEW_DELAY_MS = 600;
@@ -48,6 +49,7 @@ public:
     LivePreview& nahlad() { return *nahlad_; }
     SettingsWindowController& nastavenia_okno() { return *nastavenia_okno_; }
     PomocneNastroje& nastroje() { return *nastroje_; }
+    StahovanieDialogy& stahovanie() { return *stahovanie_; }
 
     // Stops the pool without waiting; queued jobs are dropped. Never throws.
     void _shutdown_executor();
@@ -77,6 +79,7 @@ public:
     void zobrazit_nastavenia();
     void open_direktorium();
     void open_slavnosti();
+    // Downloads of "Liturgické nástroje".
     void open_citanie();
     void open_vespery();
     void open_refreny_zalmov();
@@ -93,6 +96,7 @@ public:
 private:
     void _uloz_geometriu_hlavneho_okna();
     void naplanuj_startovacie_akcie();
+    void vytvor_stahovanie();
 
     AppState s_;
     const Cesty& cesty_;
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<LivePreview> nahlad_;
     std::unique_ptr<SettingsWindowController> nastavenia_okno_;
     std::unique_ptr<PomocneNastroje> nastroje_;
+    std::unique_ptr<StahovanieDialogy> stahovanie_;
 };
 
 // Registers a process-exit hook that shuts `app`'s pool down.

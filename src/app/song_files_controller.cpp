@@ -52,6 +52,11 @@ void SongFilesController::filtrovat_subory(const QString& vybrane_obdobie) {
         if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
         if (s_.nazov_label) s_.nazov_label->clear();
     });
+    obnov_zoznam_a_menu(vybrane_obdobie);
+    guarded(QStringLiteral("filtrovat_subory: vzhľad"), [&] { app_.aktualizovat_vzhlad(); });
+}
+
+void SongFilesController::obnov_zoznam_a_menu(const QString& vybrane_obdobie) {
     ZdrojFiltra zdroj;
     guarded(QStringLiteral("filtrovat_subory: zdroj filtra"),
             [&] { zdroj = zdroj_filtra(s_.nastavenia.song_folder, vybrane_obdobie); });
@@ -70,7 +75,14 @@ void SongFilesController::filtrovat_subory(const QString& vybrane_obdobie) {
             s_.subor_menu->nastav_polozky(zdroj.subor_menu, [this](const QString& p) { nacitat_podla_menu(p); });
         nastav_subor_menu(SUBOR_MENU_PRAZDNE);
     });
-    guarded(QStringLiteral("filtrovat_subory: vzhľad"), [&] { app_.aktualizovat_vzhlad(); });
+}
+
+void SongFilesController::obnov_po_stiahnuti() {
+    // New files from a download: the lists follow, while the loaded song and its projection stay.
+    s_.subory_zoznam = ziskaj_zoznam_suborov();
+    const QString zobrazeny = s_.subor_var;
+    obnov_zoznam_a_menu(s_.filter_var);
+    nastav_subor_menu(zobrazeny);
 }
 
 void SongFilesController::nacitat_podla_menu(const QString& polozka) {

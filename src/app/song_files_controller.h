@@ -19,6 +19,10 @@ public:
     void nacitaj_piesne_do_zoznamu_z_priecinka();
     QStringList ziskaj_zoznam_suborov();
     void filtrovat_subory(const QString& vybrane_obdobie);
+    // Song list and file menu of the filter, read again; nothing else changes.
+    void obnov_zoznam_a_menu(const QString& vybrane_obdobie);
+    // After a download wrote files into the song folder.
+    void obnov_po_stiahnuti();
     void nacitat_podla_menu(const QString& vybrany_subor);
     // Key release in the song-number field (`qt_key`: the released key).
     void odlozene_auto_nacitanie(int qt_key);

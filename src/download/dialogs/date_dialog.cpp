@@ -32,6 +32,7 @@ DatumDialog::DatumDialog(QWidget* hlavne, const QString& titul, const QString& n
                          std::function<void(const QDate&)> akcia, const QDate& dnes)
     : QDialog(hlavne), pred_startom_(std::move(pred_startom)), akcia_(std::move(akcia)), dnes_(dnes) {
     setWindowTitle(titul);
+    nastav_okno_dialogu(this);
     setStyleSheet(styl_dialogu_stahovania());
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -39,6 +40,7 @@ DatumDialog::DatumDialog(QWidget* hlavne, const QString& titul, const QString& n
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);
     v->setSpacing(10);
+    v->addStretch();
     v->addWidget(nadpis_dialogu(nadpis, this));
     dnes_tl_ = tlacidlo_dialogu(QStringLiteral("Dnes"), this);
     dnes_tl_->setAutoDefault(false);

@@ -19,10 +19,7 @@ QString styl_dialogu_stahovania() {
         "  padding: 2px 4px; }"
         "QSpinBox:focus { border: 1px solid #aaaaaa; }"
         "QSpinBox::up-button, QSpinBox::down-button { background: #3a3a3a; border: none; width: 16px; }"
-        "QSpinBox::up-arrow { border-left: 4px solid transparent; border-right: 4px solid transparent;"
-        "  border-bottom: 5px solid #ffffff; width: 0; height: 0; }"
-        "QSpinBox::down-arrow { border-left: 4px solid transparent; border-right: 4px solid transparent;"
-        "  border-top: 5px solid #ffffff; width: 0; height: 0; }"
+        "QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: #555555; }"
         "QProgressBar { background: #2e2e2e; border: 1px solid #555555; color: transparent; }"
         "QProgressBar::chunk { background: #4a90d9; }");
 }
@@ -59,6 +56,11 @@ QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent) {
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+void nastav_okno_dialogu(QWidget* okno) {
+    // A title and a close button only: the dialogs have a fixed size.
+    okno->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
 void vycentruj_na(QWidget* okno, QWidget* hlavne) {

@@ -19,6 +19,8 @@ QLabel* sekundarny_text(const QString& text, QWidget* parent);             // #b
 QLabel* chybovy_riadok(QWidget* parent);                                   // #ff6b6b, 9
 QLabel* sivy_text(const QString& text, int velkost, QWidget* parent);      // #888888
 QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent);       // flat, hand cursor
+// Title bar with a close button only.
+void nastav_okno_dialogu(QWidget* okno);
 // Centres `okno` over `hlavne` (or its screen when there is none).
 void vycentruj_na(QWidget* okno, QWidget* hlavne);
 

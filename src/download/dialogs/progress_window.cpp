@@ -15,6 +15,7 @@ namespace tobrin {
 OknoPriebehu::OknoPriebehu(QWidget* hlavne, const NastaveniePriebehu& n, std::function<void()> pri_skryti)
     : QDialog(hlavne), hlavne_(hlavne), pri_skryti_(std::move(pri_skryti)) {
     setWindowTitle(n.titul);
+    nastav_okno_dialogu(this);
     setStyleSheet(styl_dialogu_stahovania());
     setModal(false);
 

@@ -39,6 +39,7 @@ RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka ota
                      int rok, const QString& text_tlacidla)
     : QDialog(hlavne), zbierka_(zbierka), otazka_(std::move(otazka)), akcia_(std::move(akcia)) {
     setWindowTitle(zbierka.titul_dialogu);
+    nastav_okno_dialogu(this);
     setStyleSheet(styl_dialogu_stahovania());
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -46,6 +47,7 @@ RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka ota
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);
     v->setSpacing(10);
+    v->addStretch();
     v->addWidget(zalomeny(nadpis_dialogu(zbierka.nadpis, this), zbierka.zalomenie_nadpisu), 0, Qt::AlignHCenter);
     if (zbierka.riadok_nad_rokom) {
         nad_ = new QLabel(this);
