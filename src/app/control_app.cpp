@@ -164,8 +164,8 @@ void ControlApp::vytvor_stahovanie() {
     z.pool = s_._download_executor.get();
     z.zamky = &s_.zamky_stahovania;
     z.zatvara_sa = [this] { return s_._closing; };
-    z.priecinok_piesni = [this] { return s_.song_folder_path; };
-    z.znaky_chorov = [this] { return s_.zobrazovat_znaky_chorov; };
+    z.priecinok_piesni = [this] { return s_.nastavenia.song_folder; };
+    z.znaky_chorov = [this] { return s_.nastavenia.zobrazovat_znaky_chorov; };
     z.reset_ui = [this] { main_window_->reset_ui(); };
     z.zamerat_vstup = [this] { zamerat_manual_entry(); };
     z.obnov_zoznam = [this] { piesne_->obnov_po_stiahnuti(); };
@@ -256,13 +256,28 @@ void ControlApp::open_citanie() {
 void ControlApp::open_vespery() {
     stahovanie_->open_vespery();
 }
-void ControlApp::open_refreny_zalmov() {}
-void ControlApp::open_adventne_refreny() {}
-void ControlApp::open_vianocne_sviatky() {}
-void ControlApp::open_postne_velkonocne_refreny() {}
-void ControlApp::open_turicne_sviatky() {}
-void ControlApp::open_cezrocne_tyzdenne_refreny() {}
-void ControlApp::open_liturgicke_sviatky() {}
+// The refrain collections in menu order; an entry opens its year dialog once its batch exists.
+void ControlApp::open_refreny_zalmov() {
+    stahovanie_->open_zbierku(0);
+}
+void ControlApp::open_adventne_refreny() {
+    stahovanie_->open_zbierku(1);
+}
+void ControlApp::open_vianocne_sviatky() {
+    stahovanie_->open_zbierku(2);
+}
+void ControlApp::open_postne_velkonocne_refreny() {
+    stahovanie_->open_zbierku(3);
+}
+void ControlApp::open_turicne_sviatky() {
+    stahovanie_->open_zbierku(4);
+}
+void ControlApp::open_cezrocne_tyzdenne_refreny() {
+    stahovanie_->open_zbierku(5);
+}
+void ControlApp::open_liturgicke_sviatky() {
+    stahovanie_->open_zbierku(6);
+}
 void ControlApp::otvorit_pomocnika() {
     nastroje_->otvorit_pomocnika();
 }

@@ -199,9 +199,14 @@ bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::functi
     return spustac_._spusti_jednoduche_stahovanie(std::move(s));
 }
 
+bool StahovanieDialogy::ma_zbierku(int index) const {
+    return index >= 0 && index < static_cast<int>(z_.zbierky.size()) && z_.zbierky[index] &&
+           index < static_cast<int>(ZBIERKY_REFRENOV().size());
+}
+
 RokDialog* StahovanieDialogy::open_zbierku(int index) {
     const auto& zbierky = ZBIERKY_REFRENOV();
-    if (index < 0 || index >= static_cast<int>(zbierky.size())) return nullptr;
+    if (!ma_zbierku(index)) return nullptr;  // no batch behind this entry
     return _zobraz_dialog_stiahnutia_pre_rok(zbierky[index], [this, index](int rok) { aktualizovat_zbierku_gui(index, rok); });
 }
 

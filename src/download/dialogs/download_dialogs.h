@@ -61,6 +61,8 @@ public:
     RokDialog* open_cezrocne_tyzdenne_refreny() { return open_zbierku(5); }
     RokDialog* open_liturgicke_sviatky() { return open_zbierku(6); }
     RokDialog* open_zbierku(int index);
+    // Whether the collection at this menu position has a batch to run.
+    bool ma_zbierku(int index) const;
 
     DatumDialog* _zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
                                            std::function<void(const QDate&)> akcia);
