@@ -12,6 +12,7 @@
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "download/dialogs/download_dialogs.h"
+#include "download/refrain_runs.h"
 #include "projection/projection_window.h"
 #include "foundation/atomic_write.h"
 #include "foundation/guarded.h"
@@ -172,6 +173,7 @@ void ControlApp::vytvor_stahovanie() {
     z.spravy.info = dialogy_.info;
     z.spravy.error = dialogy_.error;
     z.spravy.otazka = dialogy_.otazka;
+    z.zbierky = funkcie_zbierok_refrenov();
     stahovanie_ = std::make_unique<StahovanieDialogy>(std::move(z));
 }
 

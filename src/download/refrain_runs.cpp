@@ -1,0 +1,42 @@
+#include "download/refrain_runs.h"
+
+#include "download/refrain_collections.h"
+
+namespace tobrin {
+
+QVariantMap vysledok_ako_mapa(const VysledokRefrenov& v) {
+    QVariantMap m{{QStringLiteral("uspech"), v.uspech},
+                  {QStringLiteral("celkovo"), v.celkovo},
+                  {QStringLiteral("chyby"), v.chyby},
+                  {QStringLiteral("subory"), v.subory}};
+    if (v.chybne_kody) m.insert(QStringLiteral("chybne_kody"), *v.chybne_kody);
+    if (v.datumy_nezistene) m.insert(QStringLiteral("datumy_nezistene"), *v.datumy_nezistene);
+    if (v.preskocenych) m.insert(QStringLiteral("preskocených"), *v.preskocenych);
+    if (v.preskocene_kody) m.insert(QStringLiteral("preskocene_kody"), *v.preskocene_kody);
+    if (v.stiahnutych) m.insert(QStringLiteral("stiahnutych"), *v.stiahnutych);
+    if (v.zaloha) m.insert(QStringLiteral("zaloha"), *v.zaloha);
+    if (v.parita) m.insert(QStringLiteral("parita"), *v.parita);
+    if (v.bez_internetu) m.insert(QStringLiteral("_bez_internetu"), true);
+    return m;
+}
+
+SkupinaZamku skupina_zamku(ZamokRefrenov zamok) {
+    switch (zamok) {
+        case ZamokRefrenov::Refreny: return SkupinaZamku::Refreny;
+        case ZamokRefrenov::LiturgickeTyzdne: return SkupinaZamku::LiturgickeTyzdne;
+        case ZamokRefrenov::CezrocneTyzdenne: break;
+    }
+    return SkupinaZamku::CezrocneTyzdenne;
+}
+
+std::vector<FunkciaZbierky> funkcie_zbierok_refrenov() {
+    std::vector<FunkciaZbierky> f;
+    for (const KolekciaRefrenov& k : KOLEKCIE_REFRENOV()) {
+        f.push_back([&k](int rok, const QString& priecinok, const ProgressCallback& priebeh, std::stop_token zastavenie) {
+            return vysledok_ako_mapa(k.spusti(rok, priecinok, priebeh, std::move(zastavenie)));
+        });
+    }
+    return f;
+}
+
+}  // namespace tobrin
