@@ -13,6 +13,7 @@
 #include "app/stanza_controller.h"
 #include "download/dialogs/download_dialogs.h"
 #include "download/refrain_runs.h"
+#include "app/viewer_openers.h"
 #include "projection/projection_window.h"
 #include "foundation/atomic_write.h"
 #include "foundation/guarded.h"
@@ -246,12 +247,17 @@ void ControlApp::update_live_preview(const QString& text) {
     nahlad_->update_live_preview(text);
 }
 
+void ControlApp::open_direktorium() {
+    tobrin::open_direktorium(*this);
+}
+void ControlApp::open_slavnosti() {
+    tobrin::open_slavnosti(*this);
+}
+
 // Operations of the toolbar's menu entries; an empty body opens nothing.
 void ControlApp::zobrazit_nastavenia() {
     nastavenia_okno_->zobrazit_nastavenia();
 }
-void ControlApp::open_direktorium() {}
-void ControlApp::open_slavnosti() {}
 void ControlApp::open_citanie() {
     stahovanie_->open_citanie();
 }

@@ -74,11 +74,13 @@ public:
     // Cancels the start-up actions (the exit confirmation does this first).
     void zrusit_startovacie_akcie();
 
+    // The directory and feast viewers (one of each kind at a time).
+    void open_direktorium();
+    void open_slavnosti();
+
     // The toolbar's menu entries (MainWindow::_vytvor_toolbar connects each to one of these);
     // an entry whose window is not built yet has an empty body here.
     void zobrazit_nastavenia();
-    void open_direktorium();
-    void open_slavnosti();
     // Downloads of "Liturgické nástroje".
     void open_citanie();
     void open_vespery();

@@ -1,0 +1,135 @@
+// The directory and feast viewers opened from the controller: one of each kind, the loaded
+// song cleared, a double click loading through the normal path, size and version remembered.
+#include "app/main_window.h"
+#include "app_fixture.h"
+#include "calendar/directory.h"
+#include "calendar/viewers/direktorium_app.h"
+#include "calendar/viewers/slavnosti_app.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+namespace tobrin {
+namespace {
+
+class Prehliadace : public Aplikacia {
+protected:
+    void pred_spustenim() override {
+        zapis(tmp.filePath(QStringLiteral("piesne/004 - Ó, príď.txt")), QStringLiteral("Ó, príď\n\nDruhá\n"));
+    }
+    void TearDown() override {
+        Aplikacia::TearDown();
+        prepni_verziu_direktoria(QStringLiteral("A"));
+    }
+    // The program closed and started again over the same folders.
+    void restart() {
+        delete okno.data();
+        prepni_verziu_direktoria(QStringLiteral("A"));
+        Dialogy d;
+        auto zaznam = [this](QWidget*, const QString& t, const QString& x) { dialogy << t + QLatin1Char('|') + x; };
+        d.info = d.warning = d.error = zaznam;
+        d.otazka = [this](QWidget*, const QString& t, const QString& x) {
+            dialogy << t + QLatin1Char('|') + x;
+            return false;
+        };
+        okno = new ControlWindow();
+        app = new ControlApp(okno, c, d);
+        okno->show();
+    }
+    QString config() {
+        QFile f(c.CONFIG_FILE_PATH);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static QModelIndex riadok(QTableView* t, const QString& text, int stlpec) {
+        const auto* m = t->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == text) return m->index(r, stlpec);
+        return {};
+    }
+};
+
+TEST_F(Prehliadace, DirektoriumJednoOknoVycistiPiesenADvojklikNacita) {
+    napis(QStringLiteral("1"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    ASSERT_TRUE(s().is_text_visible);
+
+    app->open_direktorium();
+    auto* okno = qobject_cast<DirektoriumApp*>(s().direktorium_window.data());
+    ASSERT_TRUE(okno);
+    EXPECT_TRUE(s()._direktorium_open);
+    EXPECT_EQ(okno->parentWidget(), s().master.data());
+    // Opening clears the loaded song and takes it off the screen.
+    EXPECT_FALSE(s().is_text_visible);
+    EXPECT_TRUE(s().aktualne_strofy.empty());
+    EXPECT_TRUE(pole()->text().isEmpty());
+    app->open_direktorium();
+    EXPECT_EQ(s().direktorium_window.data(), okno);
+
+    const QModelIndex advent = riadok(okno->tabulka(), QStringLiteral("  1. adventná nedeľa"), 0);
+    ASSERT_TRUE(advent.isValid());
+    okno->vyber_piesen_z_kliknutej_bunky(advent);
+    EXPECT_EQ(pole()->text(), QStringLiteral("4"));
+    EXPECT_EQ(s().nazov_piesne, QStringLiteral("004 - Ó, príď"));
+    EXPECT_EQ(s().aktualne_strofy.size(), 3u);
+
+    okno->resize(1100, 700);
+    s().song_combobox->setFocus();
+    okno->close();
+    EXPECT_TRUE(pockaj([&] { return s().direktorium_window.isNull(); }));
+    EXPECT_FALSE(s()._direktorium_open);
+    EXPECT_EQ(s().nastavenia.direktorium_window_width, 1100);
+    EXPECT_EQ(s().nastavenia.direktorium_window_height, 700);
+    EXPECT_TRUE(config().contains(QStringLiteral("\"direktorium_window_width\": 1100")));
+    EXPECT_TRUE(pockaj([&] { return s().master->focusWidget() == pole(); }));
+
+    // The next window opens at the remembered size.
+    app->open_direktorium();
+    ASSERT_TRUE(s().direktorium_window);
+    EXPECT_EQ(s().direktorium_window->size(), QSize(1100, 700));
+    s().direktorium_window->close();
+    EXPECT_TRUE(pockaj([&] { return !s()._direktorium_open; }));
+}
+
+TEST_F(Prehliadace, VerziaDirektoriaPrezijeRestart) {
+    app->open_direktorium();
+    auto* okno = qobject_cast<DirektoriumApp*>(s().direktorium_window.data());
+    ASSERT_TRUE(okno);
+    QTest::mouseClick(okno->tlacidlo_verzie(), Qt::LeftButton);
+    EXPECT_EQ(s().nastavenia.direktorium_verzia, QStringLiteral("B"));
+    EXPECT_TRUE(config().contains(QStringLiteral("\"direktorium_verzia\": \"B\"")));
+    okno->close();
+
+    // A new start reads the version back and the viewer shows it.
+    restart();
+    EXPECT_EQ(s().nastavenia.direktorium_verzia, QStringLiteral("B"));
+    EXPECT_EQ(zisti_aktivnu_verziu_direktoria(), QStringLiteral("B"));
+    app->open_direktorium();
+    auto* nove = qobject_cast<DirektoriumApp*>(s().direktorium_window.data());
+    ASSERT_TRUE(nove);
+    EXPECT_EQ(nove->tlacidlo_verzie()->text(), QStringLiteral("Verzia: B"));
+    nove->close();
+    EXPECT_TRUE(pockaj([&] { return !s()._direktorium_open; }));
+}
+
+TEST_F(Prehliadace, SlaveniaDvojklikNacitaKodAVelkostSaZapamata) {
+    app->open_slavnosti();
+    auto* okno = qobject_cast<SlavnostiApp*>(s().slavnosti_window.data());
+    ASSERT_TRUE(okno);
+    EXPECT_TRUE(s()._slavnosti_open);
+    // The directory viewer is a different kind and may open beside it.
+    const QModelIndex advent =
+        riadok(okno->tabulka(), QStringLiteral("  Prvá adventná nedeľa (začína nový liturgický rok)"), 0);
+    ASSERT_TRUE(advent.isValid());
+    okno->vyber_slavenie_z_kliknuteho_riadku(advent.sibling(advent.row() + 1, 0));
+    EXPECT_EQ(pole()->text(), QStringLiteral("1AD"));
+    EXPECT_EQ(s().nazov_piesne, QStringLiteral("1AD"));
+    okno->resize(990, 720);
+    QTest::keyClick(okno->tabulka(), Qt::Key_Escape);
+    EXPECT_TRUE(pockaj([&] { return !s()._slavnosti_open; }));
+    EXPECT_EQ(s().nastavenia.slavnosti_window_width, 990);
+    EXPECT_EQ(s().nastavenia.slavnosti_window_height, 720);
+    EXPECT_TRUE(config().contains(QStringLiteral("\"slavnosti_window_height\": 720")));
+}
+
+}  // namespace
+}  // namespace tobrin
