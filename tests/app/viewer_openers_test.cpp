@@ -7,6 +7,7 @@
 #include "calendar/viewers/slavnosti_app.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace tobrin {
@@ -116,6 +117,10 @@ TEST_F(Prehliadace, SlaveniaDvojklikNacitaKodAVelkostSaZapamata) {
     auto* okno = qobject_cast<SlavnostiApp*>(s().slavnosti_window.data());
     ASSERT_TRUE(okno);
     EXPECT_TRUE(s()._slavnosti_open);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(okno->tabulka()->columnWidth(0), 1150);   // the descriptions scroll sideways
+    EXPECT_GT(okno->tabulka()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(okno->tabulka()->horizontalScrollBar()->isVisible());
     // The directory viewer is a different kind and may open beside it.
     const QModelIndex advent =
         riadok(okno->tabulka(), QStringLiteral("  Prvá adventná nedeľa (začína nový liturgický rok)"), 0);

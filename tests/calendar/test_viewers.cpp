@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -188,7 +189,11 @@ TEST_F(SlavnostiOkno, OtvoriSaSoVsetkymiSekciamiAFiltrujePodlaObdobia) {
     EXPECT_EQ(m->rowCount(), 3 + 2 * (9 + 22 + 17));
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), U("Slávenia"));
     EXPECT_EQ(o->tabulka()->rowHeight(1), 38);
-    EXPECT_GE(o->tabulka()->columnWidth(0), 1150);
+    EXPECT_EQ(o->tabulka()->columnWidth(0), 1150);   // wider than the window: it scrolls
+    EXPECT_GT(o->tabulka()->horizontalScrollBar()->maximum(), 0);
+    o->resize(1500, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(o->tabulka()->columnWidth(0), o->tabulka()->viewport()->width());
     EXPECT_EQ(o->pasik_filtra(U("Všetko"))->palette().color(QPalette::Window), QColor("#666666"));
 
     QTest::mouseClick(o->tlacidlo_filtra(U("Vianočné")), Qt::LeftButton);

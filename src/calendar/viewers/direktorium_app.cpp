@@ -80,6 +80,7 @@ DirektoriumApp::DirektoriumApp(QWidget* owner, const std::shared_ptr<const Direk
         hlavicka->resizeSection(i, DIREKTORIUM_SIRKY_STLPCOV()[i]);
     }
     tabulka_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tabulka_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tabulka_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hlavny->addWidget(tabulka_, 1);
 

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tobrin {
 namespace {
 
@@ -101,12 +103,16 @@ SlavnostiApp::SlavnostiApp(QWidget* owner, int sirka, int vyska, ZatvorenieCallb
     tabulka_->verticalHeader()->setDefaultSectionSize(VYSKA_RIADKU);
     auto* hlavicka = tabulka_->horizontalHeader();
     hlavicka->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // 1150 pixels at least, wider when the window is.
-    hlavicka->setMinimumSectionSize(SIRKA_STLPCA);
-    hlavicka->setStretchLastSection(true);
+    // 1150 pixels at least (the descriptions need it; the window scrolls), wider with the window.
+    hlavicka->setStretchLastSection(false);
+    hlavicka->setSectionResizeMode(QHeaderView::Fixed);
+    tabulka_->viewport()->installEventFilter(this);
     tabulka_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // One column: scrolling by items would never scroll sideways.
+    tabulka_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tabulka_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hlavny->addWidget(tabulka_, 1);
+    hlavicka->resizeSection(0, SIRKA_STLPCA);
     connect(tabulka_, &QTableView::doubleClicked, this, &SlavnostiApp::vyber_slavenie_z_kliknuteho_riadku);
 
     tlacidlo_poznamok_ = new QPushButton(QStringLiteral("Poznámky ▼"), this);
@@ -196,6 +202,12 @@ QFrame* SlavnostiApp::pasik_filtra(const QString& nazov) const {
     for (std::size_t i = 0; i < tlacidla_.size(); ++i)
         if (tlacidla_[i]->text() == nazov) return pasiky_[i];
     return nullptr;
+}
+
+bool SlavnostiApp::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == tabulka_->viewport() && e->type() == QEvent::Resize)
+        tabulka_->horizontalHeader()->resizeSection(0, std::max(SIRKA_STLPCA, tabulka_->viewport()->width()));
+    return QWidget::eventFilter(obj, e);
 }
 
 void SlavnostiApp::closeEvent(QCloseEvent* e) {

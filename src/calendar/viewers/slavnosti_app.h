@@ -44,6 +44,7 @@ public:
     QPushButton* tlacidlo_poznamok() const { return tlacidlo_poznamok_; }
 
 protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
