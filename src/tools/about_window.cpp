@@ -123,20 +123,20 @@ OAplikaciiOkno::OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner)
         ol->setContentsMargins(0, 0, 0, 0);
         hlavny->addWidget(obsah, 1);
 
-        std::vector<std::pair<QString, int>> specs;
+        std::vector<std::pair<QString, int>> karty_pasu;
         for (int i = 0; i < static_cast<int>(strany_navodu().size()); ++i) {
             stranky_.push_back(_stranka_navodu(i));
-            specs.emplace_back(strany_navodu()[static_cast<std::size_t>(i)].karta,
+            karty_pasu.emplace_back(strany_navodu()[static_cast<std::size_t>(i)].karta,
                                strany_navodu()[static_cast<std::size_t>(i)].sirka);
         }
         stranky_.push_back(_stranka_web());
-        specs.emplace_back(QStringLiteral("Web"), 6);
+        karty_pasu.emplace_back(QStringLiteral("Web"), 6);
         for (QWidget* s : stranky_) {
             s->setParent(obsah);
             s->hide();
             ol->addWidget(s);
         }
-        karty_ = _build_info_tabs_header(pas, font_name_or_default(), NASTROJE_BG, NASTROJE_FG, specs, 8);
+        karty_ = _build_info_tabs_header(pas, font_name_or_default(), NASTROJE_BG, NASTROJE_FG, karty_pasu, 8);
         for (int n = 1; n <= static_cast<int>(karty_.tlacidla.size()); ++n)
             connect(karty_.tlacidlo(n), &QPushButton::clicked, this, [this, n] { prepni_kartu(n); });
         connect(plus_, &QPushButton::clicked, this, [this] { zmen_velkost(+1); });

@@ -72,9 +72,9 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     hl->setContentsMargins(10, 0, 10, 5);
     hl->setSpacing(5);
     auto* pas = new QWidget(hlavicka);
-    std::vector<std::pair<QString, int>> specs;
-    for (const auto& k : KARTY_POMOCNIKA()) specs.emplace_back(k.popis, 12);
-    karty_ = _build_info_tabs_header(pas, font_name_or_default(), NASTROJE_BG, NASTROJE_FG, specs, 2);
+    std::vector<std::pair<QString, int>> karty_pasu;
+    for (const auto& k : KARTY_POMOCNIKA()) karty_pasu.emplace_back(k.popis, 12);
+    karty_ = _build_info_tabs_header(pas, font_name_or_default(), NASTROJE_BG, NASTROJE_FG, karty_pasu, 2);
     hl->addWidget(pas);
     plus_ = zoom_tlacidlo(hlavicka, QStringLiteral("+"), 3);
     minus_ = zoom_tlacidlo(hlavicka, QStringLiteral("−"), 3);
