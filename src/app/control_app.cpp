@@ -14,6 +14,7 @@
 #include "download/dialogs/download_dialogs.h"
 #include "download/refrain_runs.h"
 #include "app/viewer_openers.h"
+#include "calendar/directory.h"
 #include "projection/projection_window.h"
 #include "foundation/atomic_write.h"
 #include "foundation/guarded.h"
@@ -90,6 +91,14 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
                              QStringLiteral("Komponent pre zoznam monitorov sa nenašiel.\n"
                                             "Projekcia sa otvorí na hlavnom monitore.\n"
                                             "Pre použitie viacerých monitorov ho nainštalujte."));
+    }
+
+    try {
+        const auto direktorium = direktorium_data();
+        log_info(QStringLiteral("Direktórium načítané, počet období: ") +
+                 QString::number(direktorium ? direktorium->size() : 0));
+    } catch (...) {
+        log_exception(QStringLiteral("Chyba pri priradení direktória"));
     }
 
     // The window stands where it was before any setting is applied.

@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 
 namespace tobrin {
 
@@ -15,6 +16,14 @@ int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, 
     font_obj.setPointSize(PREVIEW_FONT_INIT);
     if (estimate_text_height(text, font_obj, sirka_boxu) <= vyska_boxu) return PREVIEW_FONT_INIT;
     return najdi_velkost_pisma(text, font_obj, sirka_boxu, vyska_boxu, PREVIEW_FONT_MIN, PREVIEW_FONT_INIT);
+}
+
+QSize plocha_textu_nahladu(const QFrame* box) {
+    // The label gets what the box's border and its layout's margins leave; fitting to a share
+    // of the whole box cut off the last line of long stanzas.
+    QRect r = box->contentsRect();
+    if (const QLayout* l = box->layout()) r = r.marginsRemoved(l->contentsMargins());
+    return r.size().expandedTo(QSize(1, 1));
 }
 
 namespace {
@@ -91,7 +100,8 @@ void LivePreview::update_live_preview(const QString& text) {
             label->clear();
         } else {
             const QString cisty = remove_special_chars(text, s_.nastavenia.zobrazovat_znaky_chorov, s_.nastavenia.zobrazovat_specialne_znaky);
-            const int bw = static_cast<int>(w * 0.88), bh = static_cast<int>(h * 0.82);
+            const QSize plocha = plocha_textu_nahladu(box);
+            const int bw = plocha.width(), bh = plocha.height();
             if (!_preview_test_font) _preview_test_font = merajuci_font(PREVIEW_FONT_INIT);
             const int velkost = velkost_pisma_nahladu(cisty, *_preview_test_font, bw, bh);
             QFont f(font_name_or_default(), velkost, QFont::Bold);

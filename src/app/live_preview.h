@@ -1,9 +1,11 @@
 #pragma once
 // The small copy of the projection in the control window's corner.
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <optional>
 
+class QFrame;
 class QLabel;
 
 namespace tobrin {
@@ -16,6 +18,9 @@ inline constexpr int PREVIEW_RETRY_MS = 100;
 
 // Largest size from 8 to 20 points at which `text` fits a box of that size (8 when nothing fits).
 int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, int vyska_boxu);
+
+// The area the preview label really has inside the box: inside the border and the margins.
+QSize plocha_textu_nahladu(const QFrame* box);
 
 // Text colour of the preview label (kept with its fitted font in the label's style sheet).
 void nastav_farbu_nahladu(QLabel* label, const QString& farba);

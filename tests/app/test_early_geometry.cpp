@@ -48,6 +48,9 @@ TEST(SkoraGeometria, StoredValuesOnlyWhenAllFourAreValid) {
          def},
         {R"({"main_window_x": null, "main_window_y": 20, "main_window_width": 800, "main_window_height": 700})", def},
         {R"([1, 2, 3])", def},
+        {"42", def},
+        {R"("text")", def},
+        {"null", def},
         {R"({"main_window_x": 10, "main_wi)", def},
         {"", def},
         {"   \n", def},
@@ -60,14 +63,18 @@ TEST(SkoraGeometria, StoredValuesOnlyWhenAllFourAreValid) {
 TEST(SkoraGeometria, NonObjectConfigIsLoggedWithItsType) {
     QTemporaryDir dir;
     nastav_log_subor(dir.filePath("diagnostika.txt"));
-    z_configu(dir, "[1, 2]");
+    for (const char* obsah : {"[1, 2]", "42", "2.5", R"("text")", "null", "true"}) z_configu(dir, obsah);
     z_configu(dir, R"({"main_window_x": "x"})");
     nastav_log_subor(QString());
     QFile log(dir.filePath("diagnostika.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(text.contains(
-        "Predčasné načítanie geometrie: config.json nie je JSON objekt (list), používam predvolenú geometriu."));
+    for (const char* typ : {"list", "int", "float", "str", "NoneType", "bool"})
+        EXPECT_TRUE(text.contains(QStringLiteral("Predčasné načítanie geometrie: config.json nie je JSON objekt (") +
+                                  QLatin1String(typ) + QStringLiteral("), používam predvolenú geometriu.")))
+            << typ;
+    // A value that is JSON is never reported as a failed read.
+    EXPECT_FALSE(text.contains("Predčasné načítanie geometrie z configu zlyhalo"));
     EXPECT_TRUE(text.contains("Predčasné načítanie geometrie: neplatná hodnota 'main_window_x', používam -1."));
 }
 
