@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tobrin {
 
 namespace {
@@ -82,6 +84,8 @@ void MainWindow::vytvorit_gui() {
     s_.song_combobox->setMinimumContentsLength(38);
     s_.song_combobox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     s_.song_combobox->view()->setFont(font_ui(11));
+    // Inline completion would turn a typed "1" into "100 - …" before Enter acts on it.
+    s_.song_combobox->setCompleter(nullptr);
     nastav_vzhlad_zoznamu(0);
     QObject::connect(s_.song_combobox, &QComboBox::activated, this, [this](int) { vyber_zo_zoznamu_piesni(); });
     top_l->addWidget(s_.song_combobox, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -244,10 +248,20 @@ QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
     s_.filter_menu->setStyleSheet(styl_menu);
     QStringList filtre;
     for (const auto& f : obdobie_subory()) filtre << f.nazov;
-    s_.filter_menu->nastav_polozky(filtre, [this](const QString& f) { app_.piesne().filtrovat_subory(f); });
+    s_.filter_menu->nastav_polozky(filtre, [this](const QString& f) {
+        app_.piesne().filtrovat_subory(f);
+        // A click on the menu left the focus on the window; typing must reach the field again.
+        app_.piesne()._obnov_focus_manual_entry_bez_vymazania();
+    });
     guarded(QStringLiteral("Pridanie oddeľovača do filter_menu zlyhalo"),
             [&] { s_.filter_menu->pridaj_oddelovac_pred(FILTER_MODLITBY); });
     l->addWidget(s_.filter_menu);
+    // The column grows rather than cut the longest filter name.
+    guarded(QStringLiteral("vytvorit_gui: šírka filtra"), [&] {
+        const int tlacidlo = s_.filter_menu->sirka_pre_polozky();
+        s_.filter_menu->setMinimumWidth(tlacidlo);
+        stlpec->setFixedWidth(std::max(205, tlacidlo + 2 * 10 + 2 * 10 + 2));
+    });
     l->addSpacing(10);
 
     s_.subor_menu = new OptionMenu(ram);

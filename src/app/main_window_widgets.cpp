@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tobrin {
 
 OptionMenu::OptionMenu(QWidget* parent) : QPushButton(parent), menu_(new QMenu(this)) {
@@ -29,6 +31,18 @@ void OptionMenu::_prestav_menu() {
         if (oddelovace_.contains(p)) menu_->addSeparator();
         menu_->addAction(p, this, [this, p] { vyber(p); });
     }
+}
+
+int OptionMenu::sirka_pre_polozky() {
+    ensurePolished();
+    const QString povodny = text();
+    int sirka = sizeHint().width();
+    for (const QString& p : polozky_) {
+        setText(p);
+        sirka = std::max(sirka, sizeHint().width());
+    }
+    setText(povodny);
+    return sirka;
 }
 
 void OptionMenu::vyber(const QString& polozka) {

@@ -22,6 +22,8 @@ public:
     QStringList polozky() const { return polozky_; }
     QString hodnota() const { return text(); }
     void nastav_hodnotu(const QString& h) { setText(h); }
+    // Width that shows every entry whole in the button's own look.
+    int sirka_pre_polozky();
     // Same as choosing the entry from the menu.
     void vyber(const QString& polozka);
 

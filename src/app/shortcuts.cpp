@@ -8,6 +8,7 @@
 #include "foundation/guarded.h"
 #include "tools/helper_tools.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,18 @@ bool je_minus(const QKeyEvent* e) {
 }
 bool je_enter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+// Keys with which a closed combo box would step to a neighbouring entry and choose it.
+bool je_krok_zoznamu(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -132,6 +145,12 @@ bool Shortcuts::_na_stlacenie(QWidget* w, QKeyEvent* e) {
     if (v_poli || v_zozname) {
         if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
             app_.main_window().prepni_focus();
+            return true;
+        }
+        if (v_zozname && je_krok_zoznamu(e)) {
+            // Choosing blanks the projection, so an arrow only opens the list; Enter or a
+            // click inside it chooses.
+            if (!s_.song_combobox->view()->isVisible()) s_.song_combobox->showPopup();
             return true;
         }
         if (je_enter(e)) {

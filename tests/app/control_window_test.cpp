@@ -3,8 +3,11 @@
 #include "app_fixture.h"
 
 #include "app/live_preview.h"
+#include "app/main_window_widgets.h"
 #include "foundation/log.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -31,6 +34,7 @@ protected:
                              "Tretí riadok dlhej strofy o viere\nŠtvrtý riadok dlhej strofy o pokoji\n"
                              "Piaty riadok dlhej strofy o radosti\nŠiesty riadok dlhej strofy o milosti\n"
                              "Siedmy riadok dlhej strofy o vernosti\nÔsmy riadok, ktorý sa predtým strácal\n"));
+        zapis(tmp.filePath(QStringLiteral("piesne/100.txt")), QStringLiteral("Sto\n\nDruhá sloha\n"));
         nastav_log_subor(tmp.filePath(QStringLiteral("config/diagnostika.txt")));
     }
     void TearDown() override {
@@ -68,6 +72,77 @@ TEST_F(Okno, PreviewTextFitsTheAreaTheLabelHas) {
         const QRect v_boxe(label->mapTo(box, QPoint()), label->size());
         EXPECT_TRUE(box->contentsRect().contains(v_boxe)) << cislo;
         QTest::keyClick(pole(), Qt::Key_Return);  // projection off
+    }
+}
+
+TEST_F(Okno, SongListActsOnWhatWasTyped) {
+    QComboBox* zoznam = s().song_combobox;
+    const struct {
+        const char* napisane;
+        const char* piesen;
+    } pripady[] = {
+        {"1", "001"}, {"01", "001"}, {"10", "100"}, {"100", "100"}, {"DUCHU", "015"}, {"styri riadky", "004"},
+    };
+    for (const auto& p : pripady) {
+        zoznam->setFocus();
+        zoznam->lineEdit()->clear();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(p.napisane));
+        EXPECT_EQ(zoznam->currentText(), QString::fromUtf8(p.napisane)) << "the list changed what was typed";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(s().nazov_piesne, QString::fromLatin1(p.piesen)) << p.napisane;
+    }
+}
+
+TEST_F(Okno, ArrowsInTheClosedSongListOpenItAndNeverChoose) {
+    napis(QStringLiteral("1"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    ASSERT_TRUE(s().is_text_visible);
+    QComboBox* zoznam = s().song_combobox;
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        zoznam->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), k);
+        EXPECT_TRUE(zoznam->view()->isVisible()) << k;
+        EXPECT_TRUE(s().is_text_visible) << k;
+        EXPECT_EQ(s().nazov_piesne, QStringLiteral("001")) << k;
+        EXPECT_EQ(zoznam->currentIndex(), 0) << k;
+        zoznam->hidePopup();
+    }
+    // Inside the open list the arrows move and Enter chooses.
+    zoznam->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_TRUE(zoznam->view()->isVisible());
+    QTest::keyClick(zoznam->view(), Qt::Key_Down);
+    QTest::keyClick(zoznam->view(), Qt::Key_Down);
+    EXPECT_TRUE(s().is_text_visible);
+    QTest::keyClick(zoznam->view(), Qt::Key_Return);
+    EXPECT_TRUE(pockaj([&] { return s().nazov_piesne == QStringLiteral("004"); })) << s().nazov_piesne.toStdString();
+    EXPECT_FALSE(s().is_text_visible);
+}
+
+TEST_F(Okno, FocusReturnsToTheSongNumberAfterAMenuChoice) {
+    app->zrusit_startovacie_akcie();  // their focus move would hide a missing one
+    const struct {
+        OptionMenu* menu;
+        const char* polozka;
+    } volby[] = {{s().filter_menu, "Adventné"}, {s().subor_menu, "1AD"}};
+    for (const auto& v : volby) {
+        s().master->setFocus(Qt::MouseFocusReason);  // where a click on the menu button leaves it
+        ASSERT_NE(QApplication::focusWidget(), pole());
+        v.menu->vyber(QString::fromUtf8(v.polozka));
+        EXPECT_TRUE(pockaj([&] { return QApplication::focusWidget() == pole(); })) << v.polozka;
+    }
+    EXPECT_EQ(s().nazov_piesne, QStringLiteral("1AD"));
+    QTest::keyClicks(pole(), QStringLiteral("15"));
+    EXPECT_EQ(pole()->text(), QStringLiteral("15"));
+}
+
+TEST_F(Okno, FilterButtonShowsEveryEntryWhole) {
+    OptionMenu* filter = s().filter_menu;
+    for (const QString& f : filter->polozky()) {
+        filter->vyber(f);
+        QCoreApplication::processEvents();
+        EXPECT_GE(filter->width(), filter->sizeHint().width()) << f.toStdString();
+        EXPECT_TRUE(s().master->rect().contains(QRect(filter->mapTo(s().master, QPoint()), filter->size())));
     }
 }
 
