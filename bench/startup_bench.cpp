@@ -1,0 +1,74 @@
+// Start-up of the control window: from creating the window and its controller (config load,
+// song list of a 1200-file folder, calendar banner, projection window on the second monitor)
+// to the first shown frame. Run from a Release build; prints median and worst case.
+#include "app/control_app.h"
+#include "app/control_window.h"
+#include "foundation/paths.h"
+#include "projection/text_measure.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void zapis(const QString& cesta, const QByteArray& text) {
+    QFile f(cesta);
+    if (!f.open(QIODevice::WriteOnly)) std::exit(2);
+    f.write(text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOBRIN_TWO_SCREENS);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    QApplication app(argc, argv);
+    tobrin::_inicializovat_fonty();
+
+    // A parish folder: the hymnal's numbers plus part codes and prayers.
+    const QString piesne = home.filePath(QStringLiteral("piesne"));
+    QDir().mkpath(piesne);
+    const QByteArray strofa = "Pane, zmiluj sa nad nami\nKriste, zmiluj sa nad nami\n\nPane, zmiluj sa\n";
+    for (int i = 1; i <= 1000; ++i)
+        zapis(piesne + QStringLiteral("/%1.txt").arg(i, 3, 10, QLatin1Char('0')), strofa);
+    for (int i = 1; i <= 200; ++i) zapis(piesne + QStringLiteral("/%1AD.txt").arg(i), strofa);
+
+    tobrin::Cesty c;
+    c.CONFIG_DIR = home.filePath(QStringLiteral("cfg"));
+    QDir().mkpath(c.CONFIG_DIR);
+    c.CONFIG_FILE_PATH = c.CONFIG_DIR + QStringLiteral("/config.json");
+    c.DEFAULT_SONG_FOLDER = piesne;
+    zapis(c.CONFIG_FILE_PATH, "{\"preferred_monitor_index\": 1}");
+    tobrin::Dialogy d;
+    d.info = d.warning = d.error = [](QWidget*, const QString&, const QString&) {};
+    d.otazka = [](QWidget*, const QString&, const QString&) { return false; };
+
+    std::vector<double> ms;
+    double prvy = 0;
+    for (int kolo = 0; kolo < 31; ++kolo) {
+        QElapsedTimer t;
+        t.start();
+        auto* okno = new tobrin::ControlWindow();
+        new tobrin::ControlApp(okno, c, d);  // owned by the window
+        okno->show();
+        QApplication::processEvents();
+        const double cas = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        if (kolo == 0) prvy = cas;
+        else ms.push_back(cas);
+        delete okno;
+        QApplication::processEvents();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("start-up to the first shown frame: first %.1f ms, later median %.1f ms, worst %.1f ms (n=%zu)\n",
+                prvy, ms[ms.size() / 2], ms.back(), ms.size());
+    return 0;
+}
