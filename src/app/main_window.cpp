@@ -167,50 +167,76 @@ void MainWindow::vytvorit_gui() {
     umiestnit_plavajuce();
 }
 
+namespace {
+
+// The toolbar's menus, one row per entry. Every text carries its own underlined letter (Alt+N,
+// Alt+L, Alt+P for the buttons, the bare letter inside an open menu); none of them is a key
+// the projection control takes.
+struct PolozkaMenu {
+    const char* text;
+    void (*akcia)(ControlApp&);
+    const char* podmenu = nullptr;  // entries of one cascade share its title
+};
+
+const PolozkaMenu LITURGICKE_NASTROJE[] = {
+    {"&Direktórium", [](ControlApp& a) { a.open_direktorium(); }},
+    {"&Slávenia", [](ControlApp& a) { a.open_slavnosti(); }},
+    {nullptr, nullptr},
+    {"Stiahnuť čí&tania", [](ControlApp& a) { a.open_citanie(); }},
+    {"Stiahnuť &vešpery", [](ControlApp& a) { a.open_vespery(); }},
+    {"&Mesačné (1L–12L)", [](ControlApp& a) { a.open_refreny_zalmov(); }, "Stiahnuť &refrény žalmov"},
+    {"&Adventné (1AD–4AD)", [](ControlApp& a) { a.open_adventne_refreny(); }, "Stiahnuť &refrény žalmov"},
+    {"&Vianočné (1VI, 2VI, SJE, NEV...)", [](ControlApp& a) { a.open_vianocne_sviatky(); }, "Stiahnuť &refrény žalmov"},
+    {"&Pôstne a veľkonočné (PS, 1P–VT–7VN)", [](ControlApp& a) { a.open_postne_velkonocne_refreny(); }, "Stiahnuť &refrény žalmov"},
+    {"T&uríce a nadväzujúce sviatky (1TS–7TS)", [](ControlApp& a) { a.open_turicne_sviatky(); }, "Stiahnuť &refrény žalmov"},
+    {"Cezročné &týždne (1C1–34C2)", [](ControlApp& a) { a.open_cezrocne_tyzdenne_refreny(); }, "Stiahnuť &refrény žalmov"},
+    {"Cezročné &sviatky (OND, NJK, BAR...)", [](ControlApp& a) { a.open_liturgicke_sviatky(); }, "Stiahnuť &refrény žalmov"},
+};
+
+const PolozkaMenu POMOC[] = {
+    {"&Pomocník", [](ControlApp& a) { a.otvorit_pomocnika(); }},
+    {"&Rýchly sprievodca", [](ControlApp& a) { a.zobraz_rychly_sprievodca(); }},
+    {nullptr, nullptr},
+    {"&O aplikácii", [](ControlApp& a) { a.zobrazit_o_aplikacii(); }},
+};
+
+}  // namespace
+
 void MainWindow::_vytvor_toolbar(QHBoxLayout* top) {
     QWidget* m = s_.master;
-    auto tlacidlo = [&](const QString& text) {
-        auto* b = new QPushButton(text, m);
+    auto tlacidlo = [&](const char* text) {
+        auto* b = new QPushButton(QString::fromUtf8(text), m);
         b->setStyleSheet(QString::fromLatin1(STYL_TOOLBAR));
         b->setFocusPolicy(Qt::NoFocus);
         b->setFlat(true);
         top->addWidget(b);
         return b;
     };
-    auto menu_pre = [&](QPushButton* b) {
+    auto naplnit = [this](QPushButton* b, const auto& polozky) {
         auto* menu = new QMenu(b);
         menu->setStyleSheet(QString::fromLatin1(STYL_MENU));
         b->setMenu(menu);
-        return menu;
+        QMenu* podmenu = nullptr;
+        for (const PolozkaMenu& p : polozky) {
+            if (!p.text) {
+                menu->addSeparator();
+                continue;
+            }
+            QMenu* ciel = menu;
+            if (p.podmenu) {
+                if (!podmenu || podmenu->title() != QString::fromUtf8(p.podmenu)) {
+                    podmenu = menu->addMenu(QString::fromUtf8(p.podmenu));
+                    podmenu->setStyleSheet(QString::fromLatin1(STYL_MENU));
+                }
+                ciel = podmenu;
+            }
+            ciel->addAction(QString::fromUtf8(p.text), this, [this, akcia = p.akcia] { akcia(app_); });
+        }
     };
-    auto* nastavenia = tlacidlo(QStringLiteral("Nastavenia"));
+    auto* nastavenia = tlacidlo("&Nastavenia");
     QObject::connect(nastavenia, &QPushButton::clicked, this, [this] { app_.zobrazit_nastavenia(); });
-
-    auto* lit = menu_pre(tlacidlo(QStringLiteral("Liturgické nástroje")));
-    lit->addAction(QStringLiteral("Direktórium"), this, [this] { app_.open_direktorium(); });
-    lit->addAction(QStringLiteral("Slávenia"), this, [this] { app_.open_slavnosti(); });
-    lit->addSeparator();
-    lit->addAction(QStringLiteral("Stiahnuť čítania"), this, [this] { app_.open_citanie(); });
-    lit->addAction(QStringLiteral("Stiahnuť vešpery"), this, [this] { app_.open_vespery(); });
-    auto* refreny = lit->addMenu(QStringLiteral("Stiahnuť refrény žalmov"));
-    refreny->setStyleSheet(QString::fromLatin1(STYL_MENU));
-    refreny->addAction(QStringLiteral("Mesačné (1L–12L)"), this, [this] { app_.open_refreny_zalmov(); });
-    refreny->addAction(QStringLiteral("Adventné (1AD–4AD)"), this, [this] { app_.open_adventne_refreny(); });
-    refreny->addAction(QStringLiteral("Vianočné (1VI, 2VI, SJE, NEV...)"), this, [this] { app_.open_vianocne_sviatky(); });
-    refreny->addAction(QStringLiteral("Pôstne a veľkonočné (PS, 1P–VT–7VN)"), this,
-                       [this] { app_.open_postne_velkonocne_refreny(); });
-    refreny->addAction(QStringLiteral("Turíce a nadväzujúce sviatky (1TS–7TS)"), this,
-                       [this] { app_.open_turicne_sviatky(); });
-    refreny->addAction(QStringLiteral("Cezročné týždne (1C1–34C2)"), this,
-                       [this] { app_.open_cezrocne_tyzdenne_refreny(); });
-    refreny->addAction(QStringLiteral("Cezročné sviatky (OND, NJK, BAR...)"), this,
-                       [this] { app_.open_liturgicke_sviatky(); });
-
-    auto* pomoc = menu_pre(tlacidlo(QStringLiteral("Pomoc")));
-    pomoc->addAction(QStringLiteral("Pomocník"), this, [this] { app_.otvorit_pomocnika(); });
-    pomoc->addAction(QStringLiteral("Rýchly sprievodca"), this, [this] { app_.zobraz_rychly_sprievodca(); });
-    pomoc->addSeparator();
-    pomoc->addAction(QStringLiteral("O aplikácii"), this, [this] { app_.zobrazit_o_aplikacii(); });
+    naplnit(tlacidlo("&Liturgické nástroje"), LITURGICKE_NASTROJE);
+    naplnit(tlacidlo("&Pomoc"), POMOC);
 }
 
 QWidget* MainWindow::_vytvor_vyberovy_stlpec() {

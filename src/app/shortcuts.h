@@ -12,6 +12,14 @@ namespace tobrin {
 class ControlApp;
 struct AppState;
 
+// Keys the projection control takes in the control window; the menus' underlined letters
+// leave them free.
+inline constexpr Qt::Key KLAVESY_OVLADANIA_PROJEKCIE[] = {
+    Qt::Key_Plus,  Qt::Key_Equal, Qt::Key_Minus, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Enter,
+    Qt::Key_Escape, Qt::Key_Tab,  Qt::Key_Left,  Qt::Key_Right,     Qt::Key_Up,     Qt::Key_Down,
+    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_C,
+};
+
 class Shortcuts : public QObject {
     Q_OBJECT
 public:

@@ -4,13 +4,19 @@
 
 #include "app/live_preview.h"
 #include "app/main_window_widgets.h"
+#include "app/shortcuts.h"
 #include "foundation/log.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
 
 namespace tobrin {
 namespace {
@@ -144,6 +150,59 @@ TEST_F(Okno, FilterButtonShowsEveryEntryWhole) {
         EXPECT_GE(filter->width(), filter->sizeHint().width()) << f.toStdString();
         EXPECT_TRUE(s().master->rect().contains(QRect(filter->mapTo(s().master, QPoint()), filter->size())));
     }
+}
+
+// The underlined letter of a menu text, as Alt+letter or the bare letter in an open menu.
+Qt::Key mnemonika(const QString& text) {
+    const QKeySequence k = QKeySequence::mnemonic(text);
+    return k.isEmpty() ? Qt::Key_unknown : k[0].key();
+}
+
+void skontroluj_menu(const QMenu* menu, const QString& cesta) {
+    QSet<int> pouzite;
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        const Qt::Key k = mnemonika(a->text());
+        const std::string kde = (cesta + QStringLiteral(" › ") + a->text()).toStdString();
+        EXPECT_NE(k, Qt::Key_unknown) << kde << " has no underlined letter";
+        EXPECT_FALSE(pouzite.contains(k)) << kde << " repeats a letter of its menu";
+        pouzite.insert(k);
+        for (Qt::Key p : KLAVESY_OVLADANIA_PROJEKCIE) EXPECT_NE(k, p) << kde << " takes a projection key";
+        if (a->menu()) skontroluj_menu(a->menu(), cesta + QStringLiteral(" › ") + a->text());
+    }
+}
+
+TEST_F(Okno, EveryToolbarItemAndMenuEntryHasItsOwnLetter) {
+    QStringList tlacidla;
+    QSet<int> pouzite;
+    for (QPushButton* b : s().master->findChildren<QPushButton*>()) {
+        if (qobject_cast<OptionMenu*>(b)) continue;
+        tlacidla << b->text();
+        const Qt::Key k = mnemonika(b->text());
+        EXPECT_FALSE(pouzite.contains(k)) << b->text().toStdString();
+        pouzite.insert(k);
+        for (Qt::Key p : KLAVESY_OVLADANIA_PROJEKCIE) EXPECT_NE(k, p) << b->text().toStdString();
+        if (b->menu()) skontroluj_menu(b->menu(), b->text());
+    }
+    EXPECT_EQ(tlacidla, (QStringList{QStringLiteral("&Nastavenia"), QStringLiteral("&Liturgické nástroje"),
+                                     QStringLiteral("&Pomoc")}));
+}
+
+TEST_F(Okno, AltLThenDOpensTheDirectoryFromTheKeyboard) {
+    app->zrusit_startovacie_akcie();
+    QString otvorene;
+    // The menu runs its own loop; the letter is typed into it once it is up.
+    QTimer::singleShot(50, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return;
+        otvorene = qobject_cast<QMenu*>(menu) ? QStringLiteral("menu") : QString();
+        QTest::keyClick(menu, Qt::Key_D);
+    });
+    QTest::keyClick(pole(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(otvorene, QStringLiteral("menu"));
+    ASSERT_TRUE(pockaj([&] { return !s().direktorium_window.isNull(); }));
+    EXPECT_TRUE(s().direktorium_window->isVisible());
+    s().direktorium_window->close();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class PomocneOkna : public Aplikacia {
 protected:
     QAction* akcia(const QString& text) {
         for (QAction* a : okno->findChildren<QAction*>())
-            if (a->text() == text) return a;
+            if (QString(a->text()).remove(QLatin1Char('&')) == text) return a;
         return nullptr;
     }
     PomocneNastroje& nastroje() { return app->nastroje(); }
