@@ -103,8 +103,9 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
 
     // The window stands where it was before any setting is applied.
     const QRect geo = nacitaj_skoru_geometriu(cesty_.CONFIG_FILE_PATH, velkost_obrazovky(master));
-    master->resize(geo.size());
-    master->move(geo.topLeft());
+    // The saved values are geometry() (the client area), so they go back through setGeometry():
+    // move() would place the frame there and the window would creep by the frame on every start.
+    master->setGeometry(geo);
 
     nacitat_nastavenia();
     log_debug(QStringLiteral("CONFIG JE TU: ") + QFileInfo(cesty_.CONFIG_FILE_PATH).absoluteFilePath());

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The control window under a window manager: start, quit and start again three times, and the
+# window stands where it stood, with its size, every time (the frame must not push it further).
+# Usage: window_geometry_e2e.sh <tobrin>. Exit 77 when the X tools or openbox are missing.
+set -u
+TOBRIN=$1
+for t in Xvfb xdotool xwininfo xdpyinfo openbox python3; do
+    command -v "$t" >/dev/null || { echo "SKIP: $t not installed"; exit 77; }
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-geom.XXXXXX")
+XPID=""
+WMPID=""
+APID=""
+cleanup() {
+    [ -n "$APID" ] && kill "$APID" 2>/dev/null
+    [ -n "$WMPID" ] && kill "$WMPID" 2>/dev/null
+    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+N=140
+while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
+Xvfb ":$N" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+XPID=$!
+export DISPLAY=":$N"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+HOME="$WORK/home" openbox >"$WORK/openbox.log" 2>&1 &
+WMPID=$!
+sleep 1
+
+FAIL=0
+fail() { echo "FAIL: $*"; FAIL=1; }
+
+CONFIG="$WORK/home/.config/Tobrin/config.json"
+mkdir -p "$(dirname "$CONFIG")" "$WORK/piesne"
+printf 'Prvá\n' >"$WORK/piesne/001.txt"
+printf '{"song_folder": "%s", "main_window_x": 300, "main_window_y": 200, "main_window_width": 1300, "main_window_height": 850}' \
+    "$WORK/piesne" >"$CONFIG"
+
+# Client area as x y width height.
+klient() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'; }
+ulozene() { python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); print(c["main_window_x"], c["main_window_y"], c["main_window_width"], c["main_window_height"])' "$CONFIG"; }
+
+for kolo in 1 2 3; do
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$TOBRIN" >>"$WORK/tobrin.log" 2>&1 &
+    APID=$!
+    WID=""
+    for _ in $(seq 100); do
+        WID=$(xdotool search --onlyvisible --name '^Tobrin v' 2>/dev/null | tail -1)
+        [ -n "$WID" ] && break
+        sleep 0.1
+    done
+    [ -n "$WID" ] || { echo "FAIL: control window did not appear"; cat "$WORK/tobrin.log"; exit 1; }
+    sleep 2  # the window manager's placement, then the debounced save
+    [ "$(klient "$WID")" = "300 200 1300 850" ] || fail "start $kolo: window at '$(klient "$WID")'"
+    [ "$(ulozene)" = "300 200 1300 850" ] || fail "start $kolo: config.json holds '$(ulozene)'"
+    kill "$APID"; wait "$APID" 2>/dev/null; APID=""
+done
+[ $FAIL -eq 0 ] && echo "PASS"
+exit $FAIL
