@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -99,6 +101,7 @@ protected:
         });
         hlavne = std::make_unique<QWidget>();
         hlavne->resize(800, 600);
+        vstup = new QLineEdit(hlavne.get());  // the song-number field
         hlavne->show();
         pool = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
         dialogy = std::make_unique<StahovanieDialogy>(zavislosti());
@@ -120,7 +123,10 @@ protected:
         z.priecinok_piesni = [this] { return priecinok; };
         z.znaky_chorov = [] { return true; };
         z.reset_ui = [this] { ++resety; };
-        z.zamerat_vstup = [this] { ++focus; };
+        z.zamerat_vstup = [this] {
+            ++focus;
+            if (vstup) vstup->setFocus(Qt::OtherFocusReason);
+        };
         z.obnov_zoznam = [this] { ++obnovy; };
         z.spravy.info = [this](QWidget* o, const QString& t, const QString& x) { zaznamenaj(o, t, x); };
         z.spravy.error = [this](QWidget* o, const QString& t, const QString& x) { zaznamenaj(o, t, x); };
@@ -168,6 +174,7 @@ protected:
     QString priecinok;
     std::unique_ptr<test::LokalnyServer> server;
     std::unique_ptr<QWidget> hlavne;
+    QPointer<QLineEdit> vstup;
     std::unique_ptr<WorkerPool> pool;
     ZamkyStahovania zamky;
     std::unique_ptr<StahovanieDialogy> dialogy;
@@ -334,6 +341,45 @@ TEST_F(Dialogy, YearDialogChecksTheYearAndAsksFirst) {
     EXPECT_TRUE(spravy.isEmpty());
 }
 
+// Every text of every dialog is shown whole: no line cut off at the top or bottom.
+TEST_F(Dialogy, DialogTextsAreNotCutOff) {
+    std::vector<QPointer<QDialog>> dialogy_na_kontrolu{dialogy->open_citanie()};
+    dialogy_na_kontrolu[0]->findChild<QLabel*>()->setText(QString());  // keeps the date dialog's error line empty
+    for (int i = 0; i < 7; ++i) dialogy_na_kontrolu.emplace_back(dialogy->open_zbierku(i));
+    for (const QPointer<QDialog>& d : dialogy_na_kontrolu) {
+        ASSERT_TRUE(d);
+        SCOPED_TRACE(d->windowTitle().toStdString());
+        QTest::qWait(1);
+        for (QLabel* l : d->findChildren<QLabel*>()) {
+            if (l->text().isEmpty()) continue;
+            SCOPED_TRACE(l->text().left(40).toStdString());
+            const int potrebna = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+            EXPECT_GE(l->height(), potrebna);
+            EXPECT_GE(l->width(), l->wordWrap() ? 1 : l->sizeHint().width());
+            const QRect v_dialogu(l->mapTo(d.data(), QPoint(0, 0)), l->size());
+            EXPECT_TRUE(d->rect().contains(v_dialogu));
+        }
+        d->close();
+    }
+}
+
+// The yes/no question belongs to the year dialog but keeps the standard look: dark text on
+// a light background, never the dialog's dark background under black text.
+TEST_F(Dialogy, QuestionOwnedByAYearDialogKeepsItsLook) {
+    QPointer<RokDialog> d = dialogy->open_refreny_zalmov();
+    ASSERT_TRUE(d);
+    const QColor tmava(QStringLiteral("#1e1e1e"));
+    EXPECT_EQ(d->grab().toImage().pixelColor(3, 3), tmava);
+    auto* otazka = new QMessageBox(QMessageBox::Question, QStringLiteral("Potvrdiť stiahnutie"), QStringLiteral("Naozaj?"),
+                                   QMessageBox::Yes | QMessageBox::No, d);
+    otazka->show();
+    const QImage obraz = otazka->grab().toImage();
+    EXPECT_NE(obraz.pixelColor(3, 3), tmava);
+    EXPECT_NE(otazka->button(QMessageBox::Yes)->grab().toImage().pixelColor(3, 3), QColor(QStringLiteral("#3a3a3a")));
+    delete otazka;
+    d->close();
+}
+
 TEST_F(Dialogy, CollectionRunsWithAHideableProgressWindow) {
     pomala_davka = true;
     QPointer<RokDialog> d = dialogy->open_refreny_zalmov();
@@ -369,6 +415,40 @@ TEST_F(Dialogy, CollectionRunsWithAHideableProgressWindow) {
     EXPECT_EQ(obnovy, 2);
     EXPECT_FALSE(zamky._refreny_lock->locked());
     EXPECT_FALSE(zamky._liturgicke_tyzdne_lock->locked());
+}
+
+TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
+    // The operator keeps typing song numbers and stepping stanzas while a batch runs.
+    pomala_davka = true;
+    hlavne->activateWindow();
+    vstup->setFocus();
+    ASSERT_TRUE(pockaj([&] { return QApplication::activeWindow() == hlavne.get(); }));
+    auto klavesnica_v_hlavnom_okne = [&] {
+        return QApplication::activeWindow() == hlavne.get() && QApplication::focusWidget() == vstup;
+    };
+
+    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(5, 2026));
+    OknoPriebehu* okno = hlavne->findChild<OknoPriebehu*>();
+    ASSERT_TRUE(okno);
+    ASSERT_TRUE(pockaj([&] { return okno->pocet()->text() == QStringLiteral("1 / 2"); }));
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_TRUE(klavesnica_v_hlavnom_okne());
+
+    // The operator clicks "Zrušiť" (which activates the progress window) and goes on typing.
+    okno->activateWindow();
+    ASSERT_TRUE(pockaj([&] { return QApplication::activeWindow() == okno; }));
+    okno->zrusit()->click();
+    EXPECT_TRUE(pockaj(klavesnica_v_hlavnom_okne));
+
+    // A refused second start brings the progress back, still without taking the keyboard.
+    EXPECT_FALSE(dialogy->aktualizovat_zbierku_gui(5, 2026));
+    EXPECT_TRUE(okno->isVisible());
+    QTest::qWait(20);
+    EXPECT_TRUE(klavesnica_v_hlavnom_okne());
+
+    brana.otvor();
+    ASSERT_TRUE(pockaj([&] { return !zamky._cezrocne_tyzdenne_lock->locked(); }));
+    EXPECT_TRUE(klavesnica_v_hlavnom_okne());
 }
 
 TEST_F(Dialogy, CompletionAfterTheMainWindowIsGoneShowsNothing) {

@@ -9,19 +9,22 @@
 namespace tobrin {
 
 QString styl_dialogu_stahovania() {
-    return QStringLiteral(
-        "QDialog { background: #1e1e1e; }"
-        "QLabel { background: transparent; }"
-        "QPushButton { background: #3a3a3a; color: #ffffff; border: none; font-weight: bold; font-size: 12pt;"
+    // Only the dialog and its own widgets: a style sheet also reaches child windows, and the
+    // question box owned by a year dialog must keep its standard look (dark text on light).
+    QString styl = QStringLiteral(
+        "QDialog#@ { background: #1e1e1e; }"
+        "#@ > QLabel { background: transparent; }"
+        "#@ > QPushButton { background: #3a3a3a; color: #ffffff; border: none; font-weight: bold; font-size: 12pt;"
         "  padding: 6px 14px; }"
-        "QPushButton:hover, QPushButton:pressed, QPushButton:focus { background: #555555; }"
-        "QSpinBox { background: #2e2e2e; color: #ffffff; border: 1px solid #555555; font-weight: bold;"
+        "#@ > QPushButton:hover, #@ > QPushButton:pressed, #@ > QPushButton:focus { background: #555555; }"
+        "#@ > QSpinBox { background: #2e2e2e; color: #ffffff; border: 1px solid #555555; font-weight: bold;"
         "  padding: 2px 4px; }"
-        "QSpinBox:focus { border: 1px solid #aaaaaa; }"
-        "QSpinBox::up-button, QSpinBox::down-button { background: #3a3a3a; border: none; width: 16px; }"
-        "QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: #555555; }"
-        "QProgressBar { background: #2e2e2e; border: 1px solid #555555; color: transparent; }"
-        "QProgressBar::chunk { background: #4a90d9; }");
+        "#@ > QSpinBox:focus { border: 1px solid #aaaaaa; }"
+        "#@ > QSpinBox::up-button, #@ > QSpinBox::down-button { background: #3a3a3a; border: none; width: 16px; }"
+        "#@ > QSpinBox::up-button:hover, #@ > QSpinBox::down-button:hover { background: #555555; }"
+        "#@ > QProgressBar { background: #2e2e2e; border: 1px solid #555555; color: transparent; }"
+        "#@ > QProgressBar::chunk { background: #4a90d9; }");
+    return styl.replace(QLatin1Char('@'), QLatin1String(MENO_DIALOGU_STAHOVANIA));
 }
 
 namespace {
@@ -61,6 +64,7 @@ QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent) {
 void nastav_okno_dialogu(QWidget* okno) {
     // A title and a close button only: the dialogs have a fixed size.
     okno->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    okno->setObjectName(QLatin1String(MENO_DIALOGU_STAHOVANIA));
 }
 
 void vycentruj_na(QWidget* okno, QWidget* hlavne) {

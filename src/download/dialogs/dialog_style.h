@@ -11,7 +11,10 @@ namespace tobrin {
 
 inline constexpr const char* DIALOG_BG = "#1e1e1e";
 
-// Style sheet of a whole dialog (background, buttons, spin boxes).
+// Object name of every download dialog; the style sheet applies to it alone.
+inline constexpr const char* MENO_DIALOGU_STAHOVANIA = "dialog_stahovania";
+
+// Style sheet of a whole dialog (background, buttons, spin boxes), for nastav_okno_dialogu's windows.
 QString styl_dialogu_stahovania();
 
 QLabel* nadpis_dialogu(const QString& text, QWidget* parent);              // white, bold 13
@@ -19,7 +22,7 @@ QLabel* sekundarny_text(const QString& text, QWidget* parent);             // #b
 QLabel* chybovy_riadok(QWidget* parent);                                   // #ff6b6b, 9
 QLabel* sivy_text(const QString& text, int velkost, QWidget* parent);      // #888888
 QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent);       // flat, hand cursor
-// Title bar with a close button only.
+// Title bar with a close button only; names the window for the style sheet.
 void nastav_okno_dialogu(QWidget* okno);
 // Centres `okno` over `hlavne` (or its screen when there is none).
 void vycentruj_na(QWidget* okno, QWidget* hlavne);

@@ -85,6 +85,14 @@ void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QStr
     z_.spravy.error(hlavne_, s.nazov, s.text);
 }
 
+void StahovanieDialogy::vrat_focus() {
+    guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), [this] {
+        if (!hlavne_) return;
+        hlavne_->activateWindow();
+        if (z_.zamerat_vstup) z_.zamerat_vstup();
+    });
+}
+
 void StahovanieDialogy::zamerat_vstup_neskor() {
     if (!z_.zamerat_vstup || !hlavne_) return;
     QTimer::singleShot(30, hlavne_, [f = z_.zamerat_vstup] {
@@ -242,7 +250,19 @@ bool StahovanieDialogy::aktualizovat_zbierku_gui(int index, int rok) {
     };
     return spustac_._spusti_stahovanie_s_progressom(std::move(s), [this](const NastaveniePriebehu& n,
                                                                          std::function<void()> pri_skryti) {
-        return OknoPriebehu::otvor(hlavne_, n, std::move(pri_skryti));
+        // Some window managers activate a new window anyway: the keyboard goes back to the
+        // song number, also when the operator hides the progress.
+        PriebehOkna okno = OknoPriebehu::otvor(hlavne_, n, [this, pri_skryti = std::move(pri_skryti)] {
+            if (pri_skryti) pri_skryti();
+            vrat_focus();
+        });
+        if (okno.ukaz_znova)
+            okno.ukaz_znova = [this, ukaz = okno.ukaz_znova] {
+                ukaz();
+                vrat_focus();
+            };
+        vrat_focus();
+        return okno;
     });
 }
 

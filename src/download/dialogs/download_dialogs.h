@@ -83,6 +83,7 @@ public:
 private:
     void zobraz_chybu_stahovania(const QString& nazov, const QString& host);
     void zamerat_vstup_neskor();
+    void vrat_focus();  // main window active, keyboard in the manual entry field
 
     ZavislostiStahovania z_;
     QPointer<QWidget> hlavne_;  // dialogs and messages only while it exists

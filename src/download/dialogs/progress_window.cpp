@@ -18,6 +18,8 @@ OknoPriebehu::OknoPriebehu(QWidget* hlavne, const NastaveniePriebehu& n, std::fu
     nastav_okno_dialogu(this);
     setStyleSheet(styl_dialogu_stahovania());
     setModal(false);
+    // The operator keeps typing song numbers and stepping stanzas in the main window meanwhile.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 14, 20, 12);
@@ -63,7 +65,6 @@ void OknoPriebehu::ukaz_znova() {
     vycentruj_na(this, hlavne_);
     show();
     raise();
-    activateWindow();
 }
 
 void OknoPriebehu::closeEvent(QCloseEvent* e) {

@@ -4,6 +4,8 @@
 #include "download/dialogs/dialog_style.h"
 #include "foundation/guarded.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -27,9 +29,15 @@ QSpinBox* _vytvor_rok_spinbox(QWidget* parent, int rok) {
 
 namespace {
 
-QLabel* zalomeny(QLabel* l, int sirka) {
+// A wrapped label spans the whole row and keeps its wrap width through side margins: the
+// layout asks its height for the row's width, so a narrower fixed or maximum width would get
+// one line's height and the other lines cut off.
+QLabel* zalomeny(QLabel* l, int sirka, int riadok) {
     l->setWordWrap(true);
-    if (sirka > 0) l->setMaximumWidth(sirka);
+    if (sirka > 0 && sirka < riadok) {
+        const int okraj = (riadok - sirka) / 2;
+        l->setContentsMargins(okraj, 0, riadok - sirka - okraj, 0);
+    }
     return l;
 }
 
@@ -47,19 +55,20 @@ RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka ota
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);
     v->setSpacing(10);
+    const int vnutri = zbierka.sirka_dialogu - 40;
     v->addStretch();
-    v->addWidget(zalomeny(nadpis_dialogu(zbierka.nadpis, this), zbierka.zalomenie_nadpisu), 0, Qt::AlignHCenter);
+    v->addWidget(zalomeny(nadpis_dialogu(zbierka.nadpis, this), zbierka.zalomenie_nadpisu, vnutri));
     if (zbierka.riadok_nad_rokom) {
         nad_ = new QLabel(this);
         nad_->setStyleSheet(QStringLiteral("color: #8fd0ff; font-weight: bold; font-size: 10pt;"));
         nad_->setAlignment(Qt::AlignCenter);
-        v->addWidget(nad_);
+        v->addWidget(zalomeny(nad_, 0, vnutri));
     }
     rok_ = _vytvor_rok_spinbox(this, rok);
     v->addWidget(rok_, 0, Qt::AlignHCenter);
     if (zbierka.riadok_pod_rokom) {
-        pod_ = zalomeny(sekundarny_text(QString(), this), zbierka.sirka_dialogu - 40);
-        v->addWidget(pod_, 0, Qt::AlignHCenter);
+        pod_ = zalomeny(sekundarny_text(QString(), this), 0, vnutri);
+        v->addWidget(pod_);
     }
     if (!zbierka.informacia.isEmpty()) {
         QLabel* info = sekundarny_text(zbierka.informacia, this);
@@ -69,10 +78,10 @@ RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka ota
             auto* rv = new QVBoxLayout(ram);
             rv->setContentsMargins(10, 4, 10, 4);
             info->setParent(ram);
-            rv->addWidget(zalomeny(info, zbierka.zalomenie_informacie));
-            v->addWidget(ram, 0, Qt::AlignHCenter);
+            rv->addWidget(zalomeny(info, zbierka.zalomenie_informacie, vnutri - 20));
+            v->addWidget(ram);
         } else {
-            v->addWidget(zalomeny(info, zbierka.zalomenie_informacie), 0, Qt::AlignHCenter);
+            v->addWidget(zalomeny(info, zbierka.zalomenie_informacie, vnutri));
         }
     }
     chyba_ = chybovy_riadok(this);
@@ -86,7 +95,13 @@ RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka ota
     connect(rok_, &QSpinBox::textChanged, this, [this] { aktualizuj_riadky(); });
     aktualizuj_riadky();
 
-    setFixedSize(zbierka.sirka_dialogu, zbierka.vyska_dialogu);
+    // The collection's height unless this machine's fonts need more for the whole text
+    // (measured with the style sheet's fonts, hence polished first).
+    ensurePolished();
+    v->invalidate();
+    const int potrebna = v->hasHeightForWidth() ? v->totalHeightForWidth(zbierka.sirka_dialogu)
+                                                : v->totalSizeHint().height();
+    setFixedSize(zbierka.sirka_dialogu, std::max(zbierka.vyska_dialogu, potrebna));
     vycentruj_na(this, hlavne);
     rok_->setFocus(Qt::OtherFocusReason);
 }
