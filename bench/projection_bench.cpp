@@ -2,6 +2,7 @@
 // real controller with a 1920x1080 projection: 12-line stanzas and a 1500-word reading.
 // Run from a Release build; prints median and worst case.
 #include "app/control_app.h"
+#include "app/control_view.h"
 #include "app/control_window.h"
 #include "foundation/paths.h"
 #include "projection/projection_label.h"
@@ -93,8 +94,8 @@ int main(int argc, char** argv) {
     auto* ctl = new tobrin::ControlApp(okno, c, d);
     okno->show();
     QApplication::processEvents();
-    tobrin::AppState& s = ctl->state();
-    tobrin::ProjectionWindow* pw = s.projection_window;
+    tobrin::ControlView::Widgety& v = ctl->view().widgety();
+    tobrin::ProjectionWindow* pw = ctl->okna().projection_window;
     std::printf("projection window %dx%d\n", pw->width(), pw->height());
 
     // Time from the key event to the label holding the new text, and to the end of the handling.
@@ -107,16 +108,16 @@ int main(int argc, char** argv) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Plus ? "+" : "-");
         na_labeli = -1;
         t.start();
-        QApplication::sendEvent(s.manual_entry, &press);
+        QApplication::sendEvent(v.manual_entry, &press);
         cele.pridaj(static_cast<double>(t.nsecsElapsed()) / 1e6);
         const double ms = na_labeli;
         QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-        QApplication::sendEvent(s.manual_entry, &release);
+        QApplication::sendEvent(v.manual_entry, &release);
         return ms;
     };
     auto projektuj = [&](const QString& cislo) {
-        s.manual_entry->setText(cislo);
-        QTest::keyClick(s.manual_entry, Qt::Key_Return);
+        v.manual_entry->setText(cislo);
+        QTest::keyClick(v.manual_entry, Qt::Key_Return);
         if (!s.is_text_visible) std::exit(3);
     };
 
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     cele.vypis("whole key handling (plus and minus), stanza", "-");
     cele.ms.clear();
 
-    QTest::keyClick(s.manual_entry, Qt::Key_Return);  // projection off
+    QTest::keyClick(v.manual_entry, Qt::Key_Return);  // projection off
     projektuj(QStringLiteral("citania"));
     Casy citanie;
     for (int kolo = 0; kolo < 30; ++kolo) {

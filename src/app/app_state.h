@@ -1,30 +1,20 @@
 #pragma once
 // The one shared state record of the controller: every operation group reads and writes it.
+// Plain data only; the widgets live in ControlView and the windows in ControlApp.
 #include "download/download_runner.h"
 #include "foundation/delayed_call.h"
 #include "foundation/worker_pool.h"
 #include "settings/config_file.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <QWidget>
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTextEdit>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace tobrin {
-
-class ProjectionWindow;
-class OptionMenu;
-class ProjekcnyIndikator;
 
 struct AppState {
     // Run state.
@@ -41,13 +31,6 @@ struct AppState {
     // waiting so a second start is refused.
     ZamkyStahovania zamky_stahovania;
     std::unique_ptr<WorkerPool> _download_executor;
-
-    // Windows.
-    QPointer<QWidget> master;
-    QPointer<QWidget> projection_window_root;
-    ProjectionWindow* projection_window = nullptr;
-    QPointer<QWidget> pomocnik_okno, settings_window, about_window, direktorium_window, slavnosti_window,
-        wizard_window;
 
     // Pending delayed calls, one per purpose.
     std::vector<std::unique_ptr<DelayedCall>> _startup_after_ids;
@@ -67,30 +50,12 @@ struct AppState {
     std::optional<QString> aktualny_subor_cesta;
     QStringList aktualne_strofy;
     int aktualny_index_strofa = 0;
-    std::optional<QString> posledny_nazov_v_labeli;
     std::optional<QString> _aktualna_vigilia, _aktualna_vynechane;
     std::vector<std::pair<QString, QString>> zoznam_piesni_data;
 
-    // Widgets of the main window (null until it is built).
-    QPointer<QTextEdit> strofa_label;
-    QPointer<QLabel> nazov_label;
-    QPointer<QTextEdit> obsah_suboru_text;
-    QPointer<QLabel> popis_label;
-    QPointer<QLabel> direktorium_label;
-    QPointer<QLineEdit> manual_entry;
-    QPointer<QLabel> manual_entry_hint;
-    QPointer<QComboBox> song_combobox;
-    QPointer<QFrame> status_bar_frame;
-    QPointer<QLabel> status_bar_zaltar_label;
-    QPointer<QLabel> live_preview_label;
-    QPointer<QFrame> preview_container;
-    QPointer<OptionMenu> filter_menu;
-    QPointer<OptionMenu> subor_menu;
-    QPointer<ProjekcnyIndikator> indikator_ziarovka;
     QString filter_var;                   // filter menu's value
     QString subor_var = QStringLiteral("—");  // file menu's value
     QStringList cele_hodnoty_comboboxu;   // song list with its header
-    QStringList subory_zoznam;            // stems found by the folder check
     QString obsah_suboru_povodny;         // the file text as read (highlight searches it)
 };
 

@@ -1,5 +1,6 @@
 #include "app/control_app.h"
 
+#include "app/control_view.h"
 #include "app/control_window.h"
 #include "app/early_geometry.h"
 #include "app/helper_tools_wiring.h"
@@ -65,12 +66,12 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     projekcia_ = std::make_unique<ProjectionControl>(*this);
     skratky_ = std::make_unique<Shortcuts>(*this);
     nastavenia_ = std::make_unique<SettingsController>(*this);
-    nahlad_ = std::make_unique<LivePreview>(s_);
+    nahlad_ = std::make_unique<LivePreview>(s_, view());
     nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
 
     // The pool and its exit hook first: everything after may already queue work.
     log_info(QStringLiteral("Inicializujem ControlApp..."));
-    s_.master = master;
+    okna_.master = master;
     s_._download_executor = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
     vytvor_stahovanie();
     zaregistruj_shutdown_pri_ukonceni(this);
@@ -78,7 +79,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     // The window-close button ends without asking.
     master->on_close = [this] {
         _shutdown_executor();
-        if (s_.master) s_.master->deleteLater();
+        if (okna_.master) okna_.master->deleteLater();
     };
 
     s_.nastavenia.song_folder = cesty_.DEFAULT_SONG_FOLDER;
@@ -127,7 +128,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     QCoreApplication::processEvents();
     s_.initializing = false;
     aktualizovat_vzhlad();
-    projekcia_->vyprazdni_projekciu();
+    projekcia_->vypni_projekciu();
     master->on_geometry_changed = [this] {
         if (s_.initializing) return;
         _naplanuj_debounced_zapis(s_._main_geom_after_id, [this] { _uloz_geometriu_hlavneho_okna(); },
@@ -172,7 +173,7 @@ void ControlApp::_shutdown_executor() {
 
 void ControlApp::vytvor_stahovanie() {
     ZavislostiStahovania z;
-    z.hlavne_okno = s_.master;
+    z.hlavne_okno = okna_.master;
     z.pool = s_._download_executor.get();
     z.zamky = &s_.zamky_stahovania;
     z.zatvara_sa = [this] { return s_._closing; };
@@ -211,8 +212,8 @@ void ControlApp::_naplanuj_debounced_zapis(DelayedCall& after_id, std::function<
 }
 
 void ControlApp::_uloz_geometriu_hlavneho_okna() {
-    if (!s_.master) return;
-    const QRect g = s_.master->geometry();
+    if (!okna_.master) return;
+    const QRect g = okna_.master->geometry();
     s_.nastavenia.main_window_x = g.x();
     s_.nastavenia.main_window_y = g.y();
     s_.nastavenia.main_window_width = g.width();
@@ -236,9 +237,7 @@ void ControlApp::aktualizovat_vzhlad() {
 }
 
 void ControlApp::vytvorit_projekcne_okno() {
-    auto* pw = new ProjectionWindow(s_.master, nastavenia_->moznosti_projekcie());
-    s_.projection_window = pw;
-    s_.projection_window_root = pw;
+    okna_.projection_window = new ProjectionWindow(okna_.master, nastavenia_->moznosti_projekcie());
 }
 
 void ControlApp::nacitaj_piesne_do_zoznamu_z_priecinka() {
@@ -251,7 +250,11 @@ void ControlApp::nastavit_globalne_skratky() {
     skratky_->nastavit_globalne_skratky();
 }
 void ControlApp::zamerat_manual_entry() {
-    if (s_.manual_entry) s_.manual_entry->setFocus(Qt::OtherFocusReason);
+    view().zamerat_pole();
+}
+
+ControlView& ControlApp::view() {
+    return main_window_->view();
 }
 void ControlApp::update_live_preview(const QString& text) {
     nahlad_->update_live_preview(text);

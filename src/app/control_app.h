@@ -4,14 +4,17 @@
 // downloads, helper tools) work on the one AppState.
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "projection/projection_window.h"
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
 namespace tobrin {
 
 class ControlWindow;
+class ControlView;
 struct Cesty;
 class MainWindow;
 class SongFilesController;
@@ -28,6 +31,13 @@ inline constexpr int _STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int _STARTUP_PREVIEW_DELAY_MS = 600;
 inline constexpr int _STARTUP_SAVE_DELAY_MS = 800;
 
+// The windows the controller owns or keeps track of.
+struct OknaAplikacie {
+    QPointer<QWidget> master;  // the control window
+    QPointer<ProjectionWindow> projection_window;  // a child of the control window
+    QPointer<QWidget> direktorium_window, slavnosti_window;
+};
+
 class ControlApp : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +46,9 @@ public:
     ~ControlApp() override;
 
     AppState& state() { return s_; }
+    OknaAplikacie& okna() { return okna_; }
+    // The control window's view, owned by MainWindow.
+    ControlView& view();
     const Cesty& cesty() const { return cesty_; }
     const Dialogy& dialogy() const { return dialogy_; }
 
@@ -101,6 +114,7 @@ private:
     void vytvor_stahovanie();
 
     AppState s_;
+    OknaAplikacie okna_;
     const Cesty& cesty_;
     Dialogy dialogy_;
     std::unique_ptr<MainWindow> main_window_;

@@ -1,6 +1,8 @@
 #include "app/helper_tools_wiring.h"
 
 #include "app/control_app.h"
+#include "app/control_view.h"
+#include "app/control_window.h"
 #include "app/main_window.h"
 #include "app/projection_control.h"
 #include "projection/projection_window.h"
@@ -11,7 +13,7 @@ namespace tobrin {
 std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
     AppState& s = app.state();
     KontextNastrojov k;
-    k.master = s.master;
+    k.master = app.okna().master;
     k.pamat = [&s] {
         PamatNastrojov p;
         p.pomocnik_font_size = s.nastavenia.pomocnik_font_size;
@@ -43,22 +45,23 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
         s.nastavenia.song_folder = p.song_folder_path;
     };
     k.ulozit_nastavenia = [&app](bool aktualizovat_label) { app.ulozit_nastavenia(aktualizovat_label); };
-    k.zamerat_manual_entry = [&app, &s] {
-        if (s.master) s.master->activateWindow();
+    k.zamerat_manual_entry = [&app] {
+        if (app.okna().master) app.okna().master->activateWindow();
         app.zamerat_manual_entry();
     };
     k.reset_ui = [&app, &s] {
-        if (s.song_combobox && s.song_combobox->count() > 0) s.song_combobox->setCurrentIndex(0);
+        app.view().zobraz_hlavicku(s.cele_hodnoty_comboboxu.value(0));
         app.main_window().reset_ui();
     };
     k.enter_aktivuj_projekciu = [&app] { app.projekcia().enter_aktivuj_projekciu(); };
-    k.ma_projekcne_okno = [&s] { return s.projection_window != nullptr; };
-    k.presun_projekciu = [&s](int index) {
-        if (!s.projection_window) return;
-        MoznostiProjekcie m = s.projection_window->moznosti();
+    k.ma_projekcne_okno = [&app] { return !app.okna().projection_window.isNull(); };
+    k.presun_projekciu = [&app](int index) {
+        ProjectionWindow* pw = app.okna().projection_window;
+        if (!pw) return;
+        MoznostiProjekcie m = pw->moznosti();
         m.preferred_monitor_index = index;
-        s.projection_window->nastav_moznosti(m);
-        s.projection_window->move_and_maximize();
+        pw->nastav_moznosti(m);
+        pw->move_and_maximize();
     };
     k.monitory = [] { return ProjectionWindow::monitory_platformy(); };
     const Dialogy& d = app.dialogy();

@@ -6,11 +6,11 @@
 #include <optional>
 
 class QFrame;
-class QLabel;
 
 namespace tobrin {
 
 struct AppState;
+class ControlView;
 
 inline constexpr int PREVIEW_FONT_INIT = 20;
 inline constexpr int PREVIEW_FONT_MIN = 8;
@@ -22,12 +22,9 @@ int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, 
 // The area the preview label really has inside the box: inside the border and the margins.
 QSize plocha_textu_nahladu(const QFrame* box);
 
-// Text colour of the preview label (kept with its fitted font in the label's style sheet).
-void nastav_farbu_nahladu(QLabel* label, const QString& farba);
-
 class LivePreview {
 public:
-    explicit LivePreview(AppState& s);
+    LivePreview(AppState& s, ControlView& view);
 
     // Renders `text` now, or re-schedules itself while busy or not laid out yet.
     void update_live_preview(const QString& text);
@@ -39,6 +36,7 @@ public:
 
 private:
     AppState& s_;
+    ControlView& view_;
     std::optional<QFont> _preview_test_font;
     int vykreslenia_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "app/main_window.h"
-#include "app/live_preview.h"
 #include "app/settings_controller.h"
 
 #include "app/control_app.h"
+#include "app/control_window.h"
 #include "app/main_window_widgets.h"
 #include "app/projection_control.h"
 #include "app/song_files_controller.h"
@@ -51,13 +51,26 @@ const char* STYL_MENU =
     "QMenu { background: #1C1C1C; color: #E0E0E0; border: none; font-size: 13pt; }"
     "QMenu::item:selected { background: #333333; color: #F2F2F2; }";
 
+// The entry a song-list choice stands for: the typed text when it is an entry, else the first
+// entry holding it (accents and case ignored); never the header.
+std::optional<QString> vyber_zo_zoznamu(const QStringList& vsetky, const QString& text) {
+    if (text.isEmpty() || (!vsetky.isEmpty() && text == vsetky.first())) return std::nullopt;
+    const QStringList piesne = vsetky.mid(1);
+    if (piesne.contains(text)) return text;
+    const QString hladane = normalize_diacritics(text);
+    for (const QString& p : piesne)
+        if (normalize_diacritics(p).contains(hladane)) return p;
+    return std::nullopt;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ControlApp& app) : app_(app), s_(app.state()) {}
 
 void MainWindow::vytvorit_gui() {
-    QWidget* m = s_.master;
+    QWidget* m = app_.okna().master;
     if (!m) return;
+    w().okno = m;
     m->setStyleSheet(QStringLiteral("QWidget#ControlWindow { background: #1e1e1e; }"
                                     "QLabel { font-size: 12pt; } QPushButton { font-size: 12pt; padding: 6px; }"));
     m->setAutoFillBackground(true);
@@ -76,49 +89,49 @@ void MainWindow::vytvorit_gui() {
     top->setFixedHeight(60);
     auto* top_l = new QHBoxLayout(top);
     top_l->setContentsMargins(10, 8, 5, 2);
-    s_.song_combobox = new QComboBox(top);
-    s_.song_combobox->setObjectName(QStringLiteral("song_combobox"));
-    s_.song_combobox->setEditable(true);
-    s_.song_combobox->setInsertPolicy(QComboBox::NoInsert);
-    s_.song_combobox->setMaxVisibleItems(12);
-    s_.song_combobox->setMinimumContentsLength(38);
-    s_.song_combobox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    s_.song_combobox->view()->setFont(font_ui(11));
+    w().song_combobox = new QComboBox(top);
+    w().song_combobox->setObjectName(QStringLiteral("song_combobox"));
+    w().song_combobox->setEditable(true);
+    w().song_combobox->setInsertPolicy(QComboBox::NoInsert);
+    w().song_combobox->setMaxVisibleItems(12);
+    w().song_combobox->setMinimumContentsLength(38);
+    w().song_combobox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    w().song_combobox->view()->setFont(font_ui(11));
     // Inline completion would turn a typed "1" into "100 - …" before Enter acts on it.
-    s_.song_combobox->setCompleter(nullptr);
-    nastav_vzhlad_zoznamu(0);
-    QObject::connect(s_.song_combobox, &QComboBox::activated, this, [this](int) { vyber_zo_zoznamu_piesni(); });
-    top_l->addWidget(s_.song_combobox, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    w().song_combobox->setCompleter(nullptr);
+    view_.nastav_vzhlad_zoznamu(VzhladZoznamu::Normalny);
+    QObject::connect(w().song_combobox, &QComboBox::activated, this, [this](int) { vyber_zo_zoznamu_piesni(); });
+    top_l->addWidget(w().song_combobox, 0, Qt::AlignLeft | Qt::AlignVCenter);
     top_l->addStretch(1);
-    s_.indikator_ziarovka = new ProjekcnyIndikator(top);
-    top_l->addWidget(s_.indikator_ziarovka);
+    w().indikator_ziarovka = new ProjekcnyIndikator(top);
+    top_l->addWidget(w().indikator_ziarovka);
     _vytvor_toolbar(top_l);
     hlavny->addWidget(top);
 
     // Floating state label.
-    s_.nazov_label = new QLabel(m);
-    s_.nazov_label->setObjectName(QStringLiteral("nazov_label"));
-    s_.nazov_label->setFont(font_ui(15, true));
-    s_.nazov_label->setStyleSheet(QStringLiteral("color: #ffffff; background: #1e1e1e; font-size: 15pt;"));
-    s_.nazov_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w().nazov_label = new QLabel(m);
+    w().nazov_label->setObjectName(QStringLiteral("nazov_label"));
+    w().nazov_label->setFont(font_ui(15, true));
+    w().nazov_label->setStyleSheet(QStringLiteral("color: #ffffff; background: #1e1e1e; font-size: 15pt;"));
+    w().nazov_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Stanza panel.
     auto* strofa_obal = new QWidget(m);
     strofa_obal->setFixedHeight(250);
     auto* strofa_l = new QVBoxLayout(strofa_obal);
     strofa_l->setContentsMargins(10, 0, 10, 0);
-    s_.strofa_label = new QTextEdit(strofa_obal);
-    s_.strofa_label->setObjectName(QStringLiteral("strofa_label"));
-    s_.strofa_label->setReadOnly(true);
-    s_.strofa_label->setFrameShape(QFrame::NoFrame);
-    s_.strofa_label->setFocusPolicy(Qt::NoFocus);
-    s_.strofa_label->setTextInteractionFlags(Qt::NoTextInteraction);
-    s_.strofa_label->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
-    s_.strofa_label->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    s_.strofa_label->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    s_.strofa_label->document()->setDocumentMargin(10);
-    s_.strofa_label->setFont(font_ui(25, true));
-    strofa_l->addWidget(s_.strofa_label);
+    w().strofa_label = new QTextEdit(strofa_obal);
+    w().strofa_label->setObjectName(QStringLiteral("strofa_label"));
+    w().strofa_label->setReadOnly(true);
+    w().strofa_label->setFrameShape(QFrame::NoFrame);
+    w().strofa_label->setFocusPolicy(Qt::NoFocus);
+    w().strofa_label->setTextInteractionFlags(Qt::NoTextInteraction);
+    w().strofa_label->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w().strofa_label->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w().strofa_label->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w().strofa_label->document()->setDocumentMargin(10);
+    w().strofa_label->setFont(font_ui(25, true));
+    strofa_l->addWidget(w().strofa_label);
     hlavny->addWidget(strofa_obal);
 
     // Selection column and content panel.
@@ -130,41 +143,41 @@ void MainWindow::vytvorit_gui() {
     hlavny->addWidget(stred, 1);
 
     // Status bar.
-    s_.status_bar_frame = new QFrame(m);
-    s_.status_bar_frame->setFixedHeight(28);
-    auto* sb_l = new QHBoxLayout(s_.status_bar_frame);
+    w().status_bar_frame = new QFrame(m);
+    w().status_bar_frame->setFixedHeight(28);
+    auto* sb_l = new QHBoxLayout(w().status_bar_frame);
     sb_l->setContentsMargins(15, 0, 15, 0);
-    s_.status_bar_zaltar_label = new QLabel(s_.status_bar_frame);
-    s_.status_bar_zaltar_label->setObjectName(QStringLiteral("status_bar_label"));
-    s_.status_bar_zaltar_label->setStyleSheet(QStringLiteral("color: #bbbbbb; font-size: 12pt;"));
-    sb_l->addWidget(s_.status_bar_zaltar_label, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    hlavny->addWidget(s_.status_bar_frame);
+    w().status_bar_zaltar_label = new QLabel(w().status_bar_frame);
+    w().status_bar_zaltar_label->setObjectName(QStringLiteral("status_bar_label"));
+    w().status_bar_zaltar_label->setStyleSheet(QStringLiteral("color: #bbbbbb; font-size: 12pt;"));
+    sb_l->addWidget(w().status_bar_zaltar_label, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    hlavny->addWidget(w().status_bar_frame);
     aktualizovat_status_bar();
 
     // Live preview box in the lower right corner, over the panels.
-    s_.preview_container = new QFrame(m);
-    s_.preview_container->setObjectName(QStringLiteral("preview_container"));
-    s_.preview_container->setFixedSize(350, 160);
-    s_.preview_container->setStyleSheet(
+    w().preview_container = new QFrame(m);
+    w().preview_container->setObjectName(QStringLiteral("preview_container"));
+    w().preview_container->setFixedSize(350, 160);
+    w().preview_container->setStyleSheet(
         QStringLiteral("QFrame#preview_container { background: #1e1e1e; border: 1px solid #373737; }"));
-    auto* prev_l = new QVBoxLayout(s_.preview_container);
+    auto* prev_l = new QVBoxLayout(w().preview_container);
     prev_l->setContentsMargins(25, 20, 25, 20);
-    s_.live_preview_label = new QLabel(s_.preview_container);
-    s_.live_preview_label->setAlignment(Qt::AlignCenter);
-    s_.live_preview_label->setWordWrap(true);
-    s_.live_preview_label->setFont(font_ui(14, true));
-    prev_l->addWidget(s_.live_preview_label);
-    s_.preview_container->setVisible(s_.nastavenia.zobrazovat_live_preview);
+    w().live_preview_label = new QLabel(w().preview_container);
+    w().live_preview_label->setAlignment(Qt::AlignCenter);
+    w().live_preview_label->setWordWrap(true);
+    w().live_preview_label->setFont(font_ui(14, true));
+    prev_l->addWidget(w().live_preview_label);
+    w().preview_container->setVisible(s_.nastavenia.zobrazovat_live_preview);
 
     m->installEventFilter(this);
 
     // The folder check, the file menu, the labels and the first filter.
-    guarded(QStringLiteral("vytvorit_gui: kontrola priečinka"), [&] { s_.subory_zoznam = app_.piesne().ziskaj_zoznam_suborov(); });
-    guarded(QStringLiteral("vytvorit_gui: direktórium"), [&] { app_.piesne().aktualizovat_direktorium_label(); });
+    app_.piesne().ziskaj_zoznam_suborov();
+    app_.piesne().aktualizovat_direktorium_label();
     if (s_.filter_var.isEmpty()) s_.filter_var = s_.nastavenia.default_filter_obdobie;
-    if (s_.filter_menu) s_.filter_menu->nastav_hodnotu(s_.filter_var);
+    view_.nastav_filter(s_.filter_var);
     app_.piesne().filtrovat_subory(s_.filter_var);
-    umiestnit_plavajuce();
+    view_.umiestnit_plavajuce();
 }
 
 namespace {
@@ -203,7 +216,7 @@ const PolozkaMenu POMOC[] = {
 }  // namespace
 
 void MainWindow::_vytvor_toolbar(QHBoxLayout* top) {
-    QWidget* m = s_.master;
+    QWidget* m = app_.okna().master;
     auto tlacidlo = [&](const char* text) {
         auto* b = new QPushButton(QString::fromUtf8(text), m);
         b->setStyleSheet(QString::fromLatin1(STYL_TOOLBAR));
@@ -240,7 +253,7 @@ void MainWindow::_vytvor_toolbar(QHBoxLayout* top) {
 }
 
 QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
-    auto* stlpec = new QWidget(s_.master);
+    auto* stlpec = new QWidget(app_.okna().master);
     stlpec->setFixedWidth(205);
     auto* obal = new QVBoxLayout(stlpec);
     obal->setContentsMargins(10, 10, 10, 10);
@@ -252,70 +265,70 @@ QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
     l->setContentsMargins(10, 10, 10, 10);
     l->setSpacing(0);
 
-    s_.manual_entry = new QLineEdit(ram);
-    s_.manual_entry->setObjectName(QStringLiteral("manual_entry"));
-    s_.manual_entry->setFont(font_ui(25, true));
-    s_.manual_entry->setAlignment(Qt::AlignCenter);
-    l->addWidget(s_.manual_entry);
+    w().manual_entry = new QLineEdit(ram);
+    w().manual_entry->setObjectName(QStringLiteral("manual_entry"));
+    w().manual_entry->setFont(font_ui(25, true));
+    w().manual_entry->setAlignment(Qt::AlignCenter);
+    l->addWidget(w().manual_entry);
     l->addSpacing(10);
 
-    s_.manual_entry_hint = new QLabel(QStringLiteral("Zadaj č. piesne alebo vyber žalm či modlitbu z menu nižšie."), ram);
-    s_.manual_entry_hint->setWordWrap(true);
-    s_.manual_entry_hint->setAlignment(Qt::AlignCenter);
-    s_.manual_entry_hint->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: 11pt; font-style: italic;"));
-    l->addWidget(s_.manual_entry_hint);
+    w().manual_entry_hint = new QLabel(QStringLiteral("Zadaj č. piesne alebo vyber žalm či modlitbu z menu nižšie."), ram);
+    w().manual_entry_hint->setWordWrap(true);
+    w().manual_entry_hint->setAlignment(Qt::AlignCenter);
+    w().manual_entry_hint->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: 11pt; font-style: italic;"));
+    l->addWidget(w().manual_entry_hint);
     l->addSpacing(10);
 
     const QString styl_menu = QStringLiteral(
         "QPushButton { background: #2a2a2a; color: #ffffff; font-size: 14pt; font-weight: bold; border: 1px solid #444444; "
         "padding: 4px; }");
-    s_.filter_menu = new OptionMenu(ram);
-    s_.filter_menu->setObjectName(QStringLiteral("filter_menu"));
-    s_.filter_menu->setStyleSheet(styl_menu);
+    w().filter_menu = new OptionMenu(ram);
+    w().filter_menu->setObjectName(QStringLiteral("filter_menu"));
+    w().filter_menu->setStyleSheet(styl_menu);
     QStringList filtre;
     for (const auto& f : obdobie_subory()) filtre << f.nazov;
-    s_.filter_menu->nastav_polozky(filtre, [this](const QString& f) {
+    w().filter_menu->nastav_polozky(filtre, [this](const QString& f) {
         app_.piesne().filtrovat_subory(f);
         // A click on the menu left the focus on the window; typing must reach the field again.
         app_.piesne()._obnov_focus_manual_entry_bez_vymazania();
     });
     guarded(QStringLiteral("Pridanie oddeľovača do filter_menu zlyhalo"),
-            [&] { s_.filter_menu->pridaj_oddelovac_pred(FILTER_MODLITBY); });
-    l->addWidget(s_.filter_menu);
+            [&] { w().filter_menu->pridaj_oddelovac_pred(FILTER_MODLITBY); });
+    l->addWidget(w().filter_menu);
     // The column grows rather than cut the longest filter name.
     guarded(QStringLiteral("vytvorit_gui: šírka filtra"), [&] {
-        const int tlacidlo = s_.filter_menu->sirka_pre_polozky();
-        s_.filter_menu->setMinimumWidth(tlacidlo);
+        const int tlacidlo = w().filter_menu->sirka_pre_polozky();
+        w().filter_menu->setMinimumWidth(tlacidlo);
         stlpec->setFixedWidth(std::max(205, tlacidlo + 2 * 10 + 2 * 10 + 2));
     });
     l->addSpacing(10);
 
-    s_.subor_menu = new OptionMenu(ram);
-    s_.subor_menu->setObjectName(QStringLiteral("subor_menu"));
-    s_.subor_menu->setStyleSheet(styl_menu);
-    s_.subor_menu->nastav_hodnotu(SUBOR_MENU_PRAZDNE);
-    l->addWidget(s_.subor_menu);
+    w().subor_menu = new OptionMenu(ram);
+    w().subor_menu->setObjectName(QStringLiteral("subor_menu"));
+    w().subor_menu->setStyleSheet(styl_menu);
+    w().subor_menu->nastav_hodnotu(SUBOR_MENU_PRAZDNE);
+    l->addWidget(w().subor_menu);
     l->addSpacing(10);
 
-    s_.popis_label = new QLabel(ram);
-    s_.popis_label->setObjectName(QStringLiteral("popis_label"));
-    s_.popis_label->setWordWrap(true);
-    s_.popis_label->setStyleSheet(QStringLiteral("color: #bbbbbb; font-size: 12pt; font-style: italic;"));
-    l->addWidget(s_.popis_label);
+    w().popis_label = new QLabel(ram);
+    w().popis_label->setObjectName(QStringLiteral("popis_label"));
+    w().popis_label->setWordWrap(true);
+    w().popis_label->setStyleSheet(QStringLiteral("color: #bbbbbb; font-size: 12pt; font-style: italic;"));
+    l->addWidget(w().popis_label);
     l->addSpacing(5);
 
-    s_.direktorium_label = new QLabel(ram);
-    s_.direktorium_label->setObjectName(QStringLiteral("direktorium_label"));
-    s_.direktorium_label->setWordWrap(true);
-    s_.direktorium_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    s_.direktorium_label->setStyleSheet(QStringLiteral("color: ") + DIREKTORIUM_LABEL_FG + QStringLiteral("; font-size: 11pt;"));
-    l->addWidget(s_.direktorium_label);
+    w().direktorium_label = new QLabel(ram);
+    w().direktorium_label->setObjectName(QStringLiteral("direktorium_label"));
+    w().direktorium_label->setWordWrap(true);
+    w().direktorium_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    w().direktorium_label->setStyleSheet(QStringLiteral("color: ") + DIREKTORIUM_LABEL_FG + QStringLiteral("; font-size: 11pt;"));
+    l->addWidget(w().direktorium_label);
     l->addStretch(1);
     return stlpec;
 }
 
 QWidget* MainWindow::_vytvor_obsahovy_panel() {
-    auto* obal = new QWidget(s_.master);
+    auto* obal = new QWidget(app_.okna().master);
     auto* ol = new QVBoxLayout(obal);
     ol->setContentsMargins(10, 10, 10, 10);
     auto* ram = new QFrame(obal);
@@ -324,82 +337,46 @@ QWidget* MainWindow::_vytvor_obsahovy_panel() {
     ol->addWidget(ram);
     auto* l = new QVBoxLayout(ram);
     l->setContentsMargins(10, 10, 10, 10);
-    s_.obsah_suboru_text = new QTextEdit(ram);
-    s_.obsah_suboru_text->setObjectName(QStringLiteral("obsah_suboru_text"));
-    s_.obsah_suboru_text->setReadOnly(true);
-    s_.obsah_suboru_text->setFocusPolicy(Qt::NoFocus);
-    s_.obsah_suboru_text->setTextInteractionFlags(Qt::NoTextInteraction);
-    s_.obsah_suboru_text->setFrameShape(QFrame::NoFrame);
-    s_.obsah_suboru_text->setFont(font_ui(14));
-    s_.obsah_suboru_text->document()->setDocumentMargin(10);
-    s_.obsah_suboru_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    s_.obsah_suboru_text->setStyleSheet(QStringLiteral(
+    w().obsah_suboru_text = new QTextEdit(ram);
+    w().obsah_suboru_text->setObjectName(QStringLiteral("obsah_suboru_text"));
+    w().obsah_suboru_text->setReadOnly(true);
+    w().obsah_suboru_text->setFocusPolicy(Qt::NoFocus);
+    w().obsah_suboru_text->setTextInteractionFlags(Qt::NoTextInteraction);
+    w().obsah_suboru_text->setFrameShape(QFrame::NoFrame);
+    w().obsah_suboru_text->setFont(font_ui(14));
+    w().obsah_suboru_text->document()->setDocumentMargin(10);
+    w().obsah_suboru_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    w().obsah_suboru_text->setStyleSheet(QStringLiteral(
         "QTextEdit { background: #1e1e1e; color: #dddddd; }"
         "QScrollBar:vertical { background: #1e1e1e; width: 12px; border: none; }"
         "QScrollBar::handle:vertical { background: #444444; min-height: 30px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"));
-    l->addWidget(s_.obsah_suboru_text);
+    l->addWidget(w().obsah_suboru_text);
     return obal;
 }
 
-void MainWindow::nastav_vzhlad_zoznamu(int vzhlad) {
-    if (!s_.song_combobox) return;
-    QString farba = QStringLiteral("#ffffff");
-    QString vaha = QStringLiteral("normal");
-    if (vzhlad == 1) {
-        farba = VECERADLO_COMBOBOX_FARBA;
-        vaha = QStringLiteral("bold");
-    } else if (vzhlad == 2) {
-        farba = MLADEZ_COMBOBOX_FARBA;
-        vaha = QStringLiteral("bold");
-    }
-    s_.song_combobox->setStyleSheet(QStringLiteral("QComboBox { background: #2a2a2a; color: %1; font-size: 12pt; "
-                                                   "font-weight: %2; padding: 5px; }")
-                                        .arg(farba, vaha));
-}
-
-void MainWindow::umiestnit_plavajuce() {
-    QWidget* m = s_.master;
-    if (!m) return;
-    if (s_.nazov_label) {
-        s_.nazov_label->adjustSize();
-        const QSize sz = s_.nazov_label->size();
-        s_.nazov_label->move((m->width() - sz.width()) / 2, 30 - sz.height() / 2);
-        s_.nazov_label->raise();
-        s_.nazov_label->setVisible(!s_.nazov_label->text().isEmpty());
-    }
-    if (s_.preview_container) {
-        s_.preview_container->move(m->width() - 10 - 350, m->height() - 10 - 160);
-        s_.preview_container->raise();
-    }
-}
-
 bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
-    if (obj == s_.master && (ev->type() == QEvent::Resize || ev->type() == QEvent::Show))
-        guarded(QStringLiteral("umiestnit_plavajuce"), [this] { umiestnit_plavajuce(); });
+    if (obj == w().okno && (ev->type() == QEvent::Resize || ev->type() == QEvent::Show))
+        guarded(QStringLiteral("umiestnit_plavajuce"), [this] { view_.umiestnit_plavajuce(); });
     return false;
 }
 
 void MainWindow::aktualizovat_status_bar() {
-    if (!s_.status_bar_frame || !s_.status_bar_zaltar_label) return;
-    try {
-        const QString text = zostav_text_status_baru(std::nullopt, s_.nastavenia.statusbar_skratka_zalmu,
-                                                     s_.nastavenia.statusbar_tyzden_zaltara, s_._aktualna_vigilia,
-                                                     s_._aktualna_vynechane);
-        s_.status_bar_zaltar_label->setText(text);
-        s_.status_bar_frame->setVisible(!text.isEmpty());
-    } catch (...) {
-        log_exception(QStringLiteral("aktualizovat_status_bar: chyba"));
-    }
+    if (!view_.ma_status_bar()) return;
+    guarded(QStringLiteral("aktualizovat_status_bar: chyba"), [&] {
+        view_.nastav_status_bar(zostav_text_status_baru(std::nullopt, s_.nastavenia.statusbar_skratka_zalmu,
+                                                        s_.nastavenia.statusbar_tyzden_zaltara, s_._aktualna_vigilia,
+                                                        s_._aktualna_vynechane));
+    });
 }
 
 void MainWindow::aktualizovat_info_liturgickeho_roka(const std::optional<QString>& liturgicky_rok) {
-    try {
+    guarded(QStringLiteral("aktualizovat_info_liturgickeho_roka: chyba"), [&] {
         QString rok = liturgicky_rok.value_or(QString());
         if (rok.isEmpty()) rok = s_.nastavenia.liturgical_year;
         if (rok.isEmpty()) rok = vypocitaj_liturgicky_rok();
         const QString cast = vypocitaj_aktualnu_liturgicku_cast();
-        if (!s_.master) return;
+        if (!app_.okna().master) return;
         CasoveVztahyTitulku vztahy;
         try {
             vztahy = zostavit_casove_vztahy_titulku();
@@ -409,107 +386,67 @@ void MainWindow::aktualizovat_info_liturgickeho_roka(const std::optional<QString
         }
         s_._aktualna_vigilia = vztahy.vigilia;
         s_._aktualna_vynechane = vztahy.vynechane;
-        s_.master->setWindowTitle(zostav_text_hlavicky(rok, std::nullopt, vztahy));
+        app_.okna().master->setWindowTitle(zostav_text_hlavicky(rok, std::nullopt, vztahy));
         aktualizovat_status_bar();
-    } catch (...) {
-        log_exception(QStringLiteral("aktualizovat_info_liturgickeho_roka: chyba"));
-    }
+    });
 }
 
 void MainWindow::potvrdit_ukoncenie() {
-    if (!app_.dialogy().otazka(s_.master, QStringLiteral("Tobrin: Ukončiť"), QStringLiteral("Naozaj ukončiť program?")))
+    if (!app_.dialogy().otazka(app_.okna().master, QStringLiteral("Tobrin: Ukončiť"), QStringLiteral("Naozaj ukončiť program?")))
         return;
-    guarded(QStringLiteral("potvrdit_ukoncenie: štartovacie akcie"), [this] {
-        app_.zrusit_startovacie_akcie();
-        s_._startup_after_ids.clear();
-    });
-    guarded(QStringLiteral("potvrdit_ukoncenie: náhľad"), [this] { s_._live_preview_after_id.cancel(); });
-    guarded(QStringLiteral("potvrdit_ukoncenie: automatické načítanie"), [this] { s_._auto_nacitanie_after_id.cancel(); });
+    app_.zrusit_startovacie_akcie();
+    s_._startup_after_ids.clear();
+    s_._live_preview_after_id.cancel();
+    s_._auto_nacitanie_after_id.cancel();
     app_._shutdown_executor();
-    if (s_.master) s_.master->deleteLater();
+    if (app_.okna().master) app_.okna().master->deleteLater();
 }
 
 void MainWindow::reset_ui() {
-    guarded(QStringLiteral("reset_ui: projekcia"), [this] { app_.projekcia().vypni_projekciu(); });
-    guarded(QStringLiteral("reset_ui: panely"), [this] {
-        if (s_.strofa_label) s_.strofa_label->clear();
-        if (s_.nazov_label) s_.nazov_label->clear();
-        if (s_.obsah_suboru_text) s_.obsah_suboru_text->clear();
-        s_.obsah_suboru_povodny.clear();
-        if (s_.manual_entry) s_.manual_entry->clear();
-        app_.piesne().nastav_subor_menu(SUBOR_MENU_PRAZDNE);
-        if (s_.popis_label) s_.popis_label->clear();
-        if (s_.direktorium_label) s_.direktorium_label->clear();
-    });
+    app_.projekcia().vypni_projekciu();
+    view_.vycisti_strofu();
+    view_.nastav_stav(QString());
+    view_.nastav_obsah(QString());
+    s_.obsah_suboru_povodny.clear();
+    view_.nastav_pole(QString());
+    app_.piesne().nastav_subor_menu(SUBOR_MENU_PRAZDNE);
+    view_.vycisti_popisy();
     s_.nazov_piesne.clear();
     s_.aktualne_strofy.clear();
     s_.aktualny_index_strofa = 0;
 }
 
 void MainWindow::vyber_zo_zoznamu_piesni() {
-    try {
-        if (!s_.song_combobox) return;
-        QString text = s_.song_combobox->currentText();
-        const QStringList& vsetky = s_.cele_hodnoty_comboboxu;
-        if (text.isEmpty() || (!vsetky.isEmpty() && text == vsetky.first())) return;
-        const QStringList piesne = vsetky.mid(1);
-        if (!piesne.contains(text)) {
-            const QString hladane = normalize_diacritics(text);
-            QString najdene;
-            for (const QString& p : piesne)
-                if (normalize_diacritics(p).contains(hladane)) {
-                    najdene = p;
-                    break;
-                }
-            if (najdene.isEmpty()) return;
-            text = najdene;
-            const QSignalBlocker b(s_.song_combobox);
-            s_.song_combobox->setEditText(text);
-        }
+    guarded(QStringLiteral("Chyba pri načítaní piesne"), [&] {
+        if (!view_.ma_zoznam()) return;
+        const QStringList vsetky = s_.cele_hodnoty_comboboxu;
+        const std::optional<QString> vybrany = vyber_zo_zoznamu(vsetky, view_.text_zoznamu());
+        if (!vybrany) return;
+        const QString text = *vybrany;
         reset_ui();
         const int oddel = text.indexOf(QStringLiteral(" - "));
         const QString cislo = oddel >= 0 ? text.left(oddel) : text;
         if (const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, cislo, Hladanie::AjPodlaMena))
             app_.strofy().nacitat_piesne(*piesen, false, cislo);
         app_.piesne().aktualizuj_popis(cislo);
-        if (s_.manual_entry) s_.manual_entry->setText(format_cislo_piesne_pre_vstup(cislo));
+        view_.nastav_pole(format_cislo_piesne_pre_vstup(cislo));
         app_.piesne().nastav_subor_menu(SUBOR_MENU_PRAZDNE);
-        {
-            // The full list again (typing may have narrowed what the list shows).
-            const QSignalBlocker b(s_.song_combobox);
-            if (s_.song_combobox->count() != vsetky.size()) {
-                s_.song_combobox->clear();
-                s_.song_combobox->addItems(vsetky);
-            }
-            s_.song_combobox->setEditText(text);
-        }
+        view_.obnov_zoznam(vsetky, text);
         s_.nazov_piesne = cislo;
         s_.aktualne_cislo_piesne = cislo;
-        QPointer<QLineEdit> pole = s_.manual_entry;
-        QTimer::singleShot(0, s_.master, [this, pole] {
-            if (!pole) return;
+        QTimer::singleShot(0, app_.okna().master, [this] {
             s_._suppress_vymazat = true;
-            pole->setFocus(Qt::OtherFocusReason);
-            pole->setCursorPosition(pole->text().size());
+            view_.zamerat_pole(true);
             s_._suppress_vymazat = false;
         });
-    } catch (...) {
-        log_exception(QStringLiteral("Chyba pri načítaní piesne"));
-    }
+    });
 }
 
 void MainWindow::prepni_focus() {
-    QWidget* ciel = nullptr;
-    QWidget* fokus = QApplication::focusWidget();
-    if (s_.manual_entry && fokus == s_.manual_entry)
-        ciel = s_.song_combobox;
+    if (view_.je_pole(QApplication::focusWidget()))
+        view_.zamerat_zoznam();
     else
-        ciel = s_.manual_entry;
-    if (!ciel) return;
-    ciel->setFocus(Qt::TabFocusReason);
-    if (auto* le = qobject_cast<QLineEdit*>(ciel)) le->setCursorPosition(le->text().size());
-    if (auto* cb = qobject_cast<QComboBox*>(ciel); cb && cb->lineEdit())
-        cb->lineEdit()->setCursorPosition(cb->lineEdit()->text().size());
+        view_.zamerat_pole(true);
 }
 
 QString MainWindow::farba_projekcie() const {
@@ -520,34 +457,19 @@ void MainWindow::aktualizovat_vzhlad() {
     if (s_.initializing) return;
     const QString farba = farba_projekcie();
     guarded(QStringLiteral("aktualizovat_vzhlad: zlyhala aktualizácia projekčného okna"), [&] {
-        if (!s_.projection_window) return;
-        MoznostiProjekcie m = s_.projection_window->moznosti();
+        ProjectionWindow* pw = app_.okna().projection_window;
+        if (!pw) return;
+        MoznostiProjekcie m = pw->moznosti();
         m.target_text_color = farba;
-        s_.projection_window->nastav_moznosti(m);
-        s_.projection_window->update_style(BACKGROUND_COLOR);
+        pw->nastav_moznosti(m);
+        pw->update_style(BACKGROUND_COLOR);
     });
-    guarded(QStringLiteral("aktualizovat_vzhlad: pozadie hlavného okna"), [&] {
-        if (!s_.master) return;
-        QPalette pal = s_.master->palette();
-        pal.setColor(QPalette::Window, QColor(BACKGROUND_COLOR));
-        s_.master->setPalette(pal);
-    });
-    guarded(QStringLiteral("aktualizovat_vzhlad: náhľad"), [&] {
-        nastav_farbu_nahladu(s_.live_preview_label, farba);
-    });
-    guarded(QStringLiteral("aktualizovat_vzhlad: pole čísla piesne"), [&] {
-        if (s_.manual_entry)
-            s_.manual_entry->setStyleSheet(
-                QStringLiteral("QLineEdit { background: #1e1e1e; color: %1; font-size: 25pt; font-weight: bold; }").arg(farba));
-    });
-    guarded(QStringLiteral("aktualizovat_vzhlad: panel strofy"), [&] {
-        if (s_.strofa_label)
-            s_.strofa_label->setStyleSheet(QStringLiteral("QTextEdit { background: #1e1e1e; color: %1; }").arg(farba));
-    });
-    guarded(QStringLiteral("aktualizovat_vzhlad: zvýraznenie"), [&] {
-        if (s_.is_text_visible) app_.strofy().oznac_aktualnu_strofu_v_obsahu();
-    });
-    if (!s_.is_text_visible) app_.projekcia().vyprazdni_projekciu();
+    view_.nastav_pozadie(BACKGROUND_COLOR);
+    view_.nastav_farbu_textu(farba);
+    if (s_.is_text_visible)
+        app_.strofy().oznac_aktualnu_strofu_v_obsahu();
+    else
+        app_.projekcia().vypni_projekciu();
 }
 
 }  // namespace tobrin

@@ -1,6 +1,8 @@
 #pragma once
 // The control window's layout, its title and status bar, the song list, the window reset
 // and the exit confirmation.
+#include "app/control_view.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -23,6 +25,9 @@ class MainWindow : public QObject {
 public:
     explicit MainWindow(ControlApp& app);
 
+    // What the controllers write to; MainWindow only builds its widgets.
+    ControlView& view() { return view_; }
+
     void vytvorit_gui();
     void aktualizovat_status_bar();
     void aktualizovat_info_liturgickeho_roka(const std::optional<QString>& liturgicky_rok = std::nullopt);
@@ -34,10 +39,6 @@ public:
     // Tab in the song-number field or the song list.
     void prepni_focus();
     void aktualizovat_vzhlad();
-    // 0 normal, 1 Večeradlo (blue), 2 Mládež (orange).
-    void nastav_vzhlad_zoznamu(int vzhlad);
-    // Places the floating state label, preview box and status bar after a resize.
-    void umiestnit_plavajuce();
     // Colour actually projected (blue under Večeradlo when asked for).
     QString farba_projekcie() const;
 
@@ -49,8 +50,11 @@ private:
     QWidget* _vytvor_vyberovy_stlpec();
     QWidget* _vytvor_obsahovy_panel();
 
+    ControlView::Widgety& w() { return view_.widgety(); }
+
     ControlApp& app_;
     AppState& s_;
+    ControlView view_;
 };
 
 }  // namespace tobrin

@@ -1,9 +1,12 @@
 #pragma once
 // Switching the projection on and off, the Enter toggle, the clear-screen key and the
-// projection indicator.
+// projection indicator. The only code that writes the projection window's text.
+#include <QString>
+
 namespace tobrin {
 
 class ControlApp;
+class ControlView;
 struct AppState;
 
 class ProjectionControl {
@@ -11,6 +14,8 @@ public:
     explicit ProjectionControl(ControlApp& app);
 
     void zapni_projekciu();
+    // Projection off: empty text and title, grey indicator, preview label hidden. The one
+    // place that blanks the congregation's screen.
     void vypni_projekciu();
     // Enter in an empty song-number field (and the wizard's test).
     void enter_aktivuj_projekciu();
@@ -18,12 +23,13 @@ public:
     // field, where "c" is an ordinary letter. Returns whether the key was consumed.
     bool clear_screen(bool v_poli_cisla = false);
     void set_projection_indicator(bool active);
-    // Empty text and title on the congregation's screen; the one place that blanks it.
-    void vyprazdni_projekciu();
+    // While projecting: the title line and the text on the projection and in the preview.
+    void zobraz(const QString& titul, int aktualna, int celkova, const QString& text);
 
 private:
     ControlApp& app_;
     AppState& s_;
+    ControlView& view_;
 };
 
 }  // namespace tobrin

@@ -1,7 +1,7 @@
 #include "app/settings_controller.h"
 
 #include "app/control_app.h"
-#include "app/live_preview.h"
+#include "app/control_view.h"
 #include "app/main_window.h"
 #include "app/stanza_controller.h"
 #include "calendar/date_rules.h"
@@ -12,7 +12,6 @@
 #include "projection/projection_rules.h"
 #include "projection/projection_window.h"
 
-#include <QLabel>
 
 namespace tobrin {
 
@@ -68,7 +67,7 @@ void SettingsController::aplikuj(const Nastavenia& n) {
             [&] { s_.nastavenia.direktorium_verzia = prepni_verziu_direktoria(n.direktorium_verzia); });
     guarded(QStringLiteral("nacitat_nastavenia: stavový riadok"), [&] { app_.main_window().aktualizovat_status_bar(); });
     nastav_diagnostiku(n.diagnostika_povolena);
-    if (ProjectionWindow* pw = s_.projection_window) pw->nastav_moznosti(moznosti_projekcie());
+    if (ProjectionWindow* pw = app_.okna().projection_window) pw->nastav_moznosti(moznosti_projekcie());
 }
 
 void SettingsController::_zvol_predvoleny_monitor() {
@@ -95,14 +94,11 @@ Nastavenia SettingsController::_zbieraj_a_normalizuj_nastavenia_z_gui() {
 
 void SettingsController::_synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat_label) {
     const QString farba = _farba_textu_pre_projekciu(s_.nastavenia.text_color);
-    guarded(QStringLiteral("ulozit_nastavenia: Chyba pri aktualizácii live_preview_label farby"), [&] {
-        QLabel* label = s_.live_preview_label;
-        if (!label) return;
-        nastav_farbu_nahladu(label, farba);
-        if (s_.is_text_visible && !label->text().isEmpty()) app_.update_live_preview(label->text());
-    });
+    ControlView& view = app_.view();
+    view.nastav_farbu_nahladu(farba);
+    if (s_.is_text_visible && !view.text_nahladu().isEmpty()) app_.update_live_preview(view.text_nahladu());
     guarded(QStringLiteral("ulozit_nastavenia: Chyba pri synchronizácii projekcie"), [&] {
-        ProjectionWindow* pw = s_.projection_window;
+        ProjectionWindow* pw = app_.okna().projection_window;
         if (!pw) return;
         pw->nastav_moznosti(moznosti_projekcie());
         if (!pw->raw_text_content.isEmpty()) pw->update_text(pw->raw_text_content);
@@ -130,7 +126,7 @@ void SettingsController::_zapis_config_na_disk(const ordered_json& new_config) {
         config_ = new_config;
         return;
     case StavZapisu::PristupZamietnuty:
-        if (app_.dialogy().otazka(s_.master, QString::fromUtf8(TITULOK_PRISTUP_ZAMIETNUTY),
+        if (app_.dialogy().otazka(app_.okna().master, QString::fromUtf8(TITULOK_PRISTUP_ZAMIETNUTY),
                                   QString::fromUtf8(OTAZKA_PRISTUP_ZAMIETNUTY)))
             uloz_alternativne_s_dialogom(z.obsah);
         return;
@@ -143,7 +139,7 @@ void SettingsController::_zapis_config_na_disk(const ordered_json& new_config) {
 void SettingsController::uloz_alternativne_s_dialogom(const QByteArray& obsah) {
     guarded(QStringLiteral("uloz_alternativne: zlyhalo"), [&] {
         if (!app_.dialogy().ulozit_ako) return;
-        const QString cesta = app_.dialogy().ulozit_ako(s_.master, QString::fromUtf8(TITULOK_ULOZIT_AKO),
+        const QString cesta = app_.dialogy().ulozit_ako(app_.okna().master, QString::fromUtf8(TITULOK_ULOZIT_AKO),
                                                         QString::fromUtf8(FILTER_ULOZIT_AKO),
                                                         QString::fromUtf8(NAVRHOVANY_NAZOV));
         if (!cesta.isEmpty()) uloz_alternativne(cesta, obsah);

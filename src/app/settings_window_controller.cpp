@@ -1,8 +1,8 @@
 #include "app/settings_window_controller.h"
 
 #include "app/control_app.h"
+#include "app/control_view.h"
 #include "app/main_window.h"
-#include "app/main_window_widgets.h"
 #include "app/song_files_controller.h"
 #include "calendar/date_rules.h"
 #include "foundation/guarded.h"
@@ -58,9 +58,10 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
             },
             QStringLiteral("nastavenia: geometria okna"));
     };
-    okno_ = new SettingsWindow(s_.nastavenia, app_.cesty().LOG_PATH, std::move(a), s_.master);
+    okno_ = new SettingsWindow(s_.nastavenia, app_.cesty().LOG_PATH, std::move(a), app_.okna().master);
     okno_->setWindowFlag(Qt::Window);
-    const QScreen* obrazovka = s_.master && s_.master->screen() ? s_.master->screen() : QGuiApplication::primaryScreen();
+    QWidget* master = app_.okna().master;
+    const QScreen* obrazovka = master && master->screen() ? master->screen() : QGuiApplication::primaryScreen();
     const QSize velkost = obrazovka ? obrazovka->geometry().size() : QSize(1920, 1080);
     const QRect g = geometria_okna_nastaveni(s_.nastavenia.settings_window_width, s_.nastavenia.settings_window_height, velkost);
     okno_->resize(g.size());
@@ -74,44 +75,33 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
 }
 
 void SettingsWindowController::zobrazit_nastavenia() {
-    try {
-        guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie zobrazenia okna"), [&] {
-            if (!okno_) vytvorit_nastavenia_okno();
-            okno_->setWindowModality(Qt::ApplicationModal);
-            okno_->show();
-            okno_->raise();
-            okno_->activateWindow();
-        });
-        guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie deaktivácie menu"), [&] { nastav_menu_hlavneho_okna(false); });
-        guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie reset_ui"), [&] {
-            if (s_.song_combobox && s_.song_combobox->count() > 0) s_.song_combobox->setCurrentIndex(0);
-            app_.main_window().reset_ui();
-        });
-    } catch (...) {
-        log_exception(QStringLiteral("zobrazit_nastavenia: kritická chyba metódy"));
-    }
+    guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie zobrazenia okna"), [&] {
+        if (!okno_) vytvorit_nastavenia_okno();
+        okno_->setWindowModality(Qt::ApplicationModal);
+        okno_->show();
+        okno_->raise();
+        okno_->activateWindow();
+    });
+    nastav_menu_hlavneho_okna(false);
+    app_.view().zobraz_hlavicku(s_.cele_hodnoty_comboboxu.value(0));
+    app_.main_window().reset_ui();
 }
 
 void SettingsWindowController::zatvorit_nastavenia() {
     guarded(QStringLiteral("zatvorit_nastavenia: kritická chyba pri ukladaní"), [&] { app_.ulozit_nastavenia(false); });
-    guarded(QStringLiteral("zatvorit_nastavenia: zrušenie okna"), [&] {
-        s_._settings_geom_after_id.cancel();
-        if (okno_) {
-            okno_->hide();
-            okno_->deleteLater();
-        }
-        okno_ = nullptr;
-    });
-    guarded(QStringLiteral("zatvorit_nastavenia: povolenie menu"), [&] {
-        if (s_.manual_entry) s_.manual_entry->setEnabled(true);
-        nastav_menu_hlavneho_okna(true);
-    });
+    s_._settings_geom_after_id.cancel();
+    if (okno_) {
+        okno_->hide();
+        okno_->deleteLater();
+    }
+    okno_ = nullptr;
+    app_.view().povol_pole(true);
+    nastav_menu_hlavneho_okna(true);
     QTimer::singleShot(100, &app_, [this] { app_.zamerat_manual_entry(); });
 }
 
 void SettingsWindowController::nastav_menu_hlavneho_okna(bool povolene) {
-    if (s_.filter_menu) s_.filter_menu->setEnabled(povolene);
-    if (s_.subor_menu) s_.subor_menu->setEnabled(povolene);
+    app_.view().povol_menu(povolene);
 }
 
 void SettingsWindowController::po_zmene(const VazbaOvladaca& v) {
@@ -147,7 +137,7 @@ void SettingsWindowController::po_zmene(const VazbaOvladaca& v) {
             break;
         case AkciaZmeny::UlozitAMonitor:
             app_.ulozit_nastavenia(false);
-            if (ProjectionWindow* pw = s_.projection_window) {
+            if (ProjectionWindow* pw = app_.okna().projection_window) {
                 pw->move_and_maximize();
                 if (!pw->raw_text_content.isEmpty()) {
                     const QString text = pw->raw_text_content;
@@ -160,11 +150,7 @@ void SettingsWindowController::po_zmene(const VazbaOvladaca& v) {
 }
 
 void SettingsWindowController::aktualizovat_stav_tlacidla_farby() {
-    try {
-        if (okno_) okno_->aktualizovat_stav_tlacidla_farby();
-    } catch (const std::exception& e) {
-        log_info(QStringLiteral("Vizuálna aktualizácia preskočená: ") + QString::fromUtf8(e.what()));
-    }
+    if (okno_) okno_->aktualizovat_stav_tlacidla_farby();
 }
 
 void SettingsWindowController::zmenit_rezim_farby() {
@@ -276,7 +262,7 @@ void SettingsWindowController::obnovit_nastavenia_v_gui() {
 }
 
 void SettingsWindowController::zobraz_info_rezervy() {
-    vytvor_info_rezervy(okno_ ? static_cast<QWidget*>(okno_) : s_.master.data());
+    vytvor_info_rezervy(okno_ ? static_cast<QWidget*>(okno_) : static_cast<QWidget*>(app_.okna().master));
 }
 
 }  // namespace tobrin

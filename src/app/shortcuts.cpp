@@ -1,6 +1,8 @@
 #include "app/shortcuts.h"
 
 #include "app/control_app.h"
+#include "app/control_view.h"
+#include "app/control_window.h"
 #include "app/main_window.h"
 #include "app/projection_control.h"
 #include "app/song_files_controller.h"
@@ -8,7 +10,6 @@
 #include "foundation/guarded.h"
 #include "tools/helper_tools.h"
 
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +46,7 @@ bool je_krok_zoznamu(const QKeyEvent* e) {
 
 }  // namespace
 
-Shortcuts::Shortcuts(ControlApp& app) : app_(app), s_(app.state()) {}
+Shortcuts::Shortcuts(ControlApp& app) : app_(app), s_(app.state()), view_(app.view()) {}
 
 Shortcuts::~Shortcuts() {
     if (nainstalovane_ && qApp) qApp->removeEventFilter(this);
@@ -57,16 +58,9 @@ void Shortcuts::nastavit_globalne_skratky() {
     nainstalovane_ = true;
 }
 
-bool Shortcuts::_v_zozname_piesni(const QObject* w) const {
-    if (!s_.song_combobox || !w) return false;
-    if (w == s_.song_combobox) return true;
-    const auto* widget = qobject_cast<const QWidget*>(w);
-    return widget && s_.song_combobox->isAncestorOf(widget);
-}
-
 bool Shortcuts::_udalost_je_v_editovatelnom_widgete(QObject* widget) const {
     if (!widget) return false;
-    if (widget == s_.manual_entry || _v_zozname_piesni(widget)) return false;
+    if (view_.je_pole(widget) || view_.je_v_zozname(widget)) return false;
     return qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
            qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
            qobject_cast<QComboBox*>(widget) ||
@@ -115,8 +109,7 @@ bool Shortcuts::eventFilter(QObject* obj, QEvent* ev) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
     if (t == QEvent::FocusIn) {
-        if (w == s_.manual_entry)
-            guarded(QStringLiteral("vymazat_subor_menu"), [this] { app_.piesne().vymazat_subor_menu(); });
+        if (view_.je_pole(w)) guarded(QStringLiteral("vymazat_subor_menu"), [this] { app_.piesne().vymazat_subor_menu(); });
         return false;
     }
     if (!_je_prve_dorucenie(obj, ev)) return false;
@@ -135,9 +128,9 @@ bool Shortcuts::eventFilter(QObject* obj, QEvent* ev) {
 }
 
 bool Shortcuts::_na_stlacenie(QWidget* w, QKeyEvent* e) {
-    const bool v_poli = w == s_.manual_entry;
-    const bool v_zozname = _v_zozname_piesni(w);
-    const bool v_hlavnom_okne = s_.master && w->window() == s_.master;
+    const bool v_poli = view_.je_pole(w);
+    const bool v_zozname = view_.je_v_zozname(w);
+    const bool v_hlavnom_okne = app_.okna().master && w->window() == app_.okna().master;
 
     if (je_plus(e)) return klavesa_plus(w);
     if (je_minus(e)) return klavesa_minus(w);
@@ -150,7 +143,7 @@ bool Shortcuts::_na_stlacenie(QWidget* w, QKeyEvent* e) {
         if (v_zozname && je_krok_zoznamu(e)) {
             // Choosing blanks the projection, so an arrow only opens the list; Enter or a
             // click inside it chooses.
-            if (!s_.song_combobox->view()->isVisible()) s_.song_combobox->showPopup();
+            view_.otvor_zoznam();
             return true;
         }
         if (je_enter(e)) {
@@ -187,7 +180,7 @@ void Shortcuts::_na_uvolnenie(QWidget* w, QKeyEvent* e) {
     if (e->isAutoRepeat() && e->key() != Qt::Key_Backspace) return;
     if (e->key() == Qt::Key_Backspace)
         guarded(QStringLiteral("_global_backspace_handler"), [this] { _global_backspace_handler(); });
-    if (w == s_.manual_entry)
+    if (view_.je_pole(w))
         guarded(QStringLiteral("odlozene_auto_nacitanie"), [&] { app_.piesne().odlozene_auto_nacitanie(e->key()); });
 }
 

@@ -10,6 +10,7 @@ class QKeyEvent;
 namespace tobrin {
 
 class ControlApp;
+class ControlView;
 struct AppState;
 
 // Keys the projection control takes in the control window; the menus' underlined letters
@@ -44,11 +45,11 @@ protected:
 private:
     bool _na_stlacenie(QWidget* w, QKeyEvent* e);
     void _na_uvolnenie(QWidget* w, QKeyEvent* e);
-    bool _v_zozname_piesni(const QObject* w) const;
     bool _je_prve_dorucenie(QObject* obj, QEvent* ev);
 
     ControlApp& app_;
     AppState& s_;
+    ControlView& view_;
     bool nainstalovane_ = false;
 };
 

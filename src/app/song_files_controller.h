@@ -7,6 +7,7 @@
 namespace tobrin {
 
 class ControlApp;
+class ControlView;
 struct AppState;
 
 class SongFilesController {
@@ -46,6 +47,7 @@ private:
 
     ControlApp& app_;
     AppState& s_;
+    ControlView& view_;
 };
 
 }  // namespace tobrin

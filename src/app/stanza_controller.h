@@ -4,7 +4,6 @@
 #include "songs/song_library.h"
 
 #include <QFont>
-#include <QTextEdit>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -12,6 +11,7 @@
 namespace tobrin {
 
 class ControlApp;
+class ControlView;
 struct AppState;
 
 class StanzaController {
@@ -34,13 +34,10 @@ public:
     QString zobrazovane_cislo() const;
 
 private:
-    void _zobraz_v_paneli(const QString& text, int velkost);
-    void _zrus_zvyraznenie(QTextEdit* view);
-
     ControlApp& app_;
     AppState& s_;
+    ControlView& view_;
     std::optional<QFont> _strofa_test_font;
-    std::optional<std::pair<int, int>> zvyraznene_;  // start and length of the highlight
 };
 
 }  // namespace tobrin

@@ -1,6 +1,8 @@
 #include "app/viewer_openers.h"
 
 #include "app/control_app.h"
+#include "app/control_view.h"
+#include "app/control_window.h"
 #include "app/main_window.h"
 #include "app/song_files_controller.h"
 #include "calendar/viewers/direktorium_app.h"
@@ -23,7 +25,7 @@ using Vyber = std::function<void(const QString&)>;
 
 struct Prehliadac {
     bool AppState::*otvorene;
-    QPointer<QWidget> AppState::*okno;
+    QPointer<QWidget> OknaAplikacie::*okno;
     int Nastavenia::*sirka;
     int Nastavenia::*vyska;
     const char* kontext;
@@ -52,7 +54,7 @@ void _otvor_prehliadaciu_pomocku(ControlApp& app, const Prehliadac& p,
         Vyber pri_vybere = [&app](const QString& kod) { app.piesne().nacitat_z_okna_pomocok(kod); };
         QWidget* okno =
             vytvor(s.nastavenia.*p.sirka, s.nastavenia.*p.vyska, std::move(pri_zatvoreni), std::move(pri_vybere));
-        s.*p.okno = okno;
+        app.okna().*p.okno = okno;
         QObject::connect(okno, &QObject::destroyed, &app, ukonci);
         guarded(QStringLiteral("Chyba pri reset_ui v rámci ") + QString::fromUtf8(p.kontext), [&] {
             app.piesne().zobraz_hlavicku_zoznamu();
@@ -63,7 +65,7 @@ void _otvor_prehliadaciu_pomocku(ControlApp& app, const Prehliadac& p,
         okno->activateWindow();
     });
     if (!ok) {
-        if (QWidget* okno = (s.*p.okno).data()) delete okno;   // its destroyed signal ends the opening
+        if (QWidget* okno = (app.okna().*p.okno).data()) delete okno;   // its destroyed signal ends the opening
         else ukonci();
     }
 }
@@ -71,23 +73,23 @@ void _otvor_prehliadaciu_pomocku(ControlApp& app, const Prehliadac& p,
 }  // namespace
 
 void open_direktorium(ControlApp& app) {
-    static constexpr Prehliadac p{&AppState::_direktorium_open, &AppState::direktorium_window,
+    static constexpr Prehliadac p{&AppState::_direktorium_open, &OknaAplikacie::direktorium_window,
                                   &Nastavenia::direktorium_window_width, &Nastavenia::direktorium_window_height,
                                   "open_direktorium", "Direktória"};
     _otvor_prehliadaciu_pomocku(app, p, [&app](int w, int h, Zatvorenie z, Vyber v) -> QWidget* {
         return new DirektoriumApp(
-            app.state().master, direktorium_data(), app.state().nastavenia.direktorium_verzia,
+            app.okna().master, direktorium_data(), app.state().nastavenia.direktorium_verzia,
             [&app](const QString& verzia) { nastav_verziu_direktoria(app, verzia); }, w, h, std::move(z),
             std::move(v));
     });
 }
 
 void open_slavnosti(ControlApp& app) {
-    static constexpr Prehliadac p{&AppState::_slavnosti_open, &AppState::slavnosti_window,
+    static constexpr Prehliadac p{&AppState::_slavnosti_open, &OknaAplikacie::slavnosti_window,
                                   &Nastavenia::slavnosti_window_width, &Nastavenia::slavnosti_window_height,
                                   "open_slavnosti", "Slávností"};
     _otvor_prehliadaciu_pomocku(app, p, [&app](int w, int h, Zatvorenie z, Vyber v) -> QWidget* {
-        return new SlavnostiApp(app.state().master, w, h, std::move(z), std::move(v));
+        return new SlavnostiApp(app.okna().master, w, h, std::move(z), std::move(v));
     });
 }
 
@@ -97,7 +99,7 @@ void nastav_verziu_direktoria(ControlApp& app, const QString& verzia) {
         s.nastavenia.direktorium_verzia = normalizuj_verziu(verzia);
         app.ulozit_nastavenia(false);
         const QString cislo = s.aktualne_cislo_piesne;
-        const bool bez_odporucania = !s.direktorium_label || s.direktorium_label->text().isEmpty();
+        const bool bez_odporucania = app.view().text_direktoria().isEmpty();
         const bool bez_suboru = s.subor_var.isEmpty() || s.subor_var == QStringLiteral("—");
         const bool bez_piesne = cislo.isEmpty() || cislo == QLatin1String("000") || cislo == QStringLiteral("—");
         if (bez_odporucania || bez_suboru || bez_piesne) return;

@@ -2,6 +2,7 @@
 // A real controller on the offscreen platform over a temporary song folder and config folder;
 // dialogs are recorded and answered by the test.
 #include "app/control_app.h"
+#include "app/control_view.h"
 #include "app/control_window.h"
 #include "app/song_files_controller.h"
 #include "foundation/paths.h"
@@ -73,13 +74,14 @@ protected:
         app = new ControlApp(okno, c, d);
         okno->show();
         QApplication::setActiveWindow(okno);
-        s().manual_entry->setFocus();
+        v().manual_entry->setFocus();
     }
     void TearDown() override { delete okno.data(); }
 
     AppState& s() { return app->state(); }
-    QLineEdit* pole() { return s().manual_entry; }
-    ProjectionWindow* pw() { return s().projection_window; }
+    ControlView::Widgety& v() { return app->view().widgety(); }
+    QLineEdit* pole() { return v().manual_entry; }
+    ProjectionWindow* pw() { return app->okna().projection_window; }
     void napis(const QString& text) {
         QTest::keyClicks(pole(), text);
         app->piesne().auto_nacitanie_suboru();  // the 400 ms auto-load, without waiting

@@ -47,7 +47,7 @@ TEST_F(Aplikacia, StanzaKeysInTheSongNumberFieldMoveWithoutTyping) {
         EXPECT_EQ(pole()->text(), QStringLiteral("1"));
         EXPECT_EQ(pole()->cursorPosition(), 1);
     }
-    EXPECT_EQ(s().nazov_label->text(), QStringLiteral("1 — 1/3"));
+    EXPECT_EQ(v().nazov_label->text(), QStringLiteral("1 — 1/3"));
 }
 
 TEST_F(Aplikacia, StanzaKeysLeaveEditableWidgetsOfOtherWindowsAlone) {
@@ -82,7 +82,7 @@ TEST_F(Aplikacia, EnterTogglesAndShowsTheSameStanzaAgain) {
     QTest::keyClick(pole(), Qt::Key_Return);
     EXPECT_TRUE(s().is_text_visible);
     EXPECT_EQ(pw()->current_text_content, QStringLiteral("1"));  // stanza 0: the number
-    EXPECT_EQ(s().indikator_ziarovka->farba(), QColor(0x00, 0xcc, 0x00));
+    EXPECT_EQ(v().indikator_ziarovka->farba(), QColor(0x00, 0xcc, 0x00));
 
     QTest::keyClick(pole(), Qt::Key_Plus);
     QTest::keyClick(pole(), Qt::Key_Plus);
@@ -93,7 +93,7 @@ TEST_F(Aplikacia, EnterTogglesAndShowsTheSameStanzaAgain) {
     EXPECT_FALSE(s().is_text_visible);
     EXPECT_TRUE(pw()->current_text_content.isEmpty());
     EXPECT_TRUE(pw()->current_title_text.isEmpty());
-    EXPECT_EQ(s().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
+    EXPECT_EQ(v().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
 
     QTest::keyClick(pole(), Qt::Key_Return);
     EXPECT_TRUE(s().is_text_visible);
@@ -107,8 +107,8 @@ TEST_F(Aplikacia, EnterTogglesAndShowsTheSameStanzaAgain) {
     QTest::keyClick(pole(), Qt::Key_Return);
     QTest::keyClick(pole(), Qt::Key_Return);
     ASSERT_EQ(s().aktualny_index_strofa, 1);
-    const QString obsah = s().obsah_suboru_text->toPlainText();
-    QTextCursor c(s().obsah_suboru_text->document());
+    const QString obsah = v().obsah_suboru_text->toPlainText();
+    QTextCursor c(v().obsah_suboru_text->document());
     for (const QString& strofa : {QStringLiteral("Prvá"), QStringLiteral("Druhá"), QStringLiteral("Tretia")}) {
         c.setPosition(obsah.indexOf(strofa) + 1);
         EXPECT_EQ(c.charFormat().hasProperty(QTextFormat::BackgroundBrush), strofa == QStringLiteral("Prvá"))
@@ -125,15 +125,15 @@ TEST_F(Aplikacia, MarksStayInTheControlWindowWhenTheProjectionDropsThem) {
     QTest::keyClick(pole(), Qt::Key_Plus);
     QTest::keyClick(pole(), Qt::Key_Plus);
     EXPECT_EQ(pw()->current_text_content, QStringLiteral("Svätý"));
-    EXPECT_TRUE(s().strofa_label->toPlainText().contains(QStringLiteral("_·")));
-    EXPECT_TRUE(s().obsah_suboru_text->toPlainText().contains(QStringLiteral("_·")));
+    EXPECT_TRUE(v().strofa_label->toPlainText().contains(QStringLiteral("_·")));
+    EXPECT_TRUE(v().obsah_suboru_text->toPlainText().contains(QStringLiteral("_·")));
 }
 
 TEST_F(Aplikacia, EnterWithUnknownOrEmptyInput) {
     // Empty field, file menu idle: nothing is projected.
     QTest::keyClick(pole(), Qt::Key_Return);
     EXPECT_FALSE(s().is_text_visible);
-    EXPECT_EQ(s().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
+    EXPECT_EQ(v().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
 
     QTest::keyClicks(pole(), QStringLiteral("999"));
     QTest::keyClick(pole(), Qt::Key_Return);
@@ -169,18 +169,18 @@ TEST_F(Aplikacia, Utf16SongIsReadAndAnUndecodableFileIsNamedAndNeverProjected) {
     QTest::keyClick(pole(), Qt::Key_Return);
     EXPECT_FALSE(s().is_text_visible);
     EXPECT_TRUE(pw()->current_text_content.isEmpty());
-    EXPECT_EQ(s().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
+    EXPECT_EQ(v().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
     ASSERT_FALSE(dialogy.isEmpty());
     for (const QString& d : dialogy)
         EXPECT_TRUE(d.startsWith(QStringLiteral("Tobrin: Chyba|Súbor „003.txt“ nie je text"))) << d.toStdString();
 }
 
 TEST_F(Aplikacia, FileMenuEntryProjectsHidesAndShowsAgain) {
-    s().filter_menu->vyber(QStringLiteral("Adventné"));
-    EXPECT_EQ(s().subor_menu->polozky(), (QStringList{"1AD", "2AD", "3AD", "4AD"}));
-    s().subor_menu->vyber(QStringLiteral("1AD"));
+    v().filter_menu->vyber(QStringLiteral("Adventné"));
+    EXPECT_EQ(v().subor_menu->polozky(), (QStringList{"1AD", "2AD", "3AD", "4AD"}));
+    v().subor_menu->vyber(QStringLiteral("1AD"));
     EXPECT_EQ(s().nazov_piesne, QStringLiteral("1AD"));
-    EXPECT_EQ(s().popis_label->text(), QStringLiteral("Žalmy pre Prvý adventný týždeň"));
+    EXPECT_EQ(v().popis_label->text(), QStringLiteral("Žalmy pre Prvý adventný týždeň"));
     QTest::keyClick(pole(), Qt::Key_Plus);
 
     const bool ocakavane[] = {true, false, true};
@@ -228,33 +228,33 @@ TEST_F(Aplikacia, LetterCIsTypedInTheFieldAndClearsElsewhere) {
     QTest::keyClick(okno.data(), Qt::Key_C);
     EXPECT_FALSE(s().is_text_visible);
     EXPECT_TRUE(s().aktualne_strofy.isEmpty());
-    EXPECT_TRUE(s().strofa_label->toPlainText().isEmpty());
+    EXPECT_TRUE(v().strofa_label->toPlainText().isEmpty());
     EXPECT_TRUE(pw()->current_text_content.isEmpty());
-    EXPECT_EQ(s().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
+    EXPECT_EQ(v().indikator_ziarovka->farba(), QColor(0x88, 0x88, 0x88));
     EXPECT_EQ(pole()->text(), QStringLiteral("15c"));  // the field keeps its text
 }
 
 TEST_F(Aplikacia, FilterAndSongList) {
     EXPECT_EQ(s().filter_var, QStringLiteral("Cezročné C2"));
-    ASSERT_EQ(s().subor_menu->polozky().size(), 34);
-    EXPECT_EQ(s().subor_menu->polozky().first(), QStringLiteral("1C2"));
-    EXPECT_EQ(s().song_combobox->currentText(), QStringLiteral("Zoznam piesní"));
+    ASSERT_EQ(v().subor_menu->polozky().size(), 34);
+    EXPECT_EQ(v().subor_menu->polozky().first(), QStringLiteral("1C2"));
+    EXPECT_EQ(v().song_combobox->currentText(), QStringLiteral("Zoznam piesní"));
 
     // Typed text matching no entry, and the header, load nothing.
     for (const char* text : {"nič také", "Zoznam"}) {
-        s().song_combobox->setEditText(QString::fromUtf8(text));
+        v().song_combobox->setEditText(QString::fromUtf8(text));
         app->main_window().vyber_zo_zoznamu_piesni();
         EXPECT_TRUE(s().nazov_piesne.isEmpty()) << text;
     }
     // Accent-free typing finds the entry; the field shows the number without zeros.
     napis(QStringLiteral("1"));
     QTest::keyClick(pole(), Qt::Key_Return);
-    s().song_combobox->setEditText(QStringLiteral("prid, duchu"));
-    QTest::keyClick(s().song_combobox, Qt::Key_Return);
+    v().song_combobox->setEditText(QStringLiteral("prid, duchu"));
+    QTest::keyClick(v().song_combobox, Qt::Key_Return);
     EXPECT_EQ(s().nazov_piesne, QStringLiteral("015"));
     EXPECT_EQ(pole()->text(), QStringLiteral("15"));
     EXPECT_FALSE(s().is_text_visible);  // choosing from the list ends the projection
-    EXPECT_EQ(s().song_combobox->currentText(), QStringLiteral("015 - Príď, Duchu"));
+    EXPECT_EQ(v().song_combobox->currentText(), QStringLiteral("015 - Príď, Duchu"));
 }
 
 TEST_F(Aplikacia, EscapeAsksAndNoKeepsEverythingRunning) {

@@ -56,8 +56,8 @@ TEST_F(Okno, StartUpLogsTheDirectoryPeriods) {
 }
 
 TEST_F(Okno, PreviewTextFitsTheAreaTheLabelHas) {
-    QLabel* label = s().live_preview_label;
-    QFrame* box = s().preview_container;
+    QLabel* label = v().live_preview_label;
+    QFrame* box = v().preview_container;
     for (const char* cislo : {"4", "8"}) {
         pole()->clear();
         napis(QString::fromLatin1(cislo));
@@ -82,7 +82,7 @@ TEST_F(Okno, PreviewTextFitsTheAreaTheLabelHas) {
 }
 
 TEST_F(Okno, SongListActsOnWhatWasTyped) {
-    QComboBox* zoznam = s().song_combobox;
+    QComboBox* zoznam = v().song_combobox;
     const struct {
         const char* napisane;
         const char* piesen;
@@ -103,7 +103,7 @@ TEST_F(Okno, ArrowsInTheClosedSongListOpenItAndNeverChoose) {
     napis(QStringLiteral("1"));
     QTest::keyClick(pole(), Qt::Key_Return);
     ASSERT_TRUE(s().is_text_visible);
-    QComboBox* zoznam = s().song_combobox;
+    QComboBox* zoznam = v().song_combobox;
     for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
         zoznam->setFocus();
         QTest::keyClick(QApplication::focusWidget(), k);
@@ -130,9 +130,9 @@ TEST_F(Okno, FocusReturnsToTheSongNumberAfterAMenuChoice) {
     const struct {
         OptionMenu* menu;
         const char* polozka;
-    } volby[] = {{s().filter_menu, "Adventné"}, {s().subor_menu, "1AD"}};
+    } volby[] = {{v().filter_menu, "Adventné"}, {v().subor_menu, "1AD"}};
     for (const auto& v : volby) {
-        s().master->setFocus(Qt::MouseFocusReason);  // where a click on the menu button leaves it
+        app->okna().master->setFocus(Qt::MouseFocusReason);  // where a click on the menu button leaves it
         ASSERT_NE(QApplication::focusWidget(), pole());
         v.menu->vyber(QString::fromUtf8(v.polozka));
         EXPECT_TRUE(pockaj([&] { return QApplication::focusWidget() == pole(); })) << v.polozka;
@@ -143,12 +143,12 @@ TEST_F(Okno, FocusReturnsToTheSongNumberAfterAMenuChoice) {
 }
 
 TEST_F(Okno, FilterButtonShowsEveryEntryWhole) {
-    OptionMenu* filter = s().filter_menu;
+    OptionMenu* filter = v().filter_menu;
     for (const QString& f : filter->polozky()) {
         filter->vyber(f);
         QCoreApplication::processEvents();
         EXPECT_GE(filter->width(), filter->sizeHint().width()) << f.toStdString();
-        EXPECT_TRUE(s().master->rect().contains(QRect(filter->mapTo(s().master, QPoint()), filter->size())));
+        EXPECT_TRUE(app->okna().master->rect().contains(QRect(filter->mapTo(app->okna().master, QPoint()), filter->size())));
     }
 }
 
@@ -175,7 +175,7 @@ void skontroluj_menu(const QMenu* menu, const QString& cesta) {
 TEST_F(Okno, EveryToolbarItemAndMenuEntryHasItsOwnLetter) {
     QStringList tlacidla;
     QSet<int> pouzite;
-    for (QPushButton* b : s().master->findChildren<QPushButton*>()) {
+    for (QPushButton* b : app->okna().master->findChildren<QPushButton*>()) {
         if (qobject_cast<OptionMenu*>(b)) continue;
         tlacidla << b->text();
         const Qt::Key k = mnemonika(b->text());

@@ -150,8 +150,8 @@ TEST_F(NoConfig, FailedSaveKeepsTheOldFileAndOffersSaveAs) {
 
 class Preview : public Aplikacia {
 protected:
-    QLabel* label() { return s().live_preview_label; }
-    QFrame* box() { return s().preview_container; }
+    QLabel* label() { return v().live_preview_label; }
+    QFrame* box() { return v().preview_container; }
 };
 
 TEST_F(Preview, ShowsTheProjectedStanzaWithoutMarksScaledIntoTheBox) {

@@ -81,9 +81,9 @@ TEST_F(Nastavenia_, MonitorChoiceMovesTheProjectionAtOnce) {
     emit monitor->activated(0);
     EXPECT_EQ(config()["preferred_monitor_index"], 0);
     EXPECT_EQ(pw()->moznosti().preferred_monitor_index, 0);
-    EXPECT_TRUE(pockaj([&] { return s().projection_window_root->geometry().x() < 1920; }));
+    EXPECT_TRUE(pockaj([&] { return app->okna().projection_window->geometry().x() < 1920; }));
     emit monitor->activated(1);
-    EXPECT_TRUE(pockaj([&] { return s().projection_window_root->geometry().x() >= 1920; }));
+    EXPECT_TRUE(pockaj([&] { return app->okna().projection_window->geometry().x() >= 1920; }));
 }
 
 TEST_F(Nastavenia_, SeasonColourAndCustomColour) {
@@ -178,11 +178,11 @@ TEST_F(Nastavenia_, RestoreDefaults) {
 TEST_F(Nastavenia_, OpeningBlanksTheProjectionAndClosingSavesAndGivesTheFocusBack) {
     app->zobrazit_nastavenia();  // a second open reuses the one window
     EXPECT_EQ(okno_n()->windowModality(), Qt::ApplicationModal);
-    EXPECT_FALSE(s().filter_menu->isEnabled());
+    EXPECT_FALSE(v().filter_menu->isEnabled());
 
     QTest::keyClick(okno_n(), Qt::Key_Escape);
     EXPECT_EQ(okno_n(), nullptr);
-    EXPECT_TRUE(s().filter_menu->isEnabled());
+    EXPECT_TRUE(v().filter_menu->isEnabled());
     EXPECT_TRUE(pockaj([&] { return QApplication::focusWidget() == pole(); }, 1000));
 
     napis(QStringLiteral("001"));

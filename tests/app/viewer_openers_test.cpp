@@ -55,16 +55,16 @@ TEST_F(Prehliadace, DirektoriumJednoOknoVycistiPiesenADvojklikNacita) {
     ASSERT_TRUE(s().is_text_visible);
 
     app->open_direktorium();
-    auto* okno = qobject_cast<DirektoriumApp*>(s().direktorium_window.data());
+    auto* okno = qobject_cast<DirektoriumApp*>(app->okna().direktorium_window.data());
     ASSERT_TRUE(okno);
     EXPECT_TRUE(s()._direktorium_open);
-    EXPECT_EQ(okno->parentWidget(), s().master.data());
+    EXPECT_EQ(okno->parentWidget(), app->okna().master.data());
     // Opening clears the loaded song and takes it off the screen.
     EXPECT_FALSE(s().is_text_visible);
     EXPECT_TRUE(s().aktualne_strofy.empty());
     EXPECT_TRUE(pole()->text().isEmpty());
     app->open_direktorium();
-    EXPECT_EQ(s().direktorium_window.data(), okno);
+    EXPECT_EQ(app->okna().direktorium_window.data(), okno);
 
     const QModelIndex advent = riadok(okno->tabulka(), QStringLiteral("  1. adventná nedeľa"), 0);
     ASSERT_TRUE(advent.isValid());
@@ -74,26 +74,26 @@ TEST_F(Prehliadace, DirektoriumJednoOknoVycistiPiesenADvojklikNacita) {
     EXPECT_EQ(s().aktualne_strofy.size(), 3u);
 
     okno->resize(1100, 700);
-    s().song_combobox->setFocus();
+    v().song_combobox->setFocus();
     okno->close();
-    EXPECT_TRUE(pockaj([&] { return s().direktorium_window.isNull(); }));
+    EXPECT_TRUE(pockaj([&] { return app->okna().direktorium_window.isNull(); }));
     EXPECT_FALSE(s()._direktorium_open);
     EXPECT_EQ(s().nastavenia.direktorium_window_width, 1100);
     EXPECT_EQ(s().nastavenia.direktorium_window_height, 700);
     EXPECT_TRUE(config().contains(QStringLiteral("\"direktorium_window_width\": 1100")));
-    EXPECT_TRUE(pockaj([&] { return s().master->focusWidget() == pole(); }));
+    EXPECT_TRUE(pockaj([&] { return app->okna().master->focusWidget() == pole(); }));
 
     // The next window opens at the remembered size.
     app->open_direktorium();
-    ASSERT_TRUE(s().direktorium_window);
-    EXPECT_EQ(s().direktorium_window->size(), QSize(1100, 700));
-    s().direktorium_window->close();
+    ASSERT_TRUE(app->okna().direktorium_window);
+    EXPECT_EQ(app->okna().direktorium_window->size(), QSize(1100, 700));
+    app->okna().direktorium_window->close();
     EXPECT_TRUE(pockaj([&] { return !s()._direktorium_open; }));
 }
 
 TEST_F(Prehliadace, VerziaDirektoriaPrezijeRestart) {
     app->open_direktorium();
-    auto* okno = qobject_cast<DirektoriumApp*>(s().direktorium_window.data());
+    auto* okno = qobject_cast<DirektoriumApp*>(app->okna().direktorium_window.data());
     ASSERT_TRUE(okno);
     QTest::mouseClick(okno->tlacidlo_verzie(), Qt::LeftButton);
     EXPECT_EQ(s().nastavenia.direktorium_verzia, QStringLiteral("B"));
@@ -105,7 +105,7 @@ TEST_F(Prehliadace, VerziaDirektoriaPrezijeRestart) {
     EXPECT_EQ(s().nastavenia.direktorium_verzia, QStringLiteral("B"));
     EXPECT_EQ(zisti_aktivnu_verziu_direktoria(), QStringLiteral("B"));
     app->open_direktorium();
-    auto* nove = qobject_cast<DirektoriumApp*>(s().direktorium_window.data());
+    auto* nove = qobject_cast<DirektoriumApp*>(app->okna().direktorium_window.data());
     ASSERT_TRUE(nove);
     EXPECT_EQ(nove->tlacidlo_verzie()->text(), QStringLiteral("Verzia: B"));
     nove->close();
@@ -114,7 +114,7 @@ TEST_F(Prehliadace, VerziaDirektoriaPrezijeRestart) {
 
 TEST_F(Prehliadace, SlaveniaDvojklikNacitaKodAVelkostSaZapamata) {
     app->open_slavnosti();
-    auto* okno = qobject_cast<SlavnostiApp*>(s().slavnosti_window.data());
+    auto* okno = qobject_cast<SlavnostiApp*>(app->okna().slavnosti_window.data());
     ASSERT_TRUE(okno);
     EXPECT_TRUE(s()._slavnosti_open);
     QCoreApplication::processEvents();
