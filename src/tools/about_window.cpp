@@ -284,10 +284,9 @@ void OAplikaciiOkno::resizeEvent(QResizeEvent* e) {
 bool OAplikaciiOkno::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == web_label_ && ev->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) {
-        try {
+        guarded(QStringLiteral("zobrazit_o_aplikacii: otvorenie webovej adresy zlyhalo"), [&] {
             if (nastroje_.kontext().otvor_web) nastroje_.kontext().otvor_web(QUrl(TOBRIN_WEB_URL));
-        } catch (...) {
-        }
+        });
         return true;
     }
     return QWidget::eventFilter(obj, ev);

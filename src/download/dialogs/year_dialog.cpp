@@ -110,7 +110,8 @@ void RokDialog::aktualizuj_riadky() {
     std::optional<int> rok;
     try {
         rok = rok_z_policka(rok_->text());
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A year still being typed: the rows show no year yet.
     }
     if (nad_) nad_->setText(zbierka_.riadok_nad_rokom(rok));
     if (pod_) pod_->setText(zbierka_.riadok_pod_rokom(rok));
