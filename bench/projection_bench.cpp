@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     auto* ctl = new tobrin::ControlApp(okno, c, d);
     okno->show();
     QApplication::processEvents();
+    tobrin::AppState& s = ctl->state();
     tobrin::ControlView::Widgety& v = ctl->view().widgety();
     tobrin::ProjectionWindow* pw = ctl->okna().projection_window;
     std::printf("projection window %dx%d\n", pw->width(), pw->height());
