@@ -200,9 +200,9 @@ TEST_F(Okno, AltLThenDOpensTheDirectoryFromTheKeyboard) {
     });
     QTest::keyClick(pole(), Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(otvorene, QStringLiteral("menu"));
-    ASSERT_TRUE(pockaj([&] { return !s().direktorium_window.isNull(); }));
-    EXPECT_TRUE(s().direktorium_window->isVisible());
-    s().direktorium_window->close();
+    ASSERT_TRUE(pockaj([&] { return !app->okna().direktorium_window.isNull(); }));
+    EXPECT_TRUE(app->okna().direktorium_window->isVisible());
+    app->okna().direktorium_window->close();
 }
 
 }  // namespace
