@@ -404,16 +404,10 @@ void MainWindow::potvrdit_ukoncenie() {
 
 void MainWindow::reset_ui() {
     app_.projekcia().vypni_projekciu();
-    view_.vycisti_strofu();
-    view_.nastav_stav(QString());
-    view_.nastav_obsah(QString());
-    s_.obsah_suboru_povodny.clear();
+    app_.strofy().vylozit_piesen();
     view_.nastav_pole(QString());
     app_.piesne().nastav_subor_menu(SUBOR_MENU_PRAZDNE);
     view_.vycisti_popisy();
-    s_.nazov_piesne.clear();
-    s_.aktualne_strofy.clear();
-    s_.aktualny_index_strofa = 0;
 }
 
 void MainWindow::vyber_zo_zoznamu_piesni() {

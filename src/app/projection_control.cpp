@@ -77,13 +77,11 @@ void ProjectionControl::enter_aktivuj_projekciu() {
 
 bool ProjectionControl::clear_screen(bool v_poli_cisla) {
     if (v_poli_cisla) return false;
-    vypni_projekciu();
-    s_.aktualne_strofy.clear();
-    s_.nazov_piesne.clear();
+    // The song is unloaded whole: no state label or file text of it is left behind.
+    app_.strofy().vylozit_piesen();
     guarded(QStringLiteral("clear_screen: pozadie projekcie"), [&] {
         if (ProjectionWindow* pw = app_.okna().projection_window) pw->update_style(BACKGROUND_COLOR);
     });
-    view_.vycisti_strofu();
     view_.nastav_pozadie(BACKGROUND_COLOR);
     app_.ulozit_nastavenia();
     return true;

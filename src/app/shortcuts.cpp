@@ -132,6 +132,16 @@ bool Shortcuts::_na_stlacenie(QWidget* w, QKeyEvent* e) {
     const bool v_zozname = view_.je_v_zozname(w);
     const bool v_hlavnom_okne = app_.okna().master && w->window() == app_.okna().master;
 
+    if (v_poli && e->key() == Qt::Key_Backspace) {
+        // While projecting, Backspace only blanks: the number and the loaded song stay, so
+        // Enter shows the same stanza again.
+        if (backspace_len_skryl_ && e->isAutoRepeat()) return true;
+        if (s_.is_text_visible) {
+            app_.projekcia().vypni_projekciu();
+            backspace_len_skryl_ = true;
+            return true;
+        }
+    }
     if (je_plus(e)) return klavesa_plus(w);
     if (je_minus(e)) return klavesa_minus(w);
 
@@ -180,6 +190,10 @@ void Shortcuts::_na_uvolnenie(QWidget* w, QKeyEvent* e) {
     if (e->isAutoRepeat() && e->key() != Qt::Key_Backspace) return;
     if (e->key() == Qt::Key_Backspace)
         guarded(QStringLiteral("_global_backspace_handler"), [this] { _global_backspace_handler(); });
+    if (view_.je_pole(w) && e->key() == Qt::Key_Backspace && backspace_len_skryl_) {
+        if (!e->isAutoRepeat()) backspace_len_skryl_ = false;
+        return;  // the field did not change
+    }
     if (view_.je_pole(w))
         guarded(QStringLiteral("odlozene_auto_nacitanie"), [&] { app_.piesne().odlozene_auto_nacitanie(e->key()); });
 }

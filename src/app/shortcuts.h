@@ -51,6 +51,9 @@ private:
     AppState& s_;
     ControlView& view_;
     bool nainstalovane_ = false;
+    // Backspace in the song-number field blanked the projection; until the key is let go
+    // it edits nothing (held down, it repeats).
+    bool backspace_len_skryl_ = false;
 };
 
 }  // namespace tobrin

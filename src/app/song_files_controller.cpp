@@ -2,6 +2,7 @@
 
 #include "app/control_app.h"
 #include "app/control_view.h"
+#include "app/main_window.h"
 #include "app/projection_control.h"
 #include "app/stanza_controller.h"
 #include "calendar/directory.h"
@@ -39,12 +40,10 @@ void SongFilesController::zobraz_hlavicku_zoznamu() {
 
 void SongFilesController::filtrovat_subory(const QString& vybrane_obdobie) {
     s_.filter_var = vybrane_obdobie;
+    // The whole song goes: stanzas kept behind emptied panels would come back with "+".
     view_.nastav_pole(QString());
     view_.vycisti_popisy();
-    view_.nastav_obsah(QString());
-    view_.vycisti_strofu();
-    if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
-    view_.nastav_stav(QString());
+    app_.strofy().vylozit_piesen();
     obnov_zoznam_a_menu(vybrane_obdobie);
     app_.aktualizovat_vzhlad();
 }
@@ -79,6 +78,11 @@ void SongFilesController::nacitat_podla_menu(const QString& polozka) {
     } else {
         const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, polozka, Hladanie::AjPodlaMena);
         const QString meno = piesen ? piesen->stem : polozka;
+        // Season menus list every code, downloaded or not: the operator learns why nothing came.
+        if (piesen)
+            app_.main_window().aktualizovat_status_bar();
+        else
+            view_.nastav_status_bar(sprava_chybajuci_subor_menu(polozka, s_.filter_var));
         if (piesen)
             guarded(QStringLiteral("nacitat_podla_menu: kritická chyba načítania textu (") + meno + QLatin1Char(')'),
                     [&] { app_.strofy().nacitat_piesne(*piesen, false); });
@@ -91,20 +95,13 @@ void SongFilesController::nacitat_podla_menu(const QString& polozka) {
 
 void SongFilesController::odlozene_auto_nacitanie(int qt_key) {
     if (ignoruje_auto_nacitanie(qt_key)) return;
+    app_.strofy().zabudni_nahlasenu_chybu();  // new text: a file that fails is named again
     s_._auto_nacitanie_after_id.schedule(auto_nacitanie_ms, [this] { auto_nacitanie_suboru(); });
 }
 
 void SongFilesController::_vylozit() {
-    view_.nastav_obsah(QString());
-    s_.obsah_suboru_povodny.clear();
-    view_.vycisti_strofu();
-    view_.nastav_stav(QString());
-    s_.nazov_piesne.clear();
-    s_.aktualne_cislo_piesne = QStringLiteral("000");
-    s_.aktualne_strofy.clear();
-    s_.aktualny_index_strofa = 0;
+    app_.strofy().vylozit_piesen();
     view_.vycisti_popisy();
-    if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
 }
 
 void SongFilesController::auto_nacitanie_suboru() {
@@ -130,9 +127,12 @@ void SongFilesController::auto_nacitanie_suboru() {
 }
 
 void SongFilesController::manual_entry_enter() {
+    // The typed number is loaded first, so that the field and the loaded song agree.
+    if (s_._auto_nacitanie_after_id.pending()) {
+        s_._auto_nacitanie_after_id.cancel();
+        auto_nacitanie_suboru();
+    }
     const QString text = view_.text_pola();
-    // A pending auto-load would only repeat what Enter does now.
-    s_._auto_nacitanie_after_id.cancel();
     const EnterVPoli e = rozhodni_enter(s_.nastavenia.song_folder, s_.filter_var, text, s_.is_text_visible);
     switch (e.akcia) {
     case EnterVPoli::Akcia::AktivujProjekciu:

@@ -32,6 +32,8 @@ bool StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit
     if (v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie ||
         v.stav == VysledokNacitaniaPiesne::Stav::ChybaCitania) {
         // Garbage must not reach the screen, and the operator must learn why nothing changed.
+        if (nahlasena_chyba_ == piesen.cesta) return false;  // the operator knows already
+        nahlasena_chyba_ = piesen.cesta;
         const QString dovod = v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie
                                   ? QStringLiteral(" nie je text v kódovaní UTF-8, UTF-16 ani Windows-1250.")
                                   : QStringLiteral(" sa nedá prečítať.");
@@ -61,6 +63,19 @@ bool StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit
         app_.projekcia().vypni_projekciu();
     oznac_aktualnu_strofu_v_obsahu();
     return true;
+}
+
+void StanzaController::vylozit_piesen() {
+    s_.nazov_piesne.clear();
+    s_.aktualne_cislo_piesne = QStringLiteral("000");
+    s_.aktualny_subor_cesta.reset();
+    s_.aktualne_strofy.clear();
+    s_.aktualny_index_strofa = 0;
+    s_.obsah_suboru_povodny.clear();
+    view_.nastav_obsah(QString());
+    view_.vycisti_strofu();
+    view_.nastav_stav(QString());
+    if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
 }
 
 void StanzaController::_dopln_znaky_chorov_do_aktualnych_vespier() {

@@ -30,6 +30,10 @@ public:
     void oznac_aktualnu_strofu_v_obsahu();
     std::pair<int, int> ziskaj_aktualnu_a_celkovu() const;
     void _update_nazov_label();
+    // Unloads the song: no stanzas, no name, empty panels and state label, projection off.
+    void vylozit_piesen();
+    // After new typing an unreadable file is reported again.
+    void zabudni_nahlasenu_chybu() { nahlasena_chyba_.reset(); }
     // Display number of the loaded song (015 -> 15).
     QString zobrazovane_cislo() const;
 
@@ -38,6 +42,7 @@ private:
     AppState& s_;
     ControlView& view_;
     std::optional<QFont> _strofa_test_font;
+    std::optional<QString> nahlasena_chyba_;  // the unreadable file named to the operator last
 };
 
 }  // namespace tobrin

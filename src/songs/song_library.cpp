@@ -427,6 +427,17 @@ QString sprava_nenajdene_manualne(const QString& napisane) {
     return QStringLiteral("Súbor '") + napisane + QStringLiteral("' neexistuje v priečinku piesní.");
 }
 
+QString sprava_chybajuci_subor_menu(const QString& kod, const QString& filter) {
+    const QString chyba = QStringLiteral("Súbor „") + kod + QStringLiteral("“ v priečinku piesní chýba.");
+    // Rosary files are written by hand; the season codes are what the refrain downloads write.
+    bool refren = false;
+    for (const FilterSubory& f : obdobie_subory())
+        if (f.nazov == filter && f.nazov != FILTER_RUZENEC && f.kody) refren = true;
+    if (!refren) return chyba;
+    return chyba + QStringLiteral(" Refrény žalmov sa zvyčajne sťahujú cez Liturgické nástroje → "
+                                  "Stiahnuť refrény žalmov.");
+}
+
 QString text_popisu(const QString& stem) {
     const auto popis = popis_suboru(stem);
     return popis ? QStringLiteral("Žalmy pre ") + *popis : QString();

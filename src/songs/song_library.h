@@ -126,6 +126,9 @@ EnterVPoli rozhodni_enter(const QString& hlavny, const QString& filter, const QS
 // Messages of the two "not found" dialogs.
 QString sprava_nenajdene_enter(const QString& napisane);
 QString sprava_nenajdene_manualne(const QString& napisane);
+// Status-bar line when a file-menu code has no file: which one, and for the season filters'
+// refrain codes, where such files usually come from.
+QString sprava_chybajuci_subor_menu(const QString& kod, const QString& filter);
 
 // Description label: "Žalmy pre " + description, or empty.
 QString text_popisu(const QString& stem);

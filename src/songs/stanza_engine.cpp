@@ -104,11 +104,21 @@ int poradie_vyskytu(const QStringList& strofy, int index) {
 
 std::optional<Zvyraznenie> najdi_zvyraznenie(const QString& obsah, const QStringList& strofy, int index) {
     if (strofy.isEmpty() || index <= 0 || index > pocet_strof(strofy)) return std::nullopt;
+    // The stanzas are the text's own pieces in file order: walking them finds each one at its
+    // place, marks inside included, and never inside an earlier stanza that holds the same words.
+    qsizetype od = 0;
+    for (int i = 1; i <= index; ++i) {
+        const qsizetype poz = obsah.indexOf(strofy[i], od, Qt::CaseSensitive);
+        if (poz < 0) break;
+        if (i == index) return Zvyraznenie{static_cast<int>(poz), static_cast<int>(strofy[i].size())};
+        od = poz + strofy[i].size();
+    }
+    // A text that is not the one split (never so for a loaded file): its n-th occurrence.
     const QString hladana = _normalize(strofy[index]);
     if (hladana.isEmpty()) return std::nullopt;
     const int pocet = poradie_vyskytu(strofy, index);
     std::optional<Zvyraznenie> posledna;
-    qsizetype od = 0;
+    od = 0;
     for (int i = 0; i < pocet; ++i) {
         const qsizetype poz = obsah.indexOf(hladana, od, Qt::CaseSensitive);
         if (poz < 0) break;

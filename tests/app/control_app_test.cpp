@@ -20,13 +20,24 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 namespace tobrin {
 
 namespace {
+
+// Whether the character at `poz` of the file-content view carries the highlight.
+bool zvyraznene(const QTextDocument* d, int poz) {
+    const QTextBlock b = d->findBlock(poz);
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().contains(poz)) return it.fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush);
+    return false;
+}
 
 TEST_F(Aplikacia, StanzaKeysInTheSongNumberFieldMoveWithoutTyping) {
     napis(QStringLiteral("1"));
@@ -192,15 +203,19 @@ TEST_F(Aplikacia, FileMenuEntryProjectsHidesAndShowsAgain) {
     EXPECT_EQ(pw()->current_text_content, QStringLiteral("Ku Tebe, Pane"));
 }
 
-TEST_F(Aplikacia, BackspaceHidesAndDeletesADigit) {
+TEST_F(Aplikacia, BackspaceHidesFirstThenDeletesADigit) {
     napis(QStringLiteral("15"));
     QTest::keyClick(pole(), Qt::Key_Return);
     ASSERT_TRUE(s().is_text_visible);
     QTest::keyClick(pole(), Qt::Key_Backspace);
     EXPECT_FALSE(s().is_text_visible);
+    EXPECT_EQ(pole()->text(), QStringLiteral("15"));
+    EXPECT_TRUE(pw()->current_text_content.isEmpty());
+
+    // With the projection off it edits the field.
+    QTest::keyClick(pole(), Qt::Key_Backspace);
     EXPECT_EQ(pole()->text(), QStringLiteral("1"));
     EXPECT_TRUE(s()._auto_nacitanie_after_id.pending());  // the key release schedules the auto-load
-    EXPECT_TRUE(pw()->current_text_content.isEmpty());
 
     // Deleting the last digit with the file menu idle unloads the song.
     QTest::keyClick(pole(), Qt::Key_Backspace);
@@ -269,6 +284,139 @@ TEST_F(Aplikacia, EscapeAsksAndNoKeepsEverythingRunning) {
     QTest::keyClick(pole(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(okno.isNull());
+}
+
+TEST_F(Aplikacia, BackspaceWhileProjectingOnlyBlanksAndEnterShowsTheSameStanza) {
+    napis(QStringLiteral("15"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    ASSERT_TRUE(s().is_text_visible);
+    const QString nazov = s().nazov_piesne;
+
+    QTest::keyClick(pole(), Qt::Key_Backspace);
+    EXPECT_FALSE(s().is_text_visible);
+    EXPECT_TRUE(pw()->current_text_content.isEmpty());
+    EXPECT_EQ(pole()->text(), QStringLiteral("15"));
+    EXPECT_FALSE(s()._auto_nacitanie_after_id.pending());  // nothing typed, nothing to load
+    EXPECT_EQ(s().nazov_piesne, nazov);
+
+    // Held down: the repeats edit nothing either.
+    QTest::keyPress(pole(), Qt::Key_Return);
+    QTest::keyRelease(pole(), Qt::Key_Return);
+    ASSERT_TRUE(s().is_text_visible);
+    QKeyEvent stlac(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QKeyEvent opak(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(), true);
+    QKeyEvent pusti(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(pole(), &stlac);
+    QApplication::sendEvent(pole(), &opak);
+    QApplication::sendEvent(pole(), &opak);
+    QApplication::sendEvent(pole(), &pusti);
+    EXPECT_EQ(pole()->text(), QStringLiteral("15"));
+
+    QTest::keyClick(pole(), Qt::Key_Return);
+    EXPECT_TRUE(s().is_text_visible);
+    EXPECT_EQ(s().aktualny_index_strofa, 1);
+    EXPECT_EQ(pw()->current_text_content, QStringLiteral("Príď, Duchu"));
+}
+
+TEST_F(Aplikacia, EnterWithinTheAutoLoadDelayLoadsTheTypedNumberFirst) {
+    napis(QStringLiteral("15"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    ASSERT_TRUE(s().is_text_visible);
+    pole()->selectAll();
+    QTest::keyClicks(pole(), QStringLiteral("1"));  // auto-load pending
+    ASSERT_TRUE(s()._auto_nacitanie_after_id.pending());
+    QTest::keyClick(pole(), Qt::Key_Return);
+    EXPECT_EQ(s().nazov_piesne, QStringLiteral("001"));
+    EXPECT_TRUE(s().is_text_visible);
+    EXPECT_EQ(pw()->current_text_content, QStringLiteral("1"));
+    EXPECT_TRUE(dialogy.isEmpty());
+}
+
+TEST_F(Aplikacia, AnUnreadableFileIsNamedOnceForOneTypedNumber) {
+    QFile f(s().nastavenia.song_folder + QStringLiteral("/003.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    f.close();
+    QTest::keyClicks(pole(), QStringLiteral("3"));
+    QTest::keyClick(pole(), Qt::Key_Return);  // within the delay
+    QTest::keyClick(pole(), Qt::Key_Return);
+    EXPECT_EQ(dialogy.size(), 1);
+    EXPECT_FALSE(s().is_text_visible);
+
+    // Typed again: named again.
+    QTest::keyClick(pole(), Qt::Key_Backspace);
+    QTest::keyClicks(pole(), QStringLiteral("3"));
+    app->piesne().auto_nacitanie_suboru();
+    EXPECT_EQ(dialogy.size(), 2);
+}
+
+TEST_F(Aplikacia, FilterChangeAndClearScreenUnloadTheWholeSong) {
+    QStringList varovania;
+    static QStringList* ciel = nullptr;
+    ciel = &varovania;
+    const QtMessageHandler povodny = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { ciel->append(m); });
+    const std::function<void()> akcie[] = {
+        [&] { v().filter_menu->vyber(QStringLiteral("Adventné")); },
+        [&] {
+            okno->setFocus();
+            QTest::keyClick(okno.data(), Qt::Key_C);
+        },
+    };
+    for (const auto& akcia : akcie) {
+        v().filter_menu->vyber(QStringLiteral("Adventné"));
+        v().subor_menu->vyber(QStringLiteral("1AD"));
+        QTest::keyClick(pole(), Qt::Key_Return);
+        QTest::keyClick(pole(), Qt::Key_Plus);
+        ASSERT_EQ(v().nazov_label->text(), QStringLiteral("1AD — 1/2"));
+        akcia();
+        QTest::keyClick(okno.data(), Qt::Key_Plus);
+        EXPECT_TRUE(s().aktualne_strofy.isEmpty());
+        EXPECT_TRUE(s().nazov_piesne.isEmpty());
+        EXPECT_TRUE(v().strofa_label->toPlainText().isEmpty());
+        EXPECT_TRUE(v().obsah_suboru_text->toPlainText().isEmpty());
+        EXPECT_TRUE(v().nazov_label->text().isEmpty());
+        EXPECT_TRUE(pw()->current_text_content.isEmpty());
+        EXPECT_FALSE(s().is_text_visible);
+    }
+    qInstallMessageHandler(povodny);
+    for (const QString& m : varovania) EXPECT_FALSE(m.contains(QStringLiteral("out of range"))) << m.toStdString();
+}
+
+TEST_F(Aplikacia, StanzasWithMarksInsideAreHighlighted) {
+    zapis(s().nastavenia.song_folder + QStringLiteral("/004.txt"),
+          QStringLiteral("Sláva Otcu · i Synovi\n\nAmen_· Aleluja\n\nSláva\n"));
+    napis(QStringLiteral("4"));
+    const QString obsah = v().obsah_suboru_text->toPlainText();
+    for (int i = 1; i <= 3; ++i) {
+        QTest::keyClick(pole(), Qt::Key_Plus);
+        ASSERT_EQ(s().aktualny_index_strofa, i);
+        const QString strofa = s().aktualne_strofy.at(i);
+        const int zaciatok = i == 3 ? static_cast<int>(obsah.lastIndexOf(strofa)) : static_cast<int>(obsah.indexOf(strofa));
+        for (int poz = 0; poz < obsah.size(); ++poz) {
+            if (obsah.at(poz) == QLatin1Char('\n')) continue;  // line ends carry no format
+            const bool ma_byt = poz >= zaciatok && poz < zaciatok + strofa.size();
+            EXPECT_EQ(zvyraznene(v().obsah_suboru_text->document(), poz), ma_byt) << i << " " << poz;
+        }
+    }
+}
+
+TEST_F(Aplikacia, AFileMenuCodeWithoutItsFileSaysSoInTheStatusBar) {
+    v().filter_menu->vyber(QStringLiteral("Adventné"));
+    v().subor_menu->vyber(QStringLiteral("3AD"));
+    const QString text = v().status_bar_zaltar_label->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("„3AD“"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Liturgické nástroje"))) << text.toStdString();
+    EXPECT_FALSE(v().status_bar_frame->isHidden());
+
+    v().subor_menu->vyber(QStringLiteral("1AD"));
+    EXPECT_FALSE(v().status_bar_zaltar_label->text().contains(QStringLiteral("chýba")));
+
+    // Rosary files are written by hand: no download hint.
+    v().filter_menu->vyber(QStringLiteral("Ruženec"));
+    v().subor_menu->vyber(QStringLiteral("PON"));
+    EXPECT_EQ(v().status_bar_zaltar_label->text(), QStringLiteral("Súbor „PON“ v priečinku piesní chýba."));
 }
 
 }  // namespace

@@ -94,12 +94,22 @@ TEST(Highlight, RefrainFoundAtItsOccurrence) {
         } else {
             ASSERT_TRUE(z) << c.index;
             EXPECT_EQ(z->zaciatok, c.zaciatok) << c.index;
-            EXPECT_EQ(z->dlzka, _normalize(s[c.index]).size());
+            EXPECT_EQ(z->dlzka, s[c.index].size()) << c.index;  // the stanza as written, marks included
         }
     }
-    // A mark inside the stanza: the mark-free form is not in the view's text.
-    const QString s_znakom = QStringLiteral("Pred·po");
-    EXPECT_FALSE(najdi_zvyraznenie(s_znakom, strofy_s_nultou(s_znakom), 1));
+}
+
+TEST(Highlight, EveryStanzaIsFoundAtItsOwnPlace) {
+    // Marks inside a stanza, and a stanza whose words stand inside an earlier one.
+    const QString obsah = QStringLiteral("Sláva Otcu · i Synovi\n\nAmen_· Aleluja\n\nSláva\n\nOtcu_·\n");
+    const QStringList s = strofy_s_nultou(obsah);
+    ASSERT_EQ(s.size(), 5);
+    for (int i = 1; i < s.size(); ++i) {
+        const auto z = najdi_zvyraznenie(obsah, s, i);
+        ASSERT_TRUE(z) << i;
+        EXPECT_EQ(obsah.mid(z->zaciatok, z->dlzka), s[i]) << i;
+    }
+    EXPECT_EQ(najdi_zvyraznenie(obsah, s, 3)->zaciatok, obsah.indexOf(QStringLiteral("\n\nSláva\n")) + 2);
 }
 
 TEST(PanelFont, SizeByLinesOrByMeasurement) {
