@@ -67,6 +67,7 @@ void ControlView::render(const PanelState& p) {
         QTextBlockFormat bf;
         bf.setAlignment(Qt::AlignHCenter);
         c.mergeBlockFormat(bf);
+        pouzi_rozlozenie(panel, ROZLOZENIE_PANELA_STROFY);
     }
     if (p.stav) nastav_stav(*p.stav);
 }
@@ -104,6 +105,7 @@ void ControlView::nastav_obsah(const QString& text) {
     // Through the document: the view's cursor may stand in the old highlight, whose format
     // the whole new text would otherwise take.
     view->document()->setPlainText(text);
+    pouzi_rozlozenie(view, ROZLOZENIE_OBSAHU_SUBORU);
     view->setCurrentCharFormat(QTextCharFormat());
     view->setReadOnly(true);
 }

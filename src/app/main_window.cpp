@@ -129,7 +129,7 @@ void MainWindow::vytvorit_gui() {
     w().strofa_label->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
     w().strofa_label->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w().strofa_label->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    w().strofa_label->document()->setDocumentMargin(10);
+    pouzi_rozlozenie(w().strofa_label, ROZLOZENIE_PANELA_STROFY);
     w().strofa_label->setFont(font_ui(25, true));
     strofa_l->addWidget(w().strofa_label);
     hlavny->addWidget(strofa_obal);
@@ -344,7 +344,7 @@ QWidget* MainWindow::_vytvor_obsahovy_panel() {
     w().obsah_suboru_text->setTextInteractionFlags(Qt::NoTextInteraction);
     w().obsah_suboru_text->setFrameShape(QFrame::NoFrame);
     w().obsah_suboru_text->setFont(font_ui(14));
-    w().obsah_suboru_text->document()->setDocumentMargin(10);
+    pouzi_rozlozenie(w().obsah_suboru_text, ROZLOZENIE_OBSAHU_SUBORU);
     w().obsah_suboru_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w().obsah_suboru_text->setStyleSheet(QStringLiteral(
         "QTextEdit { background: #1e1e1e; color: #dddddd; }"

@@ -4,6 +4,9 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -48,6 +51,25 @@ int OptionMenu::sirka_pre_polozky() {
 void OptionMenu::vyber(const QString& polozka) {
     setText(polozka);
     if (akcia_) guarded(QStringLiteral("OptionMenu: voľba zlyhala (") + polozka + QLatin1Char(')'), [&] { akcia_(polozka); });
+}
+
+void pouzi_rozlozenie(QTextEdit* view, const RozlozenieTextu& r) {
+    if (!view) return;
+    QTextDocument* doc = view->document();
+    // The document margin is one value for all sides; the blocks add the wider sides.
+    doc->setDocumentMargin(r.okraj_y);
+    QTextBlockFormat f;
+    f.setLeftMargin(r.okraj_x - r.okraj_y);
+    f.setRightMargin(r.okraj_x - r.okraj_y);
+    f.setTopMargin(0);
+    f.setBottomMargin(r.pod_riadkom);
+    if (r.medzi_riadkami > 0)
+        f.setLineHeight(r.medzi_riadkami, QTextBlockFormat::LineDistanceHeight);
+    else
+        f.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    QTextCursor c(doc);
+    c.select(QTextCursor::Document);
+    c.mergeBlockFormat(f);
 }
 
 ProjekcnyIndikator::ProjekcnyIndikator(QWidget* parent) : QWidget(parent) {

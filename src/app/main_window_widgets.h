@@ -7,6 +7,7 @@
 #include <functional>
 
 class QMenu;
+class QTextEdit;
 
 namespace tobrin {
 
@@ -35,6 +36,20 @@ private:
     QStringList oddelovace_;
     std::function<void(const QString&)> akcia_;
 };
+
+// Inner margins and line spacing of a text panel, in pixels.
+struct RozlozenieTextu {
+    int okraj_x;         // left and right
+    int okraj_y;         // top and bottom
+    int medzi_riadkami;  // between any two shown lines (wrapped or not)
+    int pod_riadkom;     // below each line of the file
+};
+inline constexpr RozlozenieTextu ROZLOZENIE_PANELA_STROFY{20, 10, 2, 0};
+inline constexpr RozlozenieTextu ROZLOZENIE_OBSAHU_SUBORU{15, 10, 0, 2};
+
+// Gives the view's whole text these margins and this spacing. Setting a new text drops them,
+// so every text change is followed by this.
+void pouzi_rozlozenie(QTextEdit* view, const RozlozenieTextu& r);
 
 // Filled square: green while projecting, grey otherwise.
 class ProjekcnyIndikator : public QWidget {

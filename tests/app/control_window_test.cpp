@@ -16,6 +16,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace tobrin {
@@ -40,6 +44,9 @@ protected:
                              "Tretí riadok dlhej strofy o viere\nŠtvrtý riadok dlhej strofy o pokoji\n"
                              "Piaty riadok dlhej strofy o radosti\nŠiesty riadok dlhej strofy o milosti\n"
                              "Siedmy riadok dlhej strofy o vernosti\nÔsmy riadok, ktorý sa predtým strácal\n"));
+        zapis(tmp.filePath(QStringLiteral("piesne/005.txt")),
+              QStringLiteral("Dlhý riadok ") + QStringLiteral("slov, ktoré sa musia zalomiť, ").repeated(12) +
+                  QStringLiteral("\nKrátky riadok\nEšte jeden\n\nDruhá strofa\n"));
         zapis(tmp.filePath(QStringLiteral("piesne/100.txt")), QStringLiteral("Sto\n\nDruhá sloha\n"));
         nastav_log_subor(tmp.filePath(QStringLiteral("config/diagnostika.txt")));
     }
@@ -203,6 +210,53 @@ TEST_F(Okno, AltLThenDOpensTheDirectoryFromTheKeyboard) {
     ASSERT_TRUE(pockaj([&] { return !app->okna().direktorium_window.isNull(); }));
     EXPECT_TRUE(app->okna().direktorium_window->isVisible());
     app->okna().direktorium_window->close();
+}
+
+struct Riadok {
+    qreal y, vyska;
+    bool prvy_v_bloku;
+    qreal sirka;
+};
+
+// Every shown line of a text view, top to bottom, in document coordinates.
+std::vector<Riadok> riadky(const QTextEdit* view) {
+    std::vector<Riadok> r;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* l = b.layout();
+        for (int i = 0; i < l->lineCount(); ++i)
+            r.push_back({l->position().y() + l->lineAt(i).y(), l->lineAt(i).height(), i == 0, l->lineAt(i).width()});
+    }
+    return r;
+}
+
+TEST_F(Okno, StanzaPanelAndFileViewKeepTheirMarginsAndLineSpacing) {
+    napis(QStringLiteral("5"));
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    QCoreApplication::processEvents();
+    const struct {
+        QTextEdit* view;
+        int okraj_x, okraj_y, medzi_zalomenymi, medzi_riadkami;
+    } panely[] = {
+        {v().strofa_label, 20, 10, 2, 2},
+        {v().obsah_suboru_text, 15, 10, 0, 2},
+    };
+    for (const auto& p : panely) {
+        const std::string meno = p.view->objectName().toStdString();
+        const QRect prvy = p.view->cursorRect(QTextCursor(p.view->document()));
+        EXPECT_EQ(prvy.top(), p.okraj_y) << meno;
+        const std::vector<Riadok> r = riadky(p.view);
+        ASSERT_GE(r.size(), 4u) << meno;
+        bool zalomene = false;
+        for (size_t i = 1; i < r.size(); ++i) {
+            const qreal medzera = r[i].y - (r[i - 1].y + r[i - 1].vyska);
+            EXPECT_EQ(medzera, r[i].prvy_v_bloku ? p.medzi_riadkami : p.medzi_zalomenymi) << meno << " line " << i;
+            zalomene = zalomene || !r[i].prvy_v_bloku;
+        }
+        // The lines wrap within the side margins.
+        EXPECT_EQ(r[0].sirka, p.view->viewport()->width() - 2 * p.okraj_x) << meno;
+        EXPECT_TRUE(zalomene) << meno << ": the long line should wrap";
+    }
+    EXPECT_EQ(v().obsah_suboru_text->cursorRect(QTextCursor(v().obsah_suboru_text->document())).left(), 15);
 }
 
 }  // namespace
