@@ -41,6 +41,8 @@ mkdir -p "$(dirname "$CONFIG")"
 printf '{"preferred_monitor_index": 1, "liturgical_season": "Adventné", "fade_speed": "rýchle"}' >"$CONFIG"
 
 spusti() {
+    local cfg_pred
+    cfg_pred=$(stat -c '%i %Y' "$CONFIG" 2>/dev/null)
     HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$TOBRIN" >>"$WORK/tobrin.log" 2>&1 &
     APID=$!
     WID=""
@@ -50,7 +52,13 @@ spusti() {
         sleep 0.1
     done
     [ -n "$WID" ] || { echo "FAIL: control window did not appear"; cat "$WORK/tobrin.log"; exit 1; }
-    sleep 1.5  # start-up actions: focus after 300 ms, first save after 800 ms
+    # The start-up save (after the focus step) replaces config.json; a loaded machine may take
+    # far longer than the nominal 800 ms, and keys typed before the focus step are lost.
+    for _ in $(seq 200); do
+        [ "$(stat -c '%i %Y' "$CONFIG" 2>/dev/null)" != "$cfg_pred" ] && break
+        sleep 0.1
+    done
+    sleep 0.3
 }
 spusti
 
@@ -70,6 +78,16 @@ farba() {
         -fill black +opaque white -colorspace gray -format '%[fx:mean]' info:
 }
 vacsie() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
+# Screenshot NAME until the check holds, for about 8 s: a loaded machine paints late.
+kym() {
+    local meno=$1 podmienka=$2
+    for _ in $(seq 32); do
+        shot "$meno"
+        eval "$podmienka" && return 0
+        sleep 0.25
+    done
+    return 1
+}
 
 PROJEKTOR=1280x720+1920+0
 # Projector area without its title line (the song number sits at the top).
@@ -88,52 +106,42 @@ fi
 
 eval "$(xdotool getwindowgeometry --shell "$WID")"  # X Y WIDTH HEIGHT of the control window
 PANEL="$((WIDTH - 40))x200+$((X + 20))+$((Y + 80))"   # the stanza panel
+NAHLAD="340x150+$((X + WIDTH - 355))+$((Y + HEIGHT - 165))"  # the live preview box
 
 # Typing loads after 400 ms; nothing is projected yet.
 xdotool type --delay 60 254
-sleep 0.9
-shot typed
-vacsie "$(podiel typed "$PANEL")" 0.001 || fail "stanza panel empty after typing 254"
+sleep 0.5
+kym typed 'vacsie "$(podiel typed "$PANEL")" 0.001' || fail "stanza panel empty after typing 254"
 vacsie 0.0005 "$(podiel typed $PROJEKTOR)" || fail "projector shows something before Enter"
 
 # Enter: stanza 0, the number, on the projector.
 xdotool key Return
-sleep 0.9
-shot enter
-vacsie "$(podiel enter $PROJEKTOR)" 0.002 || fail "no text on the projector after Enter"
+kym enter 'vacsie "$(podiel enter $PROJEKTOR)" 0.002' || fail "no text on the projector after Enter"
 CISLO=$(sirka_textu enter $PROJEKTOR_TEXT)
 
 # Plus: stanza 1 fitted to the projector, much wider than the number.
 xdotool key plus
-sleep 0.9
-shot plus
-vacsie "$(podiel plus $PROJEKTOR)" 0.01 || fail "no stanza on the projector after plus"
+kym plus 'vacsie "$(podiel plus $PROJEKTOR)" 0.01 && vacsie "$(sirka_textu plus $PROJEKTOR_TEXT)" 700 &&
+    vacsie "$(farba plus $PROJEKTOR "#FF80FF")" 0.005 && vacsie "$(farba plus "$NAHLAD" "#FF80FF")" 0.005' || fail "no stanza on the projector after plus"
 STROFA=$(sirka_textu plus $PROJEKTOR_TEXT)
 echo "text width on the projector: number ${CISLO:-?} px, stanza ${STROFA:-?} px"
 vacsie "${STROFA:-0}" 700 || fail "stanza not fitted to the projector (width ${STROFA:-?})"
 vacsie "${STROFA:-0}" "${CISLO:-0}" || fail "stanza not wider than the number"
 # In the season colour of Advent (#FF80FF), and copied into the preview box of the control window.
 vacsie "$(farba plus $PROJEKTOR '#FF80FF')" 0.005 || fail "projected text not in the Advent colour"
-NAHLAD="340x150+$((X + WIDTH - 355))+$((Y + HEIGHT - 165))"
 vacsie "$(farba plus "$NAHLAD" '#FF80FF')" 0.005 || fail "live preview does not show the stanza"
 
 # Backspace: the projector goes blank at once.
 xdotool key BackSpace
-sleep 0.5
-shot backspace
-vacsie 0.0005 "$(podiel backspace $PROJEKTOR)" || fail "projector not blank after Backspace"
+kym backspace 'vacsie 0.0005 "$(podiel backspace $PROJEKTOR)"' || fail "projector not blank after Backspace"
 
 # Project again, then "c" outside the song-number field clears everything.
 xdotool key Return
-sleep 0.9
-shot enter2
-vacsie "$(podiel enter2 $PROJEKTOR)" 0.002 || fail "no text on the projector after the second Enter"
+kym enter2 'vacsie "$(podiel enter2 $PROJEKTOR)" 0.002' || fail "no text on the projector after the second Enter"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 180)) click 1
 sleep 0.3
 xdotool key c
-sleep 0.5
-shot clear
-vacsie 0.0005 "$(podiel clear $PROJEKTOR)" || fail "projector not blank after c"
+kym clear 'vacsie 0.0005 "$(podiel clear $PROJEKTOR)" && vacsie 0.0005 "$(podiel clear "$PANEL")"' || fail "projector not blank after c"
 vacsie 0.0005 "$(podiel clear "$PANEL")" || fail "stanza panel not empty after c"
 
 kill -0 "$APID" 2>/dev/null || fail "tobrin exited during the run"
