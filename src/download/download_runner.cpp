@@ -109,6 +109,12 @@ void SpustacStahovania::kurzor(bool cakat, const QString& kontext) {
             });
 }
 
+bool SpustacStahovania::ukazat_vysledok() const {
+    // Nothing is shown once the application closes or the main window is gone.
+    if (zatvara_sa_ && zatvara_sa_()) return false;
+    return !okno_.okno_existuje || okno_.okno_existuje();
+}
+
 void SpustacStahovania::zobraz_bez_internetu() {
     okno_.chyba(QString::fromUtf8(TEXT_BEZ_INTERNETU_TITUL), QString::fromUtf8(TEXT_BEZ_INTERNETU));
 }
@@ -129,7 +135,7 @@ bool SpustacStahovania::_spusti_jednoduche_stahovanie(JednoducheStahovanie s) {
     // Completion on the GUI thread.
     auto dokonci = [this, kontext, zamok, on_success = std::move(s.on_success), handler = std::move(s.handler)](
                        bool bez_internetu, bool uspech) {
-        if (!okno_.okno_existuje || okno_.okno_existuje()) {
+        if (ukazat_vysledok()) {
             if (bez_internetu) {
                 guarded(kontext + QStringLiteral(": hlásenie bez internetu zlyhalo"), [&] { zobraz_bez_internetu(); });
             } else {
@@ -144,13 +150,14 @@ bool SpustacStahovania::_spusti_jednoduche_stahovanie(JednoducheStahovanie s) {
 
     auto straz = std::make_shared<UvolniAkNedobehne>();
     straz->zamok = zamok;
-    auto job = [straz, kontext, posta = posta_, test = test_internetu_, stiahni = std::move(s.stiahni),
+    auto job = [straz, kontext, posta = posta_, test = test_internetu_, zastavenie = zastavit_.get_token(),
+                stiahni = std::move(s.stiahni),
                 log_text = std::move(s.log_text), dokonci = std::move(dokonci)]() mutable {
         bool bez_internetu = false;
         bool uspech = false;
         if (!test || !test()) {
             bez_internetu = true;
-        } else {
+        } else if (!zastavenie.stop_requested()) {
             try {
                 uspech = stiahni();
                 if (log_text) log_info(log_text(uspech));
@@ -225,7 +232,7 @@ bool SpustacStahovania::_spusti_stahovanie_s_progressom(StahovanieSPriebehom s, 
     auto dokonci = [this, kontext, zamok, zrus_okno, handler = std::move(s.handler),
                     po_uspechu = std::move(s.po_uspechu)](const QVariantMap& vysledok) {
         guarded(kontext + QStringLiteral(": zatvorenie okna priebehu zlyhalo"), zrus_okno);
-        if (!okno_.okno_existuje || okno_.okno_existuje()) {
+        if (ukazat_vysledok()) {
             if (vysledok.value(QStringLiteral("_bez_internetu")).toBool()) {
                 guarded(kontext + QStringLiteral(": hlásenie bez internetu zlyhalo"), [&] { zobraz_bez_internetu(); });
             } else {

@@ -119,6 +119,8 @@ public:
     void nastav_test_internetu(std::function<bool()> test) { test_internetu_ = std::move(test); }
     // Asks every running batch to stop at its next step (called when the application closes).
     void zastav_davky() { zastavit_.request_stop(); }
+    // Handed to every download: requested together with zastav_davky().
+    std::stop_token zastavenie() const { return zastavit_.get_token(); }
 
     // Preflight on the GUI thread: components, song folder set, folder created.
     bool _priprav_stahovanie_gui(const QString& kontext, const QString& priecinok,
@@ -153,6 +155,7 @@ private:
     bool zamok_alebo_busy(SkupinaZamku skupina, const QString& busy_text);
     void kurzor(bool cakat, const QString& kontext);
     void zobraz_bez_internetu();
+    bool ukazat_vysledok() const;
 
     WorkerPool* pool_;
     const ZamkyStahovania* zamky_;

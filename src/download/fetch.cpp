@@ -58,7 +58,8 @@ VysledokStahovania stiahni(const Poziadavka& p, HttpSession* session) {
         for (int n = 1; n <= max; ++n) {
             const QString url = p.adresa();
             const HttpHlavicky hlavicky = p.hlavicky ? p.hlavicky() : HttpHlavicky{};
-            v = z_odpovede(session ? session->get(url, hlavicky, p.timeouty) : http_get_jednorazovo(url, hlavicky, p.timeouty));
+            v = z_odpovede(session ? session->get(url, hlavicky, p.timeouty, p.zastavenie)
+                                   : http_get_jednorazovo(url, hlavicky, p.timeouty, p.zastavenie));
             v.url = url;
             v.pokusy = n;
             if (v.ok()) {
@@ -71,10 +72,10 @@ VysledokStahovania stiahni(const Poziadavka& p, HttpSession* session) {
                 v.text = dekoduj(v.telo, v.kodovanie);
                 return v;
             }
-            const bool opakujem = n < max && opakovat(v);
+            const bool opakujem = n < max && opakovat(v) && !p.zastavenie.stop_requested();
             if (p.opakovanie.pri_zlyhani) p.opakovanie.pri_zlyhani(v, opakujem);
             if (!opakujem) return v;
-            pockaj(p.opakovanie.pauza_s * n);
+            pockaj(p.opakovanie.pauza_s * n, p.zastavenie);
         }
     } catch (const std::exception& e) {
         v.chyba = ChybaStahovania::Neocakavana;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <stop_token>
 
 namespace tobrin {
 
@@ -51,6 +52,7 @@ struct Poziadavka {
     PolitikaOpakovania opakovanie;
     QString kontext;           // log tag of the charset choice, "LC-KBS" or "BREVIAR"
     QString zalozne_kodovanie; // charset when neither header nor page names one
+    std::stop_token zastavenie; // a stop aborts the attempt under way and skips the rest
 };
 
 // Retries temporary statuses (LC_KBS_DOCASNE_HTTP_STATUSY) and network or request failures

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -25,6 +26,8 @@ struct Prenos {
     qint64 read_timeout_ms = 20000;
     qint64 read_limit_ms = 20000;
     bool read_timeout = false;
+    std::stop_token zastavenie;
+    bool zastavene = false;
 };
 
 size_t zapis_telo(char* data, size_t size, size_t nmemb, void* user) {
@@ -53,9 +56,14 @@ int po_pripojeni(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// Read time-out: abort when nothing arrived for read_timeout_ms (after connecting).
+// Read time-out: abort when nothing arrived for read_timeout_ms (after connecting); a stop
+// (the application closing) aborts at once.
 int priebeh(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* p = static_cast<Prenos*>(user);
+    if (p->zastavenie.stop_requested()) {
+        p->zastavene = true;
+        return 1;
+    }
     if (p->od_posledneho_bajtu.elapsed() > p->read_timeout_ms) {
         p->read_timeout = true;
         return 1;
@@ -63,9 +71,15 @@ int priebeh(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
-HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty t) {
+HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty t,
+                    std::stop_token zastavenie) {
     HttpOdpoved odp;
+    if (zastavenie.stop_requested()) {
+        odp.popis_chyby = QStringLiteral("sťahovanie bolo zastavené");
+        return odp;
+    }
     Prenos prenos;
+    prenos.zastavenie = std::move(zastavenie);
     prenos.read_limit_ms = static_cast<qint64>(t.read_s * 1000.0);
     prenos.read_timeout_ms = prenos.read_limit_ms;
 
@@ -135,6 +149,11 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
             odp.chyba = HttpChyba::Ina;
             break;
     }
+    if (prenos.zastavene) {
+        odp.chyba = HttpChyba::Ina;
+        odp.popis_chyby = QStringLiteral("sťahovanie bolo zastavené");
+        return odp;
+    }
     odp.popis_chyby = odp.chyba == HttpChyba::Timeout && prenos.read_timeout
                           ? QStringLiteral("čas čítania vypršal")
                           : QString::fromUtf8(curl_easy_strerror(rc));
@@ -160,11 +179,13 @@ HttpSession::~HttpSession() {
     if (d && d->h) curl_easy_cleanup(d->h);
 }
 
-HttpOdpoved HttpSession::get(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty) {
-    return vykonaj(d->h, url, hlavicky, timeouty);
+HttpOdpoved HttpSession::get(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty,
+                             std::stop_token zastavenie) {
+    return vykonaj(d->h, url, hlavicky, timeouty, std::move(zastavenie));
 }
 
-HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty) {
+HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty,
+                                 std::stop_token zastavenie) {
     inicializuj_curl();
     CURL* h = curl_easy_init();
     if (!h) {
@@ -173,7 +194,7 @@ HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavick
         return odp;
     }
     curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-    HttpOdpoved odp = vykonaj(h, url, hlavicky, timeouty);
+    HttpOdpoved odp = vykonaj(h, url, hlavicky, timeouty, std::move(zastavenie));
     curl_easy_cleanup(h);
     return odp;
 }
@@ -202,6 +223,10 @@ void nastav_funkciu_cakania(FunkciaCakania fn) {
 }
 
 void pockaj(double sekundy) {
+    pockaj(sekundy, std::stop_token());
+}
+
+void pockaj(double sekundy, const std::stop_token& zastavenie) {
     FunkciaCakania fn;
     {
         std::lock_guard lock(g_cakanie_mutex);
@@ -211,7 +236,10 @@ void pockaj(double sekundy) {
         fn(sekundy);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(sekundy));
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::unique_lock zamok(m);
+    cv.wait_for(zamok, zastavenie, std::chrono::duration<double>(sekundy), [] { return false; });
 }
 
 }  // namespace tobrin

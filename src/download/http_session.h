@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace tobrin {
 
@@ -42,8 +43,10 @@ public:
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
 
-    // GET `url`. Never throws for network failures: they come back in the result.
-    HttpOdpoved get(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty);
+    // GET `url`. Never throws for network failures: they come back in the result. A stop
+    // requested through `zastavenie` aborts the transfer within about a second.
+    HttpOdpoved get(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty,
+                    std::stop_token zastavenie = {});
 
 private:
     struct Impl;
@@ -51,7 +54,8 @@ private:
 };
 
 // A single request without a session (its connection is closed afterwards).
-HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty);
+HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty,
+                                 std::stop_token zastavenie = {});
 
 // True when a TCP connection to the numeric address `adresa` (IPv4 or IPv6) and `port`
 // stands within `timeout_s`; it is closed at once. No proxy is used.
@@ -61,5 +65,7 @@ bool tcp_spojenie(const QString& adresa, int port, double timeout_s);
 using FunkciaCakania = std::function<void(double sekundy)>;
 void nastav_funkciu_cakania(FunkciaCakania fn);  // empty restores the real sleep
 void pockaj(double sekundy);
+// The same wait, ended early by a stop (the replacement of tests is called as it is).
+void pockaj(double sekundy, const std::stop_token& zastavenie);
 
 }  // namespace tobrin

@@ -696,6 +696,7 @@ VysledokRefrenov stiahni_vianocne_sviatky_pre_rok(int rok, const QString& vystup
 VysledokRefrenov KolekciaRefrenov::spusti(int rok, const QString& priecinok, const ProgressCallback& progress_callback,
                                           std::stop_token zastavenie, double pauza_s) const {
     VolbyRefrenov volby;
+    volby.stahovanie.zastavenie = zastavenie;  // a page fetch under way ends as well
     volby.zastavenie = std::move(zastavenie);
     volby.pauza_s = pauza_s;
     return funkcia(rok, priecinok, progress_callback, volby);

@@ -147,6 +147,7 @@ Poziadavka poziadavka_lc_kbs(const QDate& datum, const QString& ucel, const Volb
     p.adresa = [datum, base] { return lc_kbs_url_dna(datum, base); };
     p.hlavicky = [ucel] { return _lc_kbs_headers(ucel); };
     p.timeouty = volby.timeouty.value_or(predvolene);
+    p.zastavenie = volby.zastavenie;
     p.opakovanie.max_pokusov = LC_KBS_REFRENY_MAX_POKUSOV;
     p.opakovanie.pauza_s = LC_KBS_REFRENY_RETRY_DELAY_S;
     p.kontext = QStringLiteral("LC-KBS");

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 
 namespace tobrin {
 
@@ -53,6 +54,7 @@ QString lc_kbs_url_dna(const QDate& datum, const QString& base_url = {});
 struct VolbyStahovania {
     QString base_url;                  // empty: lc_kbs_base_url()
     std::optional<HttpTimeouty> timeouty;  // empty: each download's own defaults
+    std::stop_token zastavenie;            // the application closing: transfers and retries end
 };
 
 // The request for the readings-site page of `datum`: three attempts with waits of 1.5 s and

@@ -833,6 +833,7 @@ bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, 
         p.adresa = [url] { return url; };
         p.hlavicky = breviar_hlavicky;
         p.timeouty = volby.timeouty.value_or(HttpTimeouty{20.0, 20.0});
+        p.zastavenie = volby.zastavenie;
         p.kontext = QStringLiteral("BREVIAR");
         p.zalozne_kodovanie = QStringLiteral("windows-1250");
         v = stiahni(p);

@@ -371,12 +371,18 @@ TEST_F(Spustac, ShutdownCancelsQueuedJobsAndStopsRunningBatches) {
     ASSERT_TRUE(spustac->_spusti_jednoduche_stahovanie(s));
     EXPECT_EQ(pool->pending(), 1);
 
+    zatvara_sa = true;
     pool->shutdown();
     spustac->zastav_davky();
     EXPECT_EQ(pool->pending(), 0);
     EXPECT_FALSE(zamky._citania_lock->locked());  // the dropped job let its lock go
     ASSERT_TRUE(pockaj([&] { return zastavene.load() == 2; }));
     EXPECT_EQ(volania.load(), 0);
+    // The stopped batches end while the window still stands: no message, no result handled.
+    ASSERT_TRUE(pockaj([&] { return !zamky._refreny_lock->locked() && !zamky._cezrocne_tyzdenne_lock->locked(); }));
+    EXPECT_TRUE(dialogy.isEmpty());
+    EXPECT_TRUE(vysledky.empty());
+    EXPECT_EQ(obnovy, 0);
 }
 
 TEST(ZamokStahovania, ReleasedFromAnotherThread) {

@@ -58,6 +58,49 @@ struct RetryPripad {
     const char* log;
 };
 
+// Closing the application must not wait for a page that is slow to come: the transfer under
+// way ends within about a second and no further attempt is made.
+TEST_F(SiteClient, StopEndsATransferUnderWayWithoutRetries) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool pustit = false;
+    std::atomic<int> prijate{0};
+    LokalnyServer server([&](const httplib::Request&, httplib::Response& res, int) {
+        ++prijate;
+        std::unique_lock l(m);
+        cv.wait_for(l, std::chrono::seconds(15), [&] { return pustit; });
+        res.set_content(STRANKA, "text/html");
+    });
+    VolbyStahovania v = volby(server, 30.0);
+    std::stop_source zastavit;
+    v.zastavenie = zastavit.get_token();
+    VysledokStahovania vysledok;
+    std::thread t([&] { vysledok = stiahni(poziadavka_lc_kbs(DATUM, QStringLiteral("citania"), v)); });
+    QElapsedTimer cas;
+    cas.start();
+    while (prijate.load() == 0 && cas.elapsed() < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(prijate.load(), 1);
+    cas.restart();
+    zastavit.request_stop();
+    t.join();
+    const qint64 trvanie = cas.elapsed();
+    {
+        std::lock_guard l(m);
+        pustit = true;
+    }
+    cv.notify_all();
+    EXPECT_LT(trvanie, 3000);  // the read time-out is 30 s
+    EXPECT_FALSE(vysledok.ok());
+    EXPECT_EQ(vysledok.pokusy, 1);
+    EXPECT_TRUE(cakania.empty());
+    EXPECT_EQ(prijate.load(), 1);
+
+    // A stop requested before the first attempt sends nothing at all.
+    vysledok = stiahni(poziadavka_lc_kbs(DATUM, QStringLiteral("citania"), v));
+    EXPECT_FALSE(vysledok.ok());
+    EXPECT_EQ(prijate.load(), 1);
+}
+
 TEST_F(SiteClient, RetriesTemporaryStatusesWithGrowingWaits) {
     const RetryPripad pripady[] = {
         {"503 twice then 200", {503, 503, 200}, true, {1.5, 3.0}, ""},

@@ -159,7 +159,9 @@ bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::functi
     s.zamok = SkupinaZamku::Citania;
     s.busy_text = QStringLiteral("Sťahovanie čítaní už prebieha, čakajte prosím.");
     s.kontext = kontext;
-    s.stiahni = [datum, cesta, volby = z_.volby_citania] { return stiahni_citania_z_lc_kbs(datum, cesta, volby); };
+    VolbyStahovania volby = z_.volby_citania;
+    volby.zastavenie = spustac_.zastavenie();
+    s.stiahni = [datum, cesta, volby] { return stiahni_citania_z_lc_kbs(datum, cesta, volby); };
     s.log_text = [datum](bool uspech) { return log_text_citani(datum, uspech); };
     s.on_success = std::move(on_success);
     s.handler = [this, datum, meno](bool uspech) {
@@ -188,7 +190,9 @@ bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::functi
     s.zamok = SkupinaZamku::Vespery;
     s.busy_text = QStringLiteral("Sťahovanie vešpier už prebieha, čakajte prosím.");
     s.kontext = kontext;
-    s.stiahni = [datum, cesta, chory, volby = z_.volby_vespery] {
+    VolbyStahovania volby = z_.volby_vespery;
+    volby.zastavenie = spustac_.zastavenie();
+    s.stiahni = [datum, cesta, chory, volby] {
         return stiahni_vespery_z_breviar(datum, cesta, volby, chory);
     };
     s.log_text = [datum](bool uspech) { return log_text_vespier(datum, uspech); };
