@@ -1,6 +1,7 @@
 #include "download/download_messages.h"
 
 #include "calendar/date_rules.h"
+#include "download/refrain_runs.h"
 
 #include <QFileInfo>
 #include <stdexcept>
@@ -160,12 +161,10 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
 
     {  // 1. Monthly.
         ZbierkaRefrenov r;
-        r.menu = QStringLiteral("Mesačné (1L–12L)");
         r.open_nazov = QStringLiteral("open_refreny_zalmov");
         r.operacia = QStringLiteral("aktualizovat_refreny_zalmov_gui");
         r.titul_dialogu = QStringLiteral("Stiahnuť refrény žalmov (1L–12L)");
         r.sirka_dialogu = 380, r.vyska_dialogu = 245;
-        r.zamok = SkupinaZamku::Refreny;
         r.busy_text = QStringLiteral("Sťahovanie refrénov už prebieha, čakajte prosím.");
         r.titul_priebehu = QStringLiteral("Sťahujem refrény žalmov (1L–12L)");
         r.sirka_priebehu = 430, r.vyska_priebehu = 150, r.zalomenie_priebehu = 380, r.dlzka_pruhu = 360;
@@ -194,12 +193,10 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
     }
     {  // 2. Advent.
         ZbierkaRefrenov r;
-        r.menu = QStringLiteral("Adventné (1AD–4AD)");
         r.open_nazov = QStringLiteral("open_adventne_refreny");
         r.operacia = QStringLiteral("aktualizovat_adventne_refreny_gui");
         r.titul_dialogu = QStringLiteral("Stiahnuť refrény žalmov (1AD–4AD)");
         r.sirka_dialogu = 460, r.vyska_dialogu = 280;
-        r.zamok = SkupinaZamku::LiturgickeTyzdne;
         r.busy_text = liturgicke_busy;
         r.titul_priebehu = QStringLiteral("Sťahujem refrény žalmov");
         r.sirka_priebehu = 490, r.vyska_priebehu = 150, r.zalomenie_priebehu = 450, r.dlzka_pruhu = 420;
@@ -230,12 +227,10 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
     }
     {  // 3. Christmas.
         ZbierkaRefrenov r;
-        r.menu = QStringLiteral("Vianočné (1VI, 2VI, SJE, NEV...)");
         r.open_nazov = QStringLiteral("open_vianocne_sviatky");
         r.operacia = QStringLiteral("aktualizovat_vianocne_sviatky_gui");
         r.titul_dialogu = QStringLiteral("Stiahnuť refrény žalmov");
         r.sirka_dialogu = 440, r.vyska_dialogu = 460;
-        r.zamok = SkupinaZamku::Refreny;
         r.busy_text = QStringLiteral("Sťahovanie už prebieha, čakajte prosím.");
         r.titul_priebehu = QStringLiteral("Sťahujem refrény žalmov");
         r.sirka_priebehu = 490, r.vyska_priebehu = 150, r.zalomenie_priebehu = 450, r.dlzka_pruhu = 420;
@@ -287,12 +282,10 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
     }
     {  // 4. Lent and Easter.
         ZbierkaRefrenov r;
-        r.menu = QStringLiteral("Pôstne a veľkonočné (PS, 1P–VT–7VN)");
         r.open_nazov = QStringLiteral("open_postne_velkonocne_refreny");
         r.operacia = QStringLiteral("aktualizovat_postne_velkonocne_refreny_gui");
         r.titul_dialogu = QStringLiteral("Stiahnuť refrény žalmov");
         r.sirka_dialogu = 520, r.vyska_dialogu = 380;
-        r.zamok = SkupinaZamku::LiturgickeTyzdne;
         r.busy_text = liturgicke_busy;
         r.titul_priebehu = QStringLiteral("Sťahujem refrény žalmov");
         r.sirka_priebehu = 490, r.vyska_priebehu = 150, r.zalomenie_priebehu = 450, r.dlzka_pruhu = 420;
@@ -338,12 +331,10 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
     }
     {  // 5. Pentecost and the feasts after it.
         ZbierkaRefrenov r;
-        r.menu = QStringLiteral("Turíce a nadväzujúce sviatky (1TS–7TS)");
         r.open_nazov = QStringLiteral("open_turicne_sviatky");
         r.operacia = QStringLiteral("aktualizovat_turicne_sviatky_gui");
         r.titul_dialogu = QStringLiteral("Stiahnuť refrény žalmov (1TS–7TS)");
         r.sirka_dialogu = 460, r.vyska_dialogu = 280;
-        r.zamok = SkupinaZamku::LiturgickeTyzdne;
         r.busy_text = liturgicke_busy;
         r.titul_priebehu = QStringLiteral("Sťahujem refrény žalmov");
         r.sirka_priebehu = 490, r.vyska_priebehu = 150, r.zalomenie_priebehu = 450, r.dlzka_pruhu = 420;
@@ -375,12 +366,10 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
     }
     {  // 6. Ordinary-time weeks.
         ZbierkaRefrenov r;
-        r.menu = QStringLiteral("Cezročné týždne (1C1–34C2)");
         r.open_nazov = QStringLiteral("open_cezrocne_tyzdenne_refreny");
         r.operacia = QStringLiteral("aktualizovat_cezrocne_tyzdenne_refreny_gui");
         r.titul_dialogu = QStringLiteral("Stiahnuť refrény žalmov");
         r.sirka_dialogu = 420, r.vyska_dialogu = 265;
-        r.zamok = SkupinaZamku::CezrocneTyzdenne;
         r.busy_text = QStringLiteral("Sťahovanie cezročných týždňov už prebieha, čakajte prosím.");
         r.titul_priebehu = QStringLiteral("Sťahujem refrény žalmov");
         r.sirka_priebehu = 470, r.vyska_priebehu = 150, r.zalomenie_priebehu = 420, r.dlzka_pruhu = 390;
@@ -421,12 +410,10 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
     }
     {  // 7. Ordinary-time feasts.
         ZbierkaRefrenov r;
-        r.menu = QStringLiteral("Cezročné sviatky (OND, NJK, BAR...)");
         r.open_nazov = QStringLiteral("open_liturgicke_sviatky");
         r.operacia = QStringLiteral("aktualizovat_liturgicke_sviatky_gui");
         r.titul_dialogu = QStringLiteral("Stiahnuť refrény žalmov");
         r.sirka_dialogu = 500, r.vyska_dialogu = 330;
-        r.zamok = SkupinaZamku::Refreny;
         r.busy_text = QStringLiteral("Sťahovanie už prebieha, čakajte prosím.");
         r.titul_priebehu = QStringLiteral("Sťahujem refrény žalmov");
         r.sirka_priebehu = 490, r.vyska_priebehu = 150, r.zalomenie_priebehu = 450, r.dlzka_pruhu = 420;
@@ -464,6 +451,12 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
                     QStringLiteral("\nStiahnuté súbory:\n") + zoznam_suborov(v) + QLatin1Char('\n')};
         };
         z.push_back(r);
+    }
+    // Menu entry and lock are those of the batches, in the same order.
+    const std::vector<KolekciaRefrenov>& kolekcie = KOLEKCIE_REFRENOV();
+    for (size_t i = 0; i < z.size() && i < kolekcie.size(); ++i) {
+        z[i].menu = kolekcie[i].nazov;
+        z[i].zamok = skupina_zamku(kolekcie[i].zamok);
     }
     return z;
 }

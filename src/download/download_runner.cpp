@@ -4,6 +4,7 @@
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMetaObject>
 
@@ -67,7 +68,15 @@ SpustacStahovania::SpustacStahovania(WorkerPool* pool, const ZamkyStahovania* za
 
 SpustacStahovania::~SpustacStahovania() {
     posta_->odpoj();
+    zastav_davky();
+}
+
+void SpustacStahovania::zastav_davky() {
     zastavit_.request_stop();
+    for (auto& [skupina, okno] : okna_priebehu_) {
+        if (okno.okno && QCoreApplication::instance()) delete okno.okno.data();
+    }
+    okna_priebehu_.clear();
 }
 
 bool SpustacStahovania::_priprav_stahovanie_gui(const QString& kontext, const QString& priecinok,

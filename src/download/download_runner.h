@@ -117,8 +117,9 @@ public:
 
     // Internet probe run at the start of every job (on the worker); default _over_internet_socket().
     void nastav_test_internetu(std::function<bool()> test) { test_internetu_ = std::move(test); }
-    // Asks every running batch to stop at its next step (called when the application closes).
-    void zastav_davky() { zastavit_.request_stop(); }
+    // Called when the application closes: every running batch stops at its next step and the
+    // progress windows go at once, so none is left to hold up the end of the event loop.
+    void zastav_davky();
     // Handed to every download: requested together with zastav_davky().
     std::stop_token zastavenie() const { return zastavit_.get_token(); }
 

@@ -22,16 +22,7 @@ namespace {
 // Serves tests/fixtures/sites by the query of each site's page address; 404 otherwise.
 std::unique_ptr<test::LokalnyServer> server_stranok() {
     return std::make_unique<test::LokalnyServer>([](const httplib::Request& req, httplib::Response& res, int) {
-        QString subor;
-        if (req.has_param("den")) {
-            subor = QStringLiteral("sites/lc-kbs/%1.html").arg(QString::fromStdString(req.get_param_value("den")));
-        } else if (req.path == "/cgi-bin/l.cgi" && req.get_param_value("p") == "mv") {
-            subor = QStringLiteral("sites/breviar/vespery-%1-%2-%3.html")
-                        .arg(QString::fromStdString(req.get_param_value("r")))
-                        .arg(std::stoi(req.get_param_value("m")), 2, 10, QLatin1Char('0'))
-                        .arg(std::stoi(req.get_param_value("d")), 2, 10, QLatin1Char('0'));
-        }
-        const QByteArray telo = subor.isEmpty() ? QByteArray() : test::precitaj(test::fixture(subor));
+        const QByteArray telo = test::stranka_z_fixtures(req);
         if (telo.isEmpty()) {
             res.status = 404;
             return;

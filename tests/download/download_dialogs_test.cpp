@@ -73,16 +73,7 @@ protected:
         // The fixture pages of both sites; "pomaly" holds a request until the test lets it go.
         server = std::make_unique<test::LokalnyServer>([this](const httplib::Request& req, httplib::Response& res, int) {
             if (pomaly) brana.cakaj();
-            QString subor;
-            if (req.has_param("den")) {
-                subor = QStringLiteral("sites/lc-kbs/%1.html").arg(QString::fromStdString(req.get_param_value("den")));
-            } else if (req.path == "/cgi-bin/l.cgi") {
-                subor = QStringLiteral("sites/breviar/vespery-%1-%2-%3.html")
-                            .arg(QString::fromStdString(req.get_param_value("r")))
-                            .arg(std::stoi(req.get_param_value("m")), 2, 10, QLatin1Char('0'))
-                            .arg(std::stoi(req.get_param_value("d")), 2, 10, QLatin1Char('0'));
-            }
-            QByteArray telo = subor.isEmpty() ? QByteArray() : test::precitaj(test::fixture(subor));
+            const QByteArray telo = test::stranka_z_fixtures(req);
             if (telo.isEmpty()) {
                 res.status = 404;
                 return;
@@ -449,6 +440,31 @@ TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
     brana.otvor();
     ASSERT_TRUE(pockaj([&] { return !zamky._cezrocne_tyzdenne_lock->locked(); }));
     EXPECT_TRUE(klavesnica_v_hlavnom_okne());
+}
+
+// Closing the application takes the progress windows away at once: a progress window that
+// refused to close would keep the event loop, and so the process, running.
+TEST_F(Dialogy, ClosingTheApplicationTakesTheProgressWindowsAway) {
+    pomala_davka = true;
+    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(0, 2026));
+    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(5, 2026));
+    QList<OknoPriebehu*> okna = hlavne->findChildren<OknoPriebehu*>();
+    ASSERT_EQ(okna.size(), 2);
+    QPointer<OknoPriebehu> prve(okna[0]), druhe(okna[1]);
+    ASSERT_TRUE(pockaj([&] { return prve->pocet()->text() == QStringLiteral("1 / 2"); }));
+
+    // While the main window stands, closing only hides; once it is gone, a close is a close.
+    EXPECT_FALSE(druhe->close());
+    hlavne->hide();
+    druhe->show();
+    EXPECT_TRUE(druhe->close());
+    hlavne->show();
+
+    dialogy->zastav_davky();
+    EXPECT_TRUE(prve.isNull());
+    EXPECT_TRUE(druhe.isNull());
+    brana.otvor();
+    ASSERT_TRUE(pockaj([&] { return !zamky._refreny_lock->locked() && !zamky._cezrocne_tyzdenne_lock->locked(); }));
 }
 
 TEST_F(Dialogy, CompletionAfterTheMainWindowIsGoneShowsNothing) {

@@ -1,5 +1,7 @@
 #include "download/local_server.h"
 
+#include "support/test_env.h"
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -75,6 +77,19 @@ int volny_port() {
         port = ntohs(a.sin_port);
     ::close(fd);
     return port;
+}
+
+QByteArray stranka_z_fixtures(const httplib::Request& req) {
+    QString subor;
+    if (req.has_param("den")) {
+        subor = QStringLiteral("sites/lc-kbs/%1.html").arg(QString::fromStdString(req.get_param_value("den")));
+    } else if (req.path == "/cgi-bin/l.cgi" && req.get_param_value("p") == "mv") {
+        subor = QStringLiteral("sites/breviar/vespery-%1-%2-%3.html")
+                    .arg(QString::fromStdString(req.get_param_value("r")))
+                    .arg(std::stoi(req.get_param_value("m")), 2, 10, QLatin1Char('0'))
+                    .arg(std::stoi(req.get_param_value("d")), 2, 10, QLatin1Char('0'));
+    }
+    return subor.isEmpty() ? QByteArray() : precitaj(fixture(subor));
 }
 
 }  // namespace tobrin::test

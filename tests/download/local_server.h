@@ -43,4 +43,8 @@ private:
 // A 127.0.0.1 port on which nothing listens (bound once, then closed).
 int volny_port();
 
+// The page of tests/fixtures/sites that a site would send for `req`: the readings site's day
+// by "den", the breviary's vespers by "r", "m" and "d"; empty when there is none.
+QByteArray stranka_z_fixtures(const httplib::Request& req);
+
 }  // namespace tobrin::test

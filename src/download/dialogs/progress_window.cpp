@@ -68,6 +68,12 @@ void OknoPriebehu::ukaz_znova() {
 }
 
 void OknoPriebehu::closeEvent(QCloseEvent* e) {
+    // While the application ends (main window closed or gone) the window really closes:
+    // refusing would cancel the end of the event loop.
+    if (!hlavne_ || !hlavne_->isVisible()) {
+        e->accept();
+        return;
+    }
     e->ignore();
     skry();
 }

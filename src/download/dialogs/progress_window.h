@@ -4,6 +4,7 @@
 #include "download/download_runner.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -34,7 +35,7 @@ protected:
     void reject() override;  // Escape hides as well
 
 private:
-    QWidget* hlavne_;
+    QPointer<QWidget> hlavne_;
     std::function<void()> pri_skryti_;
     QLabel* stav_ = nullptr;
     QProgressBar* pruh_ = nullptr;
