@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QMetaObject>
 
 namespace tobrin {
@@ -21,17 +22,66 @@ const std::shared_ptr<ZamokStahovania>& ZamkyStahovania::podla(SkupinaZamku skup
     return _liturgicke_tyzdne_lock;
 }
 
+namespace {
+
+QEvent::Type typ_udalosti_posty() {
+    static const auto typ = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return typ;
+}
+
+// Lives on the GUI thread; each of its events runs the next function of the queue. The event
+// is created under the queue's lock and never read here, and the lock is taken for every event,
+// so whatever the worker wrote before posting is seen here in order.
+class PrijemcaPosty : public QObject {
+public:
+    PrijemcaPosty(QObject* rodic, std::shared_ptr<PostaGui::Fronta> fronta) : QObject(rodic), fronta_(std::move(fronta)) {}
+    ~PrijemcaPosty() override {
+        // Functions never run are dropped here, on the GUI thread, like Qt's undelivered events.
+        std::deque<std::function<void()>> zahodene;
+        std::lock_guard lock(fronta_->mutex);
+        zahodene.swap(fronta_->funkcie);
+    }
+
+protected:
+    void customEvent(QEvent*) override {
+        std::function<void()> fn;
+        {
+            std::lock_guard lock(fronta_->mutex);
+            if (fronta_->funkcie.empty()) return;
+            fn = std::move(fronta_->funkcie.front());
+            fronta_->funkcie.pop_front();
+        }
+        fn();
+    }
+
+private:
+    std::shared_ptr<PostaGui::Fronta> fronta_;
+};
+
+}  // namespace
+
+PostaGui::PostaGui(QObject* ciel) : fronta_(std::make_shared<Fronta>()) {
+    prijemca_ = new PrijemcaPosty(ciel, fronta_);
+}
+
 bool PostaGui::posli(std::function<void()> fn) {
     std::lock_guard lock(mutex_);
-    if (!ciel_) return false;
-    // The destructor of the target waits on the mutex, so it is alive while the event is posted;
-    // Qt drops the event if the target goes before delivering it.
-    return QMetaObject::invokeMethod(ciel_, std::move(fn), Qt::QueuedConnection);
+    if (!prijemca_) return false;
+    QEvent* udalost = nullptr;
+    {
+        std::lock_guard lock_fronty(fronta_->mutex);
+        fronta_->funkcie.push_back(std::move(fn));
+        udalost = new QEvent(typ_udalosti_posty());
+    }
+    // The destructor of the target waits on the mutex, so the receiver is alive while the event
+    // is posted; Qt drops the event if the receiver goes before delivering it.
+    QCoreApplication::postEvent(prijemca_, udalost);
+    return true;
 }
 
 void PostaGui::odpoj() {
     std::lock_guard lock(mutex_);
-    ciel_ = nullptr;
+    prijemca_ = nullptr;
 }
 
 StavPriebehu aplikuj_priebeh(StavPriebehu stav, const QString& sprava, std::optional<int> aktualny,

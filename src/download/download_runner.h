@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,16 +47,25 @@ struct ZamkyStahovania {
 };
 
 // Posts functions to an object of the GUI thread while it exists; callable from any thread.
+// The functions wait in a queue of their own, and each posted event runs the next one in
+// order: the hand-over goes through a lock that a thread checker sees, which Qt's own event
+// queue is not.
 class PostaGui {
 public:
-    explicit PostaGui(QObject* ciel) : ciel_(ciel) {}
+    explicit PostaGui(QObject* ciel);
     // False when the target is gone (nothing was posted).
     bool posli(std::function<void()> fn);
     void odpoj();
 
+    struct Fronta {
+        std::mutex mutex;
+        std::deque<std::function<void()>> funkcie;
+    };
+
 private:
     std::mutex mutex_;
-    QObject* ciel_;
+    QObject* prijemca_;  // a child of the target, so it goes with it
+    std::shared_ptr<Fronta> fronta_;
 };
 
 // What the runners ask of the window side; every callback runs on the GUI thread.

@@ -37,6 +37,9 @@ struct Logger {
             setup_failed = true;
             return false;
         }
+        // Records come from every thread under the lock; the file belongs to none of them, so a
+        // pool thread that first wrote to it is not kept alive by it after it ends.
+        f->moveToThread(nullptr);
         file = std::move(f);
         return true;
     }
