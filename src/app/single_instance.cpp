@@ -21,8 +21,10 @@ QString JedinaInstancia::nazov_servera(const QString& priecinok) {
     return QStringLiteral("tobrin-") + QString::fromLatin1(h.toHex().left(16));
 }
 
-JedinaInstancia::JedinaInstancia(const QString& priecinok)
-    : nazov_(nazov_servera(priecinok)), zamok_(QDir(priecinok).filePath(QStringLiteral("tobrin.lock"))) {
+JedinaInstancia::JedinaInstancia(const QString& priecinok, int cakanie_ms)
+    : nazov_(nazov_servera(priecinok)),
+      cakanie_ms_(cakanie_ms),
+      zamok_(QDir(priecinok).filePath(QStringLiteral("tobrin.lock"))) {
     // The lock is held for the whole run; only a dead owner makes it stale, never its age.
     zamok_.setStaleLockTime(0);
 }
@@ -50,17 +52,33 @@ bool JedinaInstancia::posli_ziadost(int cakat_ms) {
     return false;
 }
 
+// A lock file without its owner's process id is what a copy killed between creating and
+// writing it leaves (or a power cut). Qt never calls it stale, so it would keep every later
+// start out; once nobody answered on the socket it is removed, which the system refuses
+// while a living owner still holds it.
+bool JedinaInstancia::zamok_bez_vlastnika() {
+    qint64 pid = 0;
+    QString host, aplikacia;
+    if (zamok_.getLockInfo(&pid, &host, &aplikacia) && pid > 0) return false;
+    if (!zamok_.removeStaleLockFile() || !zamok_.tryLock(0)) return false;
+    log_info(QStringLiteral("Zámok proti druhému spusteniu bez údajov o vlastníkovi bol odstránený."));
+    return true;
+}
+
 bool JedinaInstancia::ziskaj() {
     if (!zamok_.tryLock(0)) {
-        if (zamok_.error() == QLockFile::LockFailedError) {
-            if (posli_ziadost(5000))
-                log_info(QStringLiteral("Tobrin už beží, jeho okno sa presunie do popredia."));
-            else
-                log_error(QStringLiteral("Tobrin už beží, ale neodpovedá; druhá kópia sa nespustí."));
+        if (zamok_.error() != QLockFile::LockFailedError) {
+            log_error(QStringLiteral("Zámok proti druhému spusteniu sa nedá použiť, pokračujem bez neho."));
+            return true;
+        }
+        if (posli_ziadost(cakanie_ms_)) {
+            log_info(QStringLiteral("Tobrin už beží, jeho okno sa presunie do popredia."));
             return false;
         }
-        log_error(QStringLiteral("Zámok proti druhému spusteniu sa nedá použiť, pokračujem bez neho."));
-        return true;
+        if (!zamok_bez_vlastnika()) {
+            log_error(QStringLiteral("Tobrin už beží, ale neodpovedá; druhá kópia sa nespustí."));
+            return false;
+        }
     }
     // A socket left behind by a killed copy would make listen() fail.
     QLocalServer::removeServer(nazov_);

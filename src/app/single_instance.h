@@ -11,8 +11,9 @@ namespace tobrin {
 
 class JedinaInstancia {
 public:
-    // `priecinok` holds the lock file; the local socket's name is derived from it.
-    explicit JedinaInstancia(const QString& priecinok);
+    // `priecinok` holds the lock file; the local socket's name is derived from it. A second
+    // start waits up to `cakanie_ms` for the running copy to answer.
+    explicit JedinaInstancia(const QString& priecinok, int cakanie_ms = 5000);
     ~JedinaInstancia();
 
     // True when this process is the only copy (also when the lock cannot be used at all:
@@ -26,8 +27,10 @@ public:
 
 private:
     bool posli_ziadost(int cakat_ms);
+    bool zamok_bez_vlastnika();
 
     QString nazov_;
+    int cakanie_ms_;
     QLockFile zamok_;
     std::unique_ptr<QLocalServer> server_;
     std::function<void()> ukaz_;

@@ -72,6 +72,38 @@ TEST(JedinaInstancia, LockAndSocketOfAKilledCopyAreTakenOver) {
     EXPECT_FALSE(druha_ziskala);
 }
 
+// A lock file without its owner's process id (a copy killed between creating and writing it)
+// is taken over once nobody answers; one naming a living process never is.
+TEST(JedinaInstancia, LockFileWithoutOwnerIsTakenOverAndALivingOwnersNever) {
+    struct Pripad {
+        const char* obsah;
+        bool ziska;
+    };
+    const QByteArray zivy = QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+                            QCoreApplication::applicationName().toUtf8() + "\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n";
+    const Pripad pripady[] = {{"", true}, {"\n\n\n", true}, {"nie-je-pid\n", true}, {zivy.constData(), false}};
+    for (const Pripad& p : pripady) {
+        QTemporaryDir dir;
+        {
+            QFile f(dir.filePath(QStringLiteral("tobrin.lock")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(p.obsah);
+        }
+        JedinaInstancia instancia(dir.path(), 200);
+        EXPECT_EQ(instancia.ziskaj(), p.ziska) << p.obsah;
+        if (!p.ziska) continue;
+        // Now it is a working lock: a further start asks this copy.
+        int ukazane = 0;
+        instancia.pri_dalsom_spusteni([&] { ++ukazane; });
+        bool dalsia_ziskala = true;
+        std::thread t([&] { dalsia_ziskala = JedinaInstancia(dir.path(), 3000).ziskaj(); });
+        EXPECT_TRUE(pockaj([&] { return ukazane == 1; })) << p.obsah;
+        t.join();
+        EXPECT_FALSE(dalsia_ziskala) << p.obsah;
+    }
+}
+
 TEST(PrekladyQt, StandardButtonsAreSlovak) {
     QTranslator* preklad = nacitaj_preklady_qt(*QCoreApplication::instance());
     ASSERT_NE(preklad, nullptr);
