@@ -68,8 +68,9 @@ struct Logger {
 };
 
 Logger& _get_tobrin_logger() {
-    static Logger logger;
-    return logger;
+    // Never destroyed: pool threads are not joined and may still log while the process exits.
+    static Logger* logger = new Logger;
+    return *logger;
 }
 
 QString demangle(const char* meno) {
