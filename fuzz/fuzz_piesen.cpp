@@ -37,9 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (strofy.at(i).trimmed().isEmpty()) fuzz::porusenie("prázdna strofa", text);
         spolu += strofy.at(i);
     }
-    QString povodny = text;
-    if (povodny.startsWith(QChar(0xFEFF))) povodny.remove(0, 1);
-    if (bez_medzier(spolu) != bez_medzier(povodny)) fuzz::porusenie("delenie na strofy stratilo text", text);
+    // The decoder has already dropped the byte-order mark; a second U+FEFF is text like any other.
+    if (bez_medzier(spolu) != bez_medzier(text)) fuzz::porusenie("delenie na strofy stratilo text", text);
     for (int i = 1; i < strofy.size(); ++i) (void)najdi_zvyraznenie(text, strofy, i);
     const int n = static_cast<int>(strofy.size()) - 1;
     if (posunuty_index(strofy, n, +1) != n || posunuty_index(strofy, 0, -1) != 0)
