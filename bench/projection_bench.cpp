@@ -1,6 +1,8 @@
 // Time from the plus key event to the projection label holding the new fitted text, on the
 // real controller with a 1920x1080 projection: 12-line stanzas and a 1500-word reading.
 // Run from a Release build; prints median and worst case.
+#include "app_bench_support.h"
+#include "bench_support.h"
 #include "app/control_app.h"
 #include "app/control_view.h"
 #include "app/control_window.h"
@@ -53,11 +55,8 @@ struct Casy {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOBRIN_TWO_SCREENS);
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    bench::izoluj_prostredie(home);
     QApplication app(argc, argv);
     tobrin::_inicializovat_fonty();
 
@@ -80,16 +79,9 @@ int main(int argc, char** argv) {
     }
     zapis(piesne + QStringLiteral("/citania.txt"), citania.join(QStringLiteral("\n\n")));
 
-    tobrin::Cesty c;
-    c.CONFIG_DIR = home.filePath(QStringLiteral("cfg"));
-    QDir().mkpath(c.CONFIG_DIR);
-    c.CONFIG_FILE_PATH = c.CONFIG_DIR + QStringLiteral("/config.json");
-    c.DEFAULT_SONG_FOLDER = piesne;
     // The projection on the 1920x1080 monitor.
-    zapis(c.CONFIG_FILE_PATH, QStringLiteral("{\"preferred_monitor_index\": 0}"));
-    tobrin::Dialogy d;
-    d.info = d.warning = d.error = [](QWidget*, const QString&, const QString&) {};
-    d.otazka = [](QWidget*, const QString&, const QString&) { return false; };
+    const tobrin::Cesty c = bench::cesty_v(home, piesne, "{\"preferred_monitor_index\": 0}");
+    const tobrin::Dialogy d = bench::tiche_dialogy();
     auto* okno = new tobrin::ControlWindow();
     auto* ctl = new tobrin::ControlApp(okno, c, d);
     okno->show();

@@ -1,6 +1,8 @@
 // Start-up of the control window: from creating the window and its controller (config load,
 // song list of a 1200-file folder, calendar banner, projection window on the second monitor)
 // to the first shown frame. Run from a Release build; prints median and worst case.
+#include "app_bench_support.h"
+#include "bench_support.h"
 #include "app/control_app.h"
 #include "app/control_window.h"
 #include "foundation/paths.h"
@@ -26,11 +28,8 @@ void zapis(const QString& cesta, const QByteArray& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOBRIN_TWO_SCREENS);
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    bench::izoluj_prostredie(home);
     QApplication app(argc, argv);
     tobrin::_inicializovat_fonty();
 
@@ -42,15 +41,8 @@ int main(int argc, char** argv) {
         zapis(piesne + QStringLiteral("/%1.txt").arg(i, 3, 10, QLatin1Char('0')), strofa);
     for (int i = 1; i <= 200; ++i) zapis(piesne + QStringLiteral("/%1AD.txt").arg(i), strofa);
 
-    tobrin::Cesty c;
-    c.CONFIG_DIR = home.filePath(QStringLiteral("cfg"));
-    QDir().mkpath(c.CONFIG_DIR);
-    c.CONFIG_FILE_PATH = c.CONFIG_DIR + QStringLiteral("/config.json");
-    c.DEFAULT_SONG_FOLDER = piesne;
-    zapis(c.CONFIG_FILE_PATH, "{\"preferred_monitor_index\": 1}");
-    tobrin::Dialogy d;
-    d.info = d.warning = d.error = [](QWidget*, const QString&, const QString&) {};
-    d.otazka = [](QWidget*, const QString&, const QString&) { return false; };
+    const tobrin::Cesty c = bench::cesty_v(home, piesne, "{\"preferred_monitor_index\": 1}");
+    const tobrin::Dialogy d = bench::tiche_dialogy();
 
     std::vector<double> ms;
     double prvy = 0;

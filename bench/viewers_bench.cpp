@@ -1,6 +1,7 @@
 // Opening the song directory window (construction to first paint) and one search keystroke
 // (filter and a full paint of the table), typed letter by letter. Run from a Release build; prints
 // median and worst case.
+#include "bench_support.h"
 #include "calendar/directory.h"
 #include "calendar/viewers/direktorium_app.h"
 #include "calendar/viewers/slavnosti_app.h"
@@ -32,11 +33,8 @@ double ms_od(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOBRIN_TWO_SCREENS);
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    bench::izoluj_prostredie(home);
     QApplication app(argc, argv);
     using namespace tobrin;
 
