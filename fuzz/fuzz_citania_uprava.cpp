@@ -8,16 +8,10 @@
 #include <QRegularExpression>
 
 using namespace tobrin;
+using fuzz::bez_medzier;
 
 namespace {
 
-QString bez_medzier(const QString& t) {
-    QString out;
-    out.reserve(t.size());
-    for (QChar c : t)
-        if (!c.isSpace()) out.append(c);
-    return out;
-}
 
 bool zacina_jednym(const QString& t, std::initializer_list<const char*> predpony) {
     for (const char* p : predpony)

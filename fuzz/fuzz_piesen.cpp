@@ -6,16 +6,10 @@
 #include "songs/text_decode.h"
 
 using namespace tobrin;
+using fuzz::bez_medzier;
 
 namespace {
 
-QString bez_medzier(const QString& t) {
-    QString out;
-    out.reserve(t.size());
-    for (QChar c : t)
-        if (!c.isSpace()) out.append(c);
-    return out;
-}
 
 }  // namespace
 

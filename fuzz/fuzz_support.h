@@ -20,6 +20,15 @@ QString docasny_priecinok();
     std::abort();
 }
 
+// The text without its white space: what no re-cut or stanza split may lose.
+inline QString bez_medzier(const QString& t) {
+    QString out;
+    out.reserve(t.size());
+    for (QChar c : t)
+        if (!c.isSpace()) out.append(c);
+    return out;
+}
+
 inline QString text_zo_vstupu(const uint8_t* data, size_t size) {
     return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }

@@ -1,5 +1,6 @@
 // The download dialogs on the offscreen platform against a local server: date and year
 // dialogs, readings and vespers end to end, busy and offline messages, the progress window.
+#include "worker_gate.h"
 #include "download/dialogs/date_dialog.h"
 #include "download/dialogs/download_dialogs.h"
 #include "download/dialogs/progress_window.h"
@@ -35,28 +36,10 @@ namespace {
 
 template <typename F>
 bool pockaj(F podmienka, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (!podmienka() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return podmienka();
+    return test::pockaj(podmienka, ms);
 }
 
-struct Brana {
-    std::mutex m;
-    std::condition_variable cv;
-    bool otvorena = false;
-    void otvor() {
-        {
-            std::lock_guard l(m);
-            otvorena = true;
-        }
-        cv.notify_all();
-    }
-    void cakaj() {
-        std::unique_lock l(m);
-        cv.wait_for(l, std::chrono::seconds(10), [&] { return otvorena; });
-    }
-};
+using test::Brana;
 
 QString citaj(const QString& cesta) {
     return QString::fromUtf8(test::precitaj(cesta));

@@ -1,4 +1,5 @@
 // Download runners without a display: locks, completion on the GUI thread, probe, shutdown.
+#include "worker_gate.h"
 #include "download/download_messages.h"
 #include "download/download_runner.h"
 #include "foundation/log.h"
@@ -23,29 +24,10 @@ namespace {
 
 template <typename F>
 bool pockaj(F podmienka, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!podmienka() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return podmienka();
+    return test::pockaj(podmienka, ms);
 }
 
-// A gate the worker jobs wait at until the test opens it.
-struct Brana {
-    std::mutex m;
-    std::condition_variable cv;
-    bool otvorena = false;
-    void otvor() {
-        {
-            std::lock_guard l(m);
-            otvorena = true;
-        }
-        cv.notify_all();
-    }
-    void cakaj() {
-        std::unique_lock l(m);
-        cv.wait_for(l, std::chrono::seconds(10), [&] { return otvorena; });
-    }
-};
+using test::Brana;
 
 class Spustac : public ::testing::Test {
 protected:
