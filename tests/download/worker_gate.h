@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace test {
+namespace tobrin::test {
 
 // Runs the event loop until the condition holds or the time is up.
 template <typename F>
@@ -37,4 +37,4 @@ struct Brana {
     }
 };
 
-}  // namespace test
+}  // namespace tobrin::test
