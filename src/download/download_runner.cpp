@@ -58,6 +58,13 @@ private:
     std::shared_ptr<PostaGui::Fronta> fronta_;
 };
 
+// Qt guards its list of posted events with a lock of its own that a thread checker cannot
+// see. The post stays in a function of its own so that PostaGui::posli is named in such a
+// report and the checker's suppression list can leave out exactly this call.
+[[gnu::noinline]] void posli_udalost_qt(QObject* prijemca, QEvent* udalost) {
+    QCoreApplication::postEvent(prijemca, udalost);
+}
+
 }  // namespace
 
 PostaGui::PostaGui(QObject* ciel) : fronta_(std::make_shared<Fronta>()) {
@@ -75,7 +82,7 @@ bool PostaGui::posli(std::function<void()> fn) {
     }
     // The destructor of the target waits on the mutex, so the receiver is alive while the event
     // is posted; Qt drops the event if the receiver goes before delivering it.
-    QCoreApplication::postEvent(prijemca_, udalost);
+    posli_udalost_qt(prijemca_, udalost);
     return true;
 }
 
