@@ -1,6 +1,9 @@
 // Vespers page of the breviary site with the choir marking: never crashes, gives either
 // nothing or lines without carriage returns, and the marking only puts "[L] " or "[P] "
-// in front of lines of the unmarked text, never changes or drops one.
+// in front of lines of the unmarked text, never changes or drops one. The canticle after the
+// third antiphon is the exception: its alleluias are reconciled per stanza, and a stanza
+// there ends at the next mark in the marked text but at a blank line in the unmarked one,
+// so on a garbled page the two may place "Aleluja." differently; its other text must agree.
 #include "fuzz_support.h"
 
 #include "download/html.h"
@@ -17,6 +20,38 @@ namespace {
 QString bez_znaku(QString riadok) {
     static const QRegularExpression ZNAK(QStringLiteral("^\\[[LP]\\]\\s*"));
     return riadok.remove(ZNAK).trimmed();
+}
+
+// The text between two headings: a section name or an antiphon line opens a block.
+struct Blok {
+    QString hlavicka;
+    bool treti_zalm = false;  // the canticle after the third antiphon of the psalmody
+    QStringList riadky;
+};
+
+QList<Blok> bloky(const QStringList& riadky) {
+    static const QStringList SEKCIE = BREVIAR_SEKCIE + QStringList{QStringLiteral("MODLITBA")};
+    QList<Blok> out{Blok{}};
+    QString sekcia;
+    for (const QString& r : riadky) {
+        // Headings are found without their marks, so both texts split at the same lines.
+        const QString t = bez_znaku(r);
+        if (SEKCIE.contains(t)) {
+            sekcia = t;
+            out.append(Blok{t, false, {}});
+        } else if (sekcia == QStringLiteral("PSALMÓDIA") && t.startsWith(QStringLiteral("Ant."))) {
+            out.append(Blok{t, t.startsWith(QStringLiteral("Ant. 3")), {}});
+        } else {
+            out.last().riadky.append(r);
+        }
+    }
+    return out;
+}
+
+QString bez_aleluja(const QStringList& riadky) {
+    QStringList texty;
+    for (const QString& r : riadky) texty.append(bez_znaku(r));
+    return fuzz::bez_medzier(texty.join(QString()).remove(QStringLiteral("Aleluja.")));
 }
 
 }  // namespace
@@ -36,11 +71,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s_chormi.isEmpty() != bez_chorov.isEmpty()) fuzz::porusenie("značky chórov zmenili, či vznikne súbor");
     if (s_chormi.isEmpty()) return 0;
     if (s_chormi.contains(QLatin1Char('\r'))) fuzz::porusenie("znak CR vo vešperách", s_chormi);
-    const QStringList a = s_chormi.split(QLatin1Char('\n'));
-    const QStringList b = bez_chorov.split(QLatin1Char('\n'));
-    if (a.size() != b.size()) fuzz::porusenie("značky chórov zmenili počet riadkov", s_chormi + "\n----\n" + bez_chorov);
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && bez_znaku(a[i]) != b[i].trimmed())
-            fuzz::porusenie("značka chóru zmenila riadok", a[i] + "\n" + b[i]);
+    const QList<Blok> a = bloky(s_chormi.split(QLatin1Char('\n')));
+    const QList<Blok> b = bloky(bez_chorov.split(QLatin1Char('\n')));
+    const QString obe = s_chormi + "\n----\n" + bez_chorov;
+    if (a.size() != b.size()) fuzz::porusenie("značky chórov zmenili počet častí", obe);
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        if (a[k].hlavicka != b[k].hlavicka) fuzz::porusenie("značky chórov zmenili nadpis", a[k].hlavicka + "\n" + b[k].hlavicka);
+        if (a[k].treti_zalm) {
+            if (bez_aleluja(a[k].riadky) != bez_aleluja(b[k].riadky))
+                fuzz::porusenie("značky chórov zmenili text chválospevu", obe);
+            continue;
+        }
+        const QStringList& ra = a[k].riadky;
+        const QStringList& rb = b[k].riadky;
+        if (ra.size() != rb.size()) fuzz::porusenie("značky chórov zmenili počet riadkov", obe);
+        for (qsizetype i = 0; i < ra.size(); ++i)
+            if (ra[i] != rb[i] && bez_znaku(ra[i]) != rb[i].trimmed())
+                fuzz::porusenie("značka chóru zmenila riadok", ra[i] + "\n" + rb[i]);
+    }
     return 0;
 }

@@ -181,6 +181,7 @@ TEST_F(Preview, ShowsTheProjectedStanzaWithoutMarksScaledIntoTheBox) {
 }
 
 TEST_F(Preview, TwoRequestsWithinTheDebounceRenderOnceTheLaterText) {
+    app->zrusit_startovacie_akcie();  // on a slow machine the start-up render would land in the count
     s().is_text_visible = true;
     LivePreview& n = app->nahlad();
     const int pred = n.pocet_vykresleni();
