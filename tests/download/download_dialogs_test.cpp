@@ -337,6 +337,35 @@ TEST_F(Dialogy, DialogTextsAreNotCutOff) {
     }
 }
 
+// The styled arrow buttons of every spin box show their arrows: white while a step is
+// possible, grey at the end of the range; a styled button alone stays a blank grey field.
+TEST_F(Dialogy, SpinBoxesShowTheirArrows) {
+    QPointer<DatumDialog> d = dialogy->open_citanie();
+    QPointer<RokDialog> r = dialogy->open_refreny_zalmov();
+    ASSERT_TRUE(d && r);
+    auto svetle_body = [](QSpinBox* s, int min_jas) {
+        const QImage obraz = s->grab().toImage();
+        int pocet = 0;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = obraz.width() - 16; x < obraz.width(); ++x)  // the arrow buttons' column
+                if (qGray(obraz.pixel(x, y)) >= min_jas) ++pocet;
+        return pocet;
+    };
+    for (QSpinBox* s : {d->den(), d->mesiac(), d->rok(), r->findChild<QSpinBox*>()}) {
+        ASSERT_TRUE(s);
+        s->setValue(s->minimum() + 1);
+        EXPECT_GT(svetle_body(s, 220), 8) << s->value();
+    }
+    // At the top of the range the up arrow is grey and only the down arrow stays white.
+    d->mesiac()->setValue(12);
+    const int na_konci = svetle_body(d->mesiac(), 220);
+    d->mesiac()->setValue(6);
+    EXPECT_LT(na_konci, svetle_body(d->mesiac(), 220));
+    EXPECT_GT(na_konci, 0);
+    d->close();
+    r->close();
+}
+
 // The yes/no question belongs to the year dialog but keeps the standard look: dark text on
 // a light background, never the dialog's dark background under black text.
 TEST_F(Dialogy, QuestionOwnedByAYearDialogKeepsItsLook) {

@@ -14,7 +14,7 @@
 
 namespace tobrin {
 
-RokSpinBox::RokSpinBox(QWidget* parent) : QSpinBox(parent) {
+RokSpinBox::RokSpinBox(QWidget* parent) : TmavySpinBox(parent) {
     setRange(GREGORIANSKY_MIN_ROK, GREGORIANSKY_MAX_ROK);
     lineEdit()->setReadOnly(true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The modal date dialog of the readings and the vespers: "Dnes" or a chosen date.
+#include "download/dialogs/dialog_style.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QSpinBox>
@@ -11,16 +13,16 @@ class QPushButton;
 namespace tobrin {
 
 // Day and month boxes show two digits.
-class DvojcifernySpinBox : public QSpinBox {
+class DvojcifernySpinBox : public TmavySpinBox {
 public:
-    using QSpinBox::QSpinBox;
+    using TmavySpinBox::TmavySpinBox;
 
 protected:
     QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 };
 
 // A year box that cannot be typed into; its arrows and the arrow keys still step it.
-class RokSpinBox : public QSpinBox {
+class RokSpinBox : public TmavySpinBox {
 public:
     explicit RokSpinBox(QWidget* parent = nullptr);
 };

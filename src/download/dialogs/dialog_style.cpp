@@ -2,8 +2,12 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QWidget>
 
 namespace tobrin {
@@ -77,6 +81,29 @@ void vycentruj_na(QWidget* okno, QWidget* hlavne) {
     if (ram.isEmpty()) return;
     const QSize v = okno->size();
     okno->move(ram.center().x() - v.width() / 2, ram.center().y() - v.height() / 2);
+}
+
+void TmavySpinBox::paintEvent(QPaintEvent* e) {
+    QSpinBox::paintEvent(e);
+    QStyleOptionSpinBox opt;
+    initStyleOption(&opt);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const auto sipka = [&](QStyle::SubControl tlacidlo, bool hore, bool krok_mozny) {
+        const QRectF r = style()->subControlRect(QStyle::CC_SpinBox, &opt, tlacidlo, this);
+        if (r.width() < 6 || r.height() < 4) return;
+        const QPointF c = r.center();
+        const qreal pol_sirky = std::min<qreal>(4.0, r.width() / 2 - 2);
+        const qreal pol_vysky = std::min<qreal>(2.5, r.height() / 2 - 1);
+        const qreal smer = hore ? 1 : -1;
+        p.setBrush(QColor(krok_mozny ? QStringLiteral("#ffffff") : QStringLiteral("#777777")));
+        p.drawPolygon(QPolygonF{{c.x() - pol_sirky, c.y() + smer * pol_vysky},
+                                {c.x() + pol_sirky, c.y() + smer * pol_vysky},
+                                {c.x(), c.y() - smer * pol_vysky}});
+    };
+    sipka(QStyle::SC_SpinBoxUp, true, opt.stepEnabled.testFlag(QAbstractSpinBox::StepUpEnabled));
+    sipka(QStyle::SC_SpinBoxDown, false, opt.stepEnabled.testFlag(QAbstractSpinBox::StepDownEnabled));
 }
 
 }  // namespace tobrin

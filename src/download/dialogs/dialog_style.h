@@ -1,10 +1,10 @@
 #pragma once
 // The dark look shared by the download dialogs and the progress window.
+#include <QSpinBox>
 #include <QString>
 
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class QWidget;
 
 namespace tobrin {
@@ -26,5 +26,15 @@ QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent);       // fl
 void nastav_okno_dialogu(QWidget* okno);
 // Centres `okno` over `hlavne` (or its screen when there is none).
 void vycentruj_na(QWidget* okno, QWidget* hlavne);
+
+// A spin box of the dialogs. Styled arrow buttons lose the platform's arrows, so this box
+// paints its own: white while a step is possible, grey at the end of the range.
+class TmavySpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
 
 }  // namespace tobrin
