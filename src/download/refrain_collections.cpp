@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace tobrin {
 
 namespace {
@@ -90,10 +92,50 @@ QString suhrn_so_skipmi(const QString& subjekt, const QString& pocty, const _Ref
         .arg(kody_v_zatvorke(k.chybne_kody));
 }
 
+// The summary of a slot-counted collection that skips celebrations not kept this year.
+std::function<QString(int)> suhrn_spracovanych(const QString& subjekt, int celkovo, const _RefrenyKontext& k) {
+    return [subjekt, celkovo, &k](int slotov) {
+        return suhrn_so_skipmi(subjekt, QStringLiteral("spracovaných %1/%2").arg(slotov).arg(celkovo), k);
+    };
+}
+
+// The summary of a slot-counted collection that skips nothing.
+std::function<QString(int)> suhrn_s_chybami(const QString& subjekt, const QString& spracovane, int celkovo,
+                                             const _RefrenyKontext& k) {
+    return [subjekt, spracovane, celkovo, &k](int slotov) {
+        return QStringLiteral("[LC-KBS] %1 – súhrn: %2 %3/%4, chyby %5%6.")
+            .arg(subjekt, spracovane)
+            .arg(slotov)
+            .arg(celkovo)
+            .arg(k.pocitadlo.chyby)
+            .arg(kody_v_zatvorke(k.chybne_kody));
+    };
+}
+
 VysledokRefrenov zaklad_vysledku(const _RefrenyKontext& k) {
     VysledokRefrenov v;
     v.subory = k.zapisane;
     v.zaloha = k.backup.retazec_alebo_none();
+    return v;
+}
+
+// The end of a collection counted in slots: the session closes, `suhrn` (given the slots
+// done) goes to the log, the last progress report follows and the result counts the slots.
+VysledokRefrenov koniec_slotov(_RefrenyKontext& k, int celkovo, const std::function<QString(int)>& suhrn, bool so_skipmi) {
+    k.zavri_session();
+    const int slotov = k.pocitadlo.aktualny_slot;
+    log_info(suhrn(slotov));
+    k.progress(QStringLiteral("Hotovo. Spracovaných položiek: %1, chyby: %2.").arg(slotov).arg(k.pocitadlo.chyby), slotov,
+               celkovo);
+    VysledokRefrenov v = zaklad_vysledku(k);
+    v.uspech = slotov - k.pocitadlo.chyby > 0;
+    v.celkovo = slotov;
+    v.chyby = k.pocitadlo.chyby;
+    v.chybne_kody = k.chybne_kody;
+    if (so_skipmi) {
+        v.preskocenych = k.preskocenych;
+        v.preskocene_kody = k.preskocene_kody;
+    }
     return v;
 }
 
@@ -359,23 +401,10 @@ VysledokRefrenov stiahni_adventne_vianocne_refreny(int rok, const QString& vystu
                 [w, rok](const QString& c) { return _najdi_datum_adventnej_nedele(w, c, rok); },
                 [w, rok](int index) { return _najdi_datum_adventneho_vs_dna(w, index, rok); });
     });
-    k.zavri_session();
-    const int slotov = k.pocitadlo.aktualny_slot;
-    log_info(QStringLiteral("[LC-KBS] Adventné/vianočné refrény %1 – súhrn: spracovaných %2/%3, chyby %4%5.")
-                 .arg(rok)
-                 .arg(slotov)
-                 .arg(celkovo)
-                 .arg(k.pocitadlo.chyby)
-                 .arg(kody_v_zatvorke(k.chybne_kody)));
-    k.progress(QStringLiteral("Hotovo. Spracovaných položiek: %1, chyby: %2.").arg(slotov).arg(k.pocitadlo.chyby), slotov,
-               celkovo);
-
-    VysledokRefrenov v = zaklad_vysledku(k);
-    v.uspech = slotov - k.pocitadlo.chyby > 0;
-    v.celkovo = slotov;
-    v.chyby = k.pocitadlo.chyby;
-    v.chybne_kody = k.chybne_kody;
-    return v;
+    return koniec_slotov(k, celkovo,
+                         suhrn_s_chybami(QStringLiteral("Adventné/vianočné refrény %1").arg(rok),
+                                         QStringLiteral("spracovaných"), celkovo, k),
+                         false);
 }
 
 VysledokRefrenov stiahni_cezrocne_tyzdenne_refreny_pre_rok(int rok, const QString& vystup,
@@ -404,22 +433,10 @@ VysledokRefrenov stiahni_cezrocne_tyzdenne_refreny_pre_rok(int rok, const QStrin
                 [w, rok](const QString& c) { return _najdi_datum_cezrocnej_nedele(w, c, rok); },
                 [w, rok, parita_rokov](int index) { return _najdi_datum_cezrocneho_vs_dna(w, index, parita_rokov, rok); });
     });
-    k.zavri_session();
-    const int slotov = k.pocitadlo.aktualny_slot;
-    log_info(QStringLiteral("[LC-KBS] Cezročné týždenné refrény %1 – súhrn: spracovaných položiek %2/%3, chyby %4%5.")
-                 .arg(rok)
-                 .arg(slotov)
-                 .arg(celkovo)
-                 .arg(k.pocitadlo.chyby)
-                 .arg(kody_v_zatvorke(k.chybne_kody)));
-    k.progress(QStringLiteral("Hotovo. Spracovaných položiek: %1, chyby: %2.").arg(slotov).arg(k.pocitadlo.chyby), slotov,
-               celkovo);
-
-    VysledokRefrenov v = zaklad_vysledku(k);
-    v.uspech = slotov - k.pocitadlo.chyby > 0;
-    v.celkovo = slotov;
-    v.chyby = k.pocitadlo.chyby;
-    v.chybne_kody = k.chybne_kody;
+    VysledokRefrenov v = koniec_slotov(k, celkovo,
+                                       suhrn_s_chybami(QStringLiteral("Cezročné týždenné refrény %1").arg(rok),
+                                                       QStringLiteral("spracovaných položiek"), celkovo, k),
+                                       false);
     v.datumy_nezistene = k.datumy_nezistene;
     v.parita = parita_suboru;
     return v;
@@ -503,21 +520,8 @@ VysledokRefrenov stiahni_postne_velkonocne_refreny(int rok, const QString& vystu
             spracuj_jednodnovy_subor(k, kod, QStringLiteral("%1 – %2...").arg(kod, popis),
                                      QStringLiteral("%1: v roku %2 sa neslávi, súbor zostáva.").arg(kod).arg(rok), celkovo);
     });
-    k.zavri_session();
-    const int slotov = k.pocitadlo.aktualny_slot;
-    log_info(suhrn_so_skipmi(QStringLiteral("Pôstne/veľkonočné refrény %1").arg(rok),
-                             QStringLiteral("spracovaných %1/%2").arg(slotov).arg(celkovo), k));
-    k.progress(QStringLiteral("Hotovo. Spracovaných položiek: %1, chyby: %2.").arg(slotov).arg(k.pocitadlo.chyby), slotov,
-               celkovo);
-
-    VysledokRefrenov v = zaklad_vysledku(k);
-    v.uspech = slotov - k.pocitadlo.chyby > 0;
-    v.celkovo = slotov;
-    v.chyby = k.pocitadlo.chyby;
-    v.chybne_kody = k.chybne_kody;
-    v.preskocenych = k.preskocenych;
-    v.preskocene_kody = k.preskocene_kody;
-    return v;
+    return koniec_slotov(k, celkovo, suhrn_spracovanych(QStringLiteral("Pôstne/veľkonočné refrény %1").arg(rok), celkovo, k),
+                         true);
 }
 
 // ---------------------------------------------------------------- Pentecost
@@ -551,20 +555,7 @@ VysledokRefrenov stiahni_turicne_sviatky_pre_rok(int rok, const QString& vystup,
             spracuj_jednodnovy_subor(k, kod, kod + QStringLiteral("..."),
                                      QStringLiteral("%1: v roku %2 sa neslávi.").arg(kod).arg(rok), celkovo);
     });
-    k.zavri_session();
-    const int slotov = k.pocitadlo.aktualny_slot;
-    log_info(suhrn_so_skipmi(subjekt, QStringLiteral("spracovaných %1/%2").arg(slotov).arg(celkovo), k));
-    k.progress(QStringLiteral("Hotovo. Spracovaných položiek: %1, chyby: %2.").arg(slotov).arg(k.pocitadlo.chyby), slotov,
-               celkovo);
-
-    VysledokRefrenov v = zaklad_vysledku(k);
-    v.uspech = slotov - k.pocitadlo.chyby > 0;
-    v.celkovo = slotov;
-    v.chyby = k.pocitadlo.chyby;
-    v.chybne_kody = k.chybne_kody;
-    v.preskocenych = k.preskocenych;
-    v.preskocene_kody = k.preskocene_kody;
-    return v;
+    return koniec_slotov(k, celkovo, suhrn_spracovanych(subjekt, celkovo, k), true);
 }
 
 // ---------------------------------------------------------------- feasts
@@ -599,8 +590,16 @@ void spracuj_sviatok(_RefrenyKontext& k, const QString& kod, const QString& popi
     if (loguj_ulozenie) log_info(QStringLiteral("[LC-KBS] %1 (%2): uložené.").arg(kod, format_iso(*d)));
 }
 
-VysledokRefrenov vysledok_sviatkov(const _RefrenyKontext& k, const QString& subjekt, int stiahnutych, int celkovo) {
+// The end of a feast collection: the session closes, the summary is logged, the last
+// progress report follows.
+VysledokRefrenov koniec_sviatkov(_RefrenyKontext& k, const QString& subjekt, int stiahnutych, int celkovo) {
+    k.zavri_session();
     log_info(suhrn_so_skipmi(subjekt, QStringLiteral("stiahnutých %1/%2").arg(stiahnutych).arg(celkovo), k));
+    k.progress(QStringLiteral("Hotovo. Stiahnutých: %1, preskočených: %2, chyby: %3.")
+                   .arg(stiahnutych)
+                   .arg(k.preskocenych)
+                   .arg(k.pocitadlo.chyby),
+               celkovo, celkovo);
     VysledokRefrenov v = zaklad_vysledku(k);
     v.uspech = stiahnutych > 0;
     v.celkovo = celkovo;
@@ -631,14 +630,7 @@ VysledokRefrenov stiahni_liturgicke_sviatky_pre_rok(int rok, const QString& vyst
         for (const auto& [kod, popis] : LITURGICKE_SVIATKY_KODY)
             spracuj_sviatok(k, kod, popis, rok, ++pozicia, celkovo, stiahnutych, false);
     });
-    k.zavri_session();
-    VysledokRefrenov v = vysledok_sviatkov(k, subjekt, stiahnutych, celkovo);
-    k.progress(QStringLiteral("Hotovo. Stiahnutých: %1, preskočených: %2, chyby: %3.")
-                   .arg(stiahnutych)
-                   .arg(k.preskocenych)
-                   .arg(k.pocitadlo.chyby),
-               celkovo, celkovo);
-    return v;
+    return koniec_sviatkov(k, subjekt, stiahnutych, celkovo);
 }
 
 VysledokRefrenov stiahni_vianocne_sviatky_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback,
@@ -681,14 +673,7 @@ VysledokRefrenov stiahni_vianocne_sviatky_pre_rok(int rok, const QString& vystup
         zostav(QStringLiteral("2VI"), QStringLiteral("2VI – 2. vianočné obdobie (%1/%2)...").arg(rok).arg(rok + 1), ++pozicia,
                dni_2vi(rok));
     });
-    k.zavri_session();
-    VysledokRefrenov v = vysledok_sviatkov(k, subjekt, stiahnutych, celkovo);
-    k.progress(QStringLiteral("Hotovo. Stiahnutých: %1, preskočených: %2, chyby: %3.")
-                   .arg(stiahnutych)
-                   .arg(k.preskocenych)
-                   .arg(k.pocitadlo.chyby),
-               celkovo, celkovo);
-    return v;
+    return koniec_sviatkov(k, subjekt, stiahnutych, celkovo);
 }
 
 // ---------------------------------------------------------------- the menu's entries

@@ -414,6 +414,9 @@ TEST_F(Refreny, ServerFailingMidBatchLeavesTheUnfinishedFileUntouched) {
     EXPECT_EQ(v.chyby, 5);
     EXPECT_EQ(v.chybne_kody, QStringList{QStringLiteral("2AD")});
     EXPECT_TRUE(v.uspech);
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("[LC-KBS] Adventné/vianočné refrény 2025 – súhrn: spracovaných 17/36, chyby 5 (2AD).")))
+        << log().toStdString();
     EXPECT_EQ(nazvy(v.subory), QStringList{QStringLiteral("1AD")});
     EXPECT_EQ(citaj(cesta(QStringLiteral("1AD.txt"))), citaj(test::fixture(QStringLiteral("refreny/2025/1AD.txt"))));
     EXPECT_EQ(test::precitaj(cesta(QStringLiteral("2AD.txt"))), QByteArray("pôvodný\n"));
