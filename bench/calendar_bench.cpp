@@ -1,6 +1,7 @@
 // Timing of the liturgical calendar: the classifier, name and psalter week per day, the whole
 // day summary per day, and `tobrin-cli kalendar` over 1584-01-01 … 9999-12-31 into /dev/null.
 // Usage: tobrin_bench_calendar [path/to/tobrin-cli]   (default: the tobrin-cli beside this program)
+#include "cli_bench_support.h"
 #include "calendar/calendar.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <ctime>
@@ -36,21 +35,6 @@ Meranie zmeraj(F&& krok) {
 void vypis_na_den(const char* nazov, const Meranie& m, int dni, const char* ciel) {
     std::printf("%-46s %8d days  wall %7.3f s  cpu %7.3f s  %7.3f us/day (cpu)  (target %s)\n", nazov, dni,
                 m.wall_s, m.cpu_s, m.cpu_s * 1e6 / dni, ciel);
-}
-
-double cpu_deti_s() {
-    rusage r{};
-    getrusage(RUSAGE_CHILDREN, &r);
-    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-QString najdi_cli(const QStringList& args) {
-    if (args.size() > 1) return args.at(1);
-    const QDir tu(QCoreApplication::applicationDirPath());
-    for (const QString& kandidat : {tu.filePath(QStringLiteral("tobrin-cli")), tu.filePath(QStringLiteral("../tobrin-cli"))})
-        if (QFileInfo(kandidat).isExecutable()) return QFileInfo(kandidat).canonicalFilePath();
-    return {};
 }
 
 }  // namespace
@@ -80,7 +64,7 @@ int main(int argc, char** argv) {
     });
     vypis_na_den("(b) zhrnutie_dna", b, DNI_ZHRNUTIA, "none; the CLI's share");
 
-    const QString cli = najdi_cli(app.arguments());
+    const QString cli = bench::najdi_cli(app.arguments());
     if (cli.isEmpty()) {
         std::printf("(c) tobrin-cli not found beside this program; pass its path as the argument\n");
         return dlzka > 0 ? 1 : 2;
@@ -88,7 +72,7 @@ int main(int argc, char** argv) {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const double cpu_pred = cpu_deti_s();
+    const double cpu_pred = bench::cpu_deti_s();
     QElapsedTimer t;
     t.start();
     p.start(cli, {QStringLiteral("kalendar"), format_iso(od), format_iso(po)});
@@ -96,7 +80,7 @@ int main(int argc, char** argv) {
         std::printf("(c) %s failed: %s\n", qPrintable(cli), qPrintable(p.errorString()));
         return 1;
     }
-    const Meranie c{static_cast<double>(t.nsecsElapsed()) / 1e9, cpu_deti_s() - cpu_pred};
+    const Meranie c{static_cast<double>(t.nsecsElapsed()) / 1e9, bench::cpu_deti_s() - cpu_pred};
     std::printf("(c) tobrin-cli kalendar %s %s > /dev/null: wall %.2f s (target < 10 s), cpu %.2f s, "
                 "%.2f us/day (cpu)\n",
                 qPrintable(format_iso(od)), qPrintable(format_iso(po)), c.wall_s, c.cpu_s,

@@ -3,6 +3,7 @@
 //   (b) every collection through `tobrin-cli refreny ... --pauza 0` against a readings site
 //       on 127.0.0.1 whose every page holds one refrain.
 // Usage: tobrin_bench_refrain [path/to/tobrin-cli]   (default: the tobrin-cli beside this program)
+#include "cli_bench_support.h"
 #include "download/local_server.h"
 #include "download/refrain_collections.h"
 
@@ -15,8 +16,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -35,23 +34,8 @@ int najdi_vsetky_cezrocne(int rok) {
     return najdene;
 }
 
-double cpu_deti_s() {
-    rusage r{};
-    getrusage(RUSAGE_CHILDREN, &r);
-    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
 double ms(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-QString najdi_cli(const QStringList& args) {
-    if (args.size() > 1) return args.at(1);
-    const QDir tu(QCoreApplication::applicationDirPath());
-    for (const QString& kandidat : {tu.filePath(QStringLiteral("tobrin-cli")), tu.filePath(QStringLiteral("../tobrin-cli"))})
-        if (QFileInfo(kandidat).isExecutable()) return QFileInfo(kandidat).canonicalFilePath();
-    return {};
 }
 
 }  // namespace
@@ -69,7 +53,7 @@ int main(int argc, char** argv) {
                     rok, najdene, studene, ms(t));
     }
 
-    const QString cli = najdi_cli(app.arguments());
+    const QString cli = bench::najdi_cli(app.arguments());
     if (cli.isEmpty()) {
         std::printf("(b) tobrin-cli not found beside this program; pass its path as the argument\n");
         return 1;
@@ -84,7 +68,7 @@ int main(int argc, char** argv) {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
-        const double cpu_pred = cpu_deti_s();
+        const double cpu_pred = bench::cpu_deti_s();
         QElapsedTimer t;
         t.start();
         p.start(cli, {QStringLiteral("refreny"), k.kluc, QStringLiteral("2025"), QStringLiteral("--priecinok"), dir.path(),
@@ -92,7 +76,7 @@ int main(int argc, char** argv) {
         const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         zlyhania += ok ? 0 : 1;
         std::printf("(b) tobrin-cli refreny %-18s 2025 --pauza 0: %s wall %.2f s (target < 2 s), cpu %.2f s\n",
-                    qPrintable(k.kluc), ok ? "ok    " : "FAILED", ms(t) / 1000.0, cpu_deti_s() - cpu_pred);
+                    qPrintable(k.kluc), ok ? "ok    " : "FAILED", ms(t) / 1000.0, bench::cpu_deti_s() - cpu_pred);
     }
     std::printf("(b) pages served: %zu\n", server.poziadavky().size());
     return zlyhania == 0 ? 0 : 1;
