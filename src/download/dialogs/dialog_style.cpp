@@ -10,6 +10,8 @@
 #include <QStyleOptionSpinBox>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tobrin {
 
 QString styl_dialogu_stahovania() {
