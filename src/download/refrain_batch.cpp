@@ -253,6 +253,7 @@ _RefrenyKontext::~_RefrenyKontext() {
 
 void _RefrenyKontext::zaznamenaj_vysledok(bool uspech) {
     if (uspech) {
+        subory_s_refrenom_.insert(aktualny_subor);
         po_sebe_zlyhani = 0;
         return;
     }
@@ -296,15 +297,18 @@ void _RefrenyKontext::odstran_zvysky_zapisu(const QStringList& kody) {
     }
 }
 
-QString _RefrenyKontext::zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac) {
-    return zapis_obsah(kod, QLatin1Char('\n') + bloky.join(oddelovac) + QLatin1Char('\n'));
+void _RefrenyKontext::zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac) {
+    zapis_obsah(kod, QLatin1Char('\n') + bloky.join(oddelovac) + QLatin1Char('\n'));
 }
 
-QString _RefrenyKontext::zapis_obsah(const QString& kod, const QString& obsah) {
+void _RefrenyKontext::zapis_obsah(const QString& kod, const QString& obsah) {
     const QString cesta = QDir(vystup).filePath(kod + QStringLiteral(".txt"));
+    if (!subory_s_refrenom_.contains(kod) && QFileInfo::exists(cesta)) {
+        log_info(QStringLiteral("[LC-KBS] %1: nestiahol sa ani jeden refrén, pôvodný súbor zostáva.").arg(kod));
+        return;
+    }
     _zapis_text_atomicky(cesta, obsah, QStringLiteral("utf-8"));
     zapisane.append(cesta);
-    return cesta;
 }
 
 void _RefrenyKontext::progress(const QString& sprava, std::optional<int> aktualny, std::optional<int> spolu) {

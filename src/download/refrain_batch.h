@@ -8,6 +8,7 @@
 #include "download/site_client.h"
 #include "foundation/diagnostics.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -172,8 +173,10 @@ public:
     // Backs the codes' files up and removes stale temporary files of their interrupted writes.
     void zalohuj_kody(const QStringList& kody);
     void odstran_zvysky_zapisu(const QStringList& kody);
-    QString zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac = QStringLiteral("\n\n"));
-    QString zapis_obsah(const QString& kod, const QString& obsah);
+    // Writes the code's file, unless not one refrain came for it and an older file exists:
+    // a file of placeholders alone would only replace the parish's refrains.
+    void zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac = QStringLiteral("\n\n"));
+    void zapis_obsah(const QString& kod, const QString& obsah);
     void progress(const QString& sprava, std::optional<int> aktualny, std::optional<int> spolu);
     void zavri_session();
 
@@ -185,6 +188,7 @@ public:
 
 private:
     VolbyRefrenov m_volby;
+    QSet<QString> subory_s_refrenom_;  // codes of aktualny_subor that got at least one refrain
     void over_zastavenie();
 };
 

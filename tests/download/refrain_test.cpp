@@ -466,6 +466,24 @@ TEST_F(Refreny, PagesWithoutRefrainFillTheirLinesAndNameTheFile) {
                                               "preskočených 0, chyby 5 (1TS, 4TS, 5TS, 6TS, 7TS).")));
 }
 
+// A server that answers without refrains: 1TS gets none of its three cycles before the
+// breaker stops the batch. The parish's file stays as it was, not three placeholders;
+// a file that did not exist yet is written, placeholders and all.
+TEST_F(Refreny, FileWithoutASingleRefrainKeepsTheOlderOne) {
+    zapis(cesta(QStringLiteral("1TS.txt")), "pôvodný\n");
+    const auto server = server_refrenov([](const QString&, int) { return true; });
+    const VysledokRefrenov v = kolekcia("turice").funkcia(2025, dir.path(), {}, cez_server(*server));
+    EXPECT_FALSE(v.uspech);
+    EXPECT_TRUE(v.subory.isEmpty());
+    EXPECT_EQ(test::precitaj(cesta(QStringLiteral("1TS.txt"))), QByteArray("pôvodný\n"));
+    EXPECT_TRUE(log().contains(QStringLiteral("[LC-KBS] 1TS: nestiahol sa ani jeden refrén, pôvodný súbor zostáva.")));
+
+    ASSERT_TRUE(QFile::remove(cesta(QStringLiteral("1TS.txt"))));
+    const VysledokRefrenov novy = kolekcia("turice").funkcia(2025, dir.path(), {}, cez_server(*server));
+    EXPECT_EQ(nazvy(novy.subory), QStringList{QStringLiteral("1TS")});
+    EXPECT_TRUE(citaj(cesta(QStringLiteral("1TS.txt"))).contains(REFREN_NESTIAHNUTY));
+}
+
 TEST_F(Refreny, StopRequestEndsTheBatchLikeTheBreaker) {
     ASSERT_TRUE(QDir().mkpath(cesta(QStringLiteral("b"))));
     zapis(cesta(QStringLiteral("b/2P.txt")), "pôvodný\n");
