@@ -3,7 +3,8 @@
 // in front of lines of the unmarked text, never changes or drops one. The canticle after the
 // third antiphon is the exception: its alleluias are reconciled per stanza, and a stanza
 // there ends at the next mark in the marked text but at a blank line in the unmarked one,
-// so on a garbled page the two may place "Aleluja." differently; its other text must agree.
+// so on a garbled page the two may place "Aleluja." differently; its other text must agree,
+// and those alleluia lines alone may move a short page across the ten-line minimum.
 #include "fuzz_support.h"
 
 #include "download/html.h"
@@ -68,7 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString s_chormi = vespery_text_zo_stranky(dok, QDate(2026, 4, 26), true);
     HtmlDokument dok2(html);
     const QString bez_chorov = vespery_text_zo_stranky(dok2, QDate(2026, 4, 26), false);
-    if (s_chormi.isEmpty() != bez_chorov.isEmpty()) fuzz::porusenie("značky chórov zmenili, či vznikne súbor");
+    if (s_chormi.isEmpty() != bez_chorov.isEmpty()) {
+        // Near the ten-line minimum the canticle's alleluias alone may tip the count either way.
+        const QStringList riadky = (s_chormi.isEmpty() ? bez_chorov : s_chormi).split(QLatin1Char('\n'));
+        qsizetype v_chvalospeve = 0;
+        for (const Blok& b : bloky(riadky))
+            if (b.treti_zalm) v_chvalospeve += b.riadky.size();
+        if (riadky.size() - 3 - v_chvalospeve >= 10)  // three heading lines come before the text
+            fuzz::porusenie("značky chórov zmenili, či vznikne súbor", s_chormi + "\n----\n" + bez_chorov);
+        return 0;
+    }
     if (s_chormi.isEmpty()) return 0;
     if (s_chormi.contains(QLatin1Char('\r'))) fuzz::porusenie("znak CR vo vešperách", s_chormi);
     const QList<Blok> a = bloky(s_chormi.split(QLatin1Char('\n')));
