@@ -81,14 +81,11 @@ int prikaz_citania(const QStringList& args) {
     try {
         VolbyStahovania volby;
         volby.base_url = base;
-        const VysledokStahovania v = stiahni(poziadavka_lc_kbs(datum, QStringLiteral("citania"), volby, HttpTimeouty{5.0, 15.0}));
         QString text;
-        if (v.ok()) {
-            const HtmlDokument dok(v.text);
-            text = citania_text_zo_stranky(dok, datum);
-        }
-        if (text.isEmpty()) {
-            chyba(sprava_chyby_stahovania(QStringLiteral("čítania"), host_z_base_url(base)).text + QLatin1Char('\n'));
+        const VysledokStahovania v = stiahni_text_citani(datum, volby, text);
+        if (!v.ok()) {
+            chyba(sprava_chyby_stahovania(QStringLiteral("čítania"), host_z_base_url(base)).text +
+                  QStringLiteral("\nDôvod: %1. Súbor %2 nebol zmenený.\n").arg(v.text_chyby, vystup));
             return 1;
         }
         if (pre_projekciu) text = uprav_citania_text(text, 180);

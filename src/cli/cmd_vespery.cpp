@@ -26,8 +26,10 @@ int prikaz_vespery(const QStringList& args) {
     volby.base_url = base;
     vycisti_stare_docasne_subory_ciela(vystup);  // leftovers of runs killed before their rename
     // The download itself writes atomically, so a failure leaves SUBOR as it was.
-    if (!stiahni_vespery_z_breviar(datum, vystup, volby, true)) {
-        chyba(sprava_chyby_stahovania(QStringLiteral("vešpery"), host_z_base_url(base)).text + QLatin1Char('\n'));
+    VysledokStahovania v;
+    if (!stiahni_vespery_z_breviar(datum, vystup, volby, true, &v)) {
+        chyba(sprava_chyby_stahovania(QStringLiteral("vešpery"), host_z_base_url(base)).text +
+              QStringLiteral("\nDôvod: %1. Súbor %2 nebol zmenený.\n").arg(v.text_chyby, vystup));
         return 1;
     }
     return 0;

@@ -76,4 +76,18 @@ QString dekoduj(const QByteArray& telo, const QString& kodovanie) {
     return dec.decode(telo);
 }
 
+QString chyba_dekodovania(const QString& text) {
+    if (text.contains(QChar(QChar::ReplacementCharacter))) return QStringLiteral("stránka obsahuje neplatné znaky (chybné kódovanie)");
+    // A UTF-8 lead byte of Central European letters (0xC3-0xC5) read as Windows-1250 is
+    // Ă, Ä or Ĺ, and its continuation byte (0x80-0xBF) one of the characters below.
+    static const QString pokracovanie = QStringLiteral("€‚„…†‡‰Š‹ŚŤŽŹ‘’“”•–—™š›śťžź\u00A0ˇ˘Ł¤Ą¦§¨©Ş«¬\u00AD®Ż°±˛ł´µ¶·¸ąş»Ľ˝ľż");
+    int dvojice = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if ((c == QChar(0x0102) || c == QChar(0x00C4) || c == QChar(0x0139)) && pokracovanie.contains(text.at(i + 1)))
+            if (++dvojice >= 3) return QStringLiteral("stránka je v inom kódovaní, ako uvádza (UTF-8 čítané ako Windows-1250)");
+    }
+    return {};
+}
+
 }  // namespace tobrin

@@ -21,6 +21,10 @@ QString _zisti_http_kodovanie(const HttpOdpoved& odpoved, const QString& kontext
 // Decodes `telo` with the named charset; an unknown name falls back to UTF-8 (logged).
 QString dekoduj(const QByteArray& telo, const QString& kodovanie);
 
+// Why a decoded page cannot be trusted: replacement characters (bytes the charset did not
+// cover) or UTF-8 read as Windows-1250 ("hodĂ­n"); empty when the text looks clean.
+QString chyba_dekodovania(const QString& text);
+
 // True for "iso-8859-1" / "latin-1" (any case), the guesses that are wrong for Slovak text.
 bool je_latin1_meno(const QString& kodovanie);
 

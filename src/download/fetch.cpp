@@ -25,6 +25,9 @@ VysledokStahovania z_odpovede(HttpOdpoved&& odp) {
     if (odp.http_chyba()) {
         v.chyba = ChybaStahovania::Http;
         v.text_chyby = QStringLiteral("server vrátil HTTP %1").arg(odp.status);
+    } else if (odp.chyba == HttpChyba::Limit) {
+        v.chyba = ChybaStahovania::Limit;
+        v.text_chyby = odp.popis_chyby;
     } else if (odp.chyba == HttpChyba::Timeout || odp.chyba == HttpChyba::Spojenie) {
         v.chyba = ChybaStahovania::Siet;
         v.text_chyby = QStringLiteral("sieťová chyba (%1)").arg(odp.popis_chyby);
@@ -35,7 +38,9 @@ VysledokStahovania z_odpovede(HttpOdpoved&& odp) {
     return v;
 }
 
+// A bound passed once is passed again: such an answer is not asked for twice.
 bool opakovat(const VysledokStahovania& v) {
+    if (v.chyba == ChybaStahovania::Limit) return false;
     return v.chyba != ChybaStahovania::Http || je_docasny_status(v.status);
 }
 

@@ -17,6 +17,7 @@ enum class ChybaStahovania {
     Http,             // the server answered with a status of 400 or above
     Siet,             // time-out, refused, unreachable, name not resolvable, dropped
     Poziadavka,       // any other failure of the request (TLS, malformed answer, ...)
+    Limit,            // the answer passed a size, time or redirect bound
     Obsah,            // the page arrived but held nothing usable
     Zapis,            // the output file could not be written
     Neocakavana,      // anything else

@@ -7,9 +7,122 @@
 
 namespace tobrin {
 
-HtmlDokument::HtmlDokument(const QString& html) {
-    const QByteArray utf8 = html.toUtf8();
-    m_output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), static_cast<size_t>(utf8.size()));
+namespace {
+
+bool je_pismeno(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool je_medzera(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool v_zozname(const QByteArray& meno, std::initializer_list<const char*> zoznam) {
+    for (const char* z : zoznam)
+        if (meno == z) return true;
+    return false;
+}
+
+// Elements that never hold children.
+bool je_prazdny_element(const QByteArray& m) {
+    return v_zozname(m, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img", "input",
+                         "keygen", "link", "meta", "param", "source", "track", "wbr"});
+}
+
+// Elements whose start tag closes an open sibling of the same name.
+bool zatvara_surodenca(const QByteArray& m) {
+    return v_zozname(m, {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot",
+                         "rb", "rt", "rp", "rtc", "a", "nobr", "button", "form"});
+}
+
+// Elements whose content is text up to their own end tag.
+bool je_surovy_text(const QByteArray& m) {
+    return v_zozname(m, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"});
+}
+
+qsizetype najdi(const QByteArray& t, const char* co, qsizetype od) {
+    const qsizetype i = t.indexOf(co, od);
+    return i < 0 ? t.size() : i;
+}
+
+}  // namespace
+
+int odhad_hlbky_html(const QByteArray& t, int limit) {
+    std::vector<QByteArray> zasobnik;
+    int najhlbsie = 0;
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    while (i < n) {
+        i = najdi(t, "<", i);
+        if (i >= n) break;
+        if (t.mid(i, 4) == "<!--") {
+            i = najdi(t, "-->", i + 4) + 3;
+            continue;
+        }
+        if (i + 1 < n && (t[i + 1] == '!' || t[i + 1] == '?')) {
+            i = najdi(t, ">", i + 2) + 1;
+            continue;
+        }
+        const bool koncova = i + 1 < n && t[i + 1] == '/';
+        qsizetype j = i + (koncova ? 2 : 1);
+        if (j >= n || !je_pismeno(t[j])) {
+            i = j;
+            continue;
+        }
+        const qsizetype zaciatok = j;
+        while (j < n && !je_medzera(t[j]) && t[j] != '/' && t[j] != '>') ++j;
+        const QByteArray meno = t.mid(zaciatok, j - zaciatok).toLower();
+        // The rest of the tag; quoted attribute values may hold '>'.
+        char uvodzovka = 0;
+        bool samouzatvaraci = false;
+        for (; j < n; ++j) {
+            const char c = t[j];
+            if (uvodzovka) {
+                if (c == uvodzovka) uvodzovka = 0;
+            } else if (c == '"' || c == '\'') {
+                uvodzovka = c;
+            } else if (c == '>') {
+                samouzatvaraci = j > zaciatok && t[j - 1] == '/';
+                break;
+            }
+        }
+        i = j + 1;
+        if (koncova) {
+            for (auto it = zasobnik.rbegin(); it != zasobnik.rend(); ++it)
+                if (*it == meno) {
+                    zasobnik.erase(std::next(it).base(), zasobnik.end());
+                    break;
+                }
+            continue;
+        }
+        if (je_surovy_text(meno)) {
+            const QByteArray koniec = "</" + meno;
+            qsizetype k = i;
+            while (k < n) {
+                k = najdi(t, "</", k);
+                if (k >= n || t.mid(k, koniec.size()).toLower() == koniec) break;
+                k += 2;
+            }
+            i = k;
+            continue;
+        }
+        if (samouzatvaraci || je_prazdny_element(meno)) continue;
+        if (zatvara_surodenca(meno) && !zasobnik.empty() && zasobnik.back() == meno) zasobnik.pop_back();
+        zasobnik.push_back(meno);
+        najhlbsie = std::max(najhlbsie, static_cast<int>(zasobnik.size()));
+        if (najhlbsie > limit) break;
+    }
+    return najhlbsie;
+}
+
+HtmlDokument::HtmlDokument(const QString& html) : m_utf8(html.toUtf8()) {
+    GumboOptions volby = kGumboDefaultOptions;
+    volby.max_errors = 1000;  // garbage pages would otherwise keep one record per error
+    if (odhad_hlbky_html(m_utf8) > MAX_HLBKA_HTML) {
+        m_chyba = QStringLiteral("stránka je vnorená hlbšie ako %1 úrovní").arg(MAX_HLBKA_HTML);
+        m_utf8.clear();
+    }
+    m_output = gumbo_parse_with_options(&volby, m_utf8.constData(), static_cast<size_t>(m_utf8.size()));
 }
 
 HtmlDokument::~HtmlDokument() {
@@ -34,6 +147,8 @@ QString tag_meno(HtmlUzol e) {
     const GumboElement& el = e->v.element;
     if (el.tag != GUMBO_TAG_UNKNOWN) return QString::fromLatin1(gumbo_normalized_tagname(el.tag));
     GumboStringPiece piece = el.original_tag;
+    // gumbo asserts on a piece that is not a tag of the source text.
+    if (!piece.data || piece.length < 2 || piece.data[0] != '<') return {};
     gumbo_tag_from_original_text(&piece);
     return QString::fromUtf8(piece.data, static_cast<qsizetype>(piece.length)).toLower();
 }

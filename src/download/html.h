@@ -1,6 +1,7 @@
 #pragma once
 // Thin helpers over gumbo: a parsed document, element selection by tag, class and id,
 // and the text pieces of an element in document order. Entities are decoded by gumbo.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,15 @@ namespace tobrin {
 
 using HtmlUzol = const GumboInternalNode*;
 
+// Pages nested deeper than this are refused before parsing: gumbo's time grows with the
+// square of the depth, and no real page goes past a few dozen levels.
+inline constexpr int MAX_HLBKA_HTML = 512;
+
+// Upper estimate of the element nesting of `html` (comments, raw text, void and
+// self-closing elements and implicitly closed siblings taken into account); stops
+// counting once `limit` is passed.
+int odhad_hlbky_html(const QByteArray& html, int limit = MAX_HLBKA_HTML);
+
 class HtmlDokument {
 public:
     explicit HtmlDokument(const QString& html);
@@ -23,10 +33,15 @@ public:
 
     HtmlUzol koren() const;  // the <html> element
 
+    // Why the page was not parsed (an empty document stands in); empty when it was.
+    const QString& chyba() const { return m_chyba; }
+
     // Detaches an element so that it is no longer seen by the helpers below.
     void odstran(HtmlUzol element);
 
 private:
+    QByteArray m_utf8;  // the tree points into this buffer, so it lives as long as the tree
+    QString m_chyba;
     GumboInternalOutput* m_output = nullptr;
     std::vector<HtmlUzol> m_odstranene;
     friend bool je_odstraneny(const HtmlDokument&, HtmlUzol);

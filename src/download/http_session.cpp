@@ -21,6 +21,8 @@ void inicializuj_curl() {
 
 struct Prenos {
     QByteArray telo;
+    qint64 max_bajtov = MAX_VELKOST_ODPOVEDE;
+    bool prilis_velke = false;
     QByteArray content_type;
     QElapsedTimer od_posledneho_bajtu;
     qint64 read_timeout_ms = 20000;
@@ -32,6 +34,11 @@ struct Prenos {
 
 size_t zapis_telo(char* data, size_t size, size_t nmemb, void* user) {
     auto* p = static_cast<Prenos*>(user);
+    // libcurl hands over the decompressed bytes, so a small gzip bomb stops here too.
+    if (p->telo.size() + static_cast<qint64>(size * nmemb) > p->max_bajtov) {
+        p->prilis_velke = true;
+        return 0;
+    }
     p->telo.append(data, static_cast<qsizetype>(size * nmemb));
     p->od_posledneho_bajtu.restart();
     return size * nmemb;
@@ -71,6 +78,15 @@ int priebeh(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
+// A time-out after the connection stood is the total bound, not the connect one.
+bool celkovy_cas_vyprsal(CURL* h, const HttpTimeouty& t) {
+    curl_off_t spojenie_us = 0;
+    curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &spojenie_us);
+    curl_off_t celkovo_us = 0;
+    curl_easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &celkovo_us);
+    return spojenie_us > 0 || celkovo_us >= static_cast<curl_off_t>(t.celkovo_s * 1e6 * 0.95);
+}
+
 HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty t,
                     std::stop_token zastavenie) {
     HttpOdpoved odp;
@@ -82,6 +98,7 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
     prenos.zastavenie = std::move(zastavenie);
     prenos.read_limit_ms = static_cast<qint64>(t.read_s * 1000.0);
     prenos.read_timeout_ms = prenos.read_limit_ms;
+    prenos.max_bajtov = t.max_bajtov;
 
     curl_slist* zoznam = nullptr;
     for (const auto& [meno, hodnota] : hlavicky) zoznam = curl_slist_append(zoznam, (meno + ": " + hodnota).constData());
@@ -92,9 +109,13 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, zoznam);
     curl_easy_setopt(h, CURLOPT_USERAGENT, nullptr);  // only the headers we were given
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_PRESMEROVANI);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https page never continues over plain http.
+    const bool https = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(t.celkovo_s * 1000.0));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.max_bajtov));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // gzip/deflate as the server offers
@@ -126,9 +147,26 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
     odp.telo = std::move(prenos.telo);
     odp.content_type = std::move(prenos.content_type);
 
+    if (rc != CURLE_OK) odp.telo.clear();  // never a half body
     switch (rc) {
         case CURLE_OK:
             odp.chyba = HttpChyba::Ziadna;
+            return odp;
+        case CURLE_WRITE_ERROR:
+        case CURLE_FILESIZE_EXCEEDED:
+            odp.chyba = prenos.prilis_velke || rc == CURLE_FILESIZE_EXCEEDED ? HttpChyba::Limit : HttpChyba::Ina;
+            if (odp.chyba == HttpChyba::Limit) {
+                odp.popis_chyby = QStringLiteral("odpoveď je väčšia ako %1 MB").arg(t.max_bajtov / (1024 * 1024));
+                return odp;
+            }
+            break;
+        case CURLE_TOO_MANY_REDIRECTS:
+            odp.chyba = HttpChyba::Limit;
+            odp.popis_chyby = QStringLiteral("viac ako %1 presmerovania").arg(MAX_PRESMEROVANI);
+            return odp;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            odp.chyba = HttpChyba::Limit;
+            odp.popis_chyby = QStringLiteral("presmerovanie na nepovolenú adresu");
             return odp;
         case CURLE_OPERATION_TIMEDOUT:
             odp.chyba = HttpChyba::Timeout;
@@ -154,6 +192,11 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
         odp.popis_chyby = QStringLiteral("sťahovanie bolo zastavené");
         return odp;
     }
+    if (rc == CURLE_OPERATION_TIMEDOUT && !prenos.read_timeout && celkovy_cas_vyprsal(h, t)) {
+        odp.chyba = HttpChyba::Limit;
+        odp.popis_chyby = QStringLiteral("stránka sa sťahovala dlhšie ako %1 s").arg(t.celkovo_s);
+        return odp;
+    }
     odp.popis_chyby = odp.chyba == HttpChyba::Timeout && prenos.read_timeout
                           ? QStringLiteral("čas čítania vypršal")
                           : QString::fromUtf8(curl_easy_strerror(rc));
@@ -164,6 +207,12 @@ std::mutex g_cakanie_mutex;
 FunkciaCakania g_cakanie;
 
 }  // namespace
+
+double HttpTimeouty::predvoleny_celkovy_cas_s() {
+    bool ok = false;
+    const double s = qEnvironmentVariable("TOBRIN_CASOVY_LIMIT_S").toDouble(&ok);
+    return ok && s > 0 && s < MAX_CAS_POZIADAVKY_S ? s : MAX_CAS_POZIADAVKY_S;
+}
 
 struct HttpSession::Impl {
     CURL* h = nullptr;

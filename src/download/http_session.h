@@ -16,6 +16,7 @@ enum class HttpChyba {
     Timeout,     // connect or read time-out
     Spojenie,    // refused, unreachable, name not resolvable, connection dropped
     Ina,         // anything else the transfer reported (TLS, malformed response, ...)
+    Limit,       // the answer passed the size or total-time bound, or redirected where it may not
 };
 
 struct HttpOdpoved {
@@ -31,9 +32,20 @@ struct HttpOdpoved {
 
 using HttpHlavicky = QList<QPair<QByteArray, QByteArray>>;
 
+// Bounds of one request. Real pages are 10-600 KB and arrive in a few seconds; these are
+// far above that and only stop hostile or broken servers.
+inline constexpr qint64 MAX_VELKOST_ODPOVEDE = 8 * 1024 * 1024;  // bytes after decompression
+inline constexpr double MAX_CAS_POZIADAVKY_S = 60.0;
+inline constexpr long MAX_PRESMEROVANI = 3;
+
 struct HttpTimeouty {
     double connect_s = 5.0;
     double read_s = 20.0;  // longest stretch without any byte arriving
+    double celkovo_s = predvoleny_celkovy_cas_s();  // the whole request, redirects included
+    qint64 max_bajtov = MAX_VELKOST_ODPOVEDE;      // the body as decoded, checked while it arrives
+
+    // MAX_CAS_POZIADAVKY_S, or TOBRIN_CASOVY_LIMIT_S when set (tests of slow servers).
+    static double predvoleny_celkovy_cas_s();
 };
 
 class HttpSession {

@@ -356,27 +356,37 @@ QString citania_text_zo_stranky(const HtmlDokument& dok, const QDate& datum) {
     return text;
 }
 
+VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania& volby, QString& text) {
+    text.clear();
+    VysledokStahovania v = stiahni(poziadavka_lc_kbs(datum, QStringLiteral("citania"), volby, HttpTimeouty{5.0, 15.0}));
+    if (!v.ok()) return v;
+    const HtmlDokument dok(v.text);
+    if (!dok.chyba().isEmpty()) return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), v.url);
+    QString t = citania_text_zo_stranky(dok, datum);
+    if (t.isEmpty())
+        return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neobsahuje čítania"), v.url);
+    if (const QString chyba = chyba_dekodovania(t); !chyba.isEmpty())
+        return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, chyba, v.url);
+    text = std::move(t);
+    return v;
+}
+
 bool stiahni_citania_z_lc_kbs(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby,
                               VysledokStahovania* vysledok) {
     over_datum_stahovania(datum);
     VysledokStahovania v;
     try {
         // Network failures are reported to the caller, not logged here.
-        v = stiahni(poziadavka_lc_kbs(datum, QStringLiteral("citania"), volby, HttpTimeouty{5.0, 15.0}));
+        QString text;
+        v = stiahni_text_citani(datum, volby, text);
         if (v.chyba == ChybaStahovania::Neocakavana)
             log_exception(QStringLiteral("stiahni_citania_z_lc_kbs: neočakávaná chyba (URL: %1)")
                               .arg(v.url.isEmpty() ? QStringLiteral("neznáma") : v.url),
                           std::make_exception_ptr(std::runtime_error(v.text_chyby.toStdString())));
-        if (v.ok()) {
-            const HtmlDokument dok(v.text);
-            const QString text = citania_text_zo_stranky(dok, datum);
-            if (text.isEmpty()) {
-                v = VysledokStahovania::zlyhanie(ChybaStahovania::Obsah,
-                                                 QStringLiteral("stránka neobsahuje čítania"), v.url);
-            } else {
-                _zapis_text_atomicky(vystup_cesta, text, QStringLiteral("utf-8"));
-            }
-        }
+        if (v.ok()) _zapis_text_atomicky(vystup_cesta, text, QStringLiteral("utf-8"));
+        else if (v.chyba == ChybaStahovania::Obsah || v.chyba == ChybaStahovania::Limit)
+            log_info(QStringLiteral("[LC-KBS] Čítania pre %1 odmietnuté: %2. Súbor nebol zmenený.")
+                         .arg(datum.toString(Qt::ISODate), v.text_chyby));
     } catch (const ZapisChyba& e) {
         log_exception(QStringLiteral("stiahni_citania_z_lc_kbs: neočakávaná chyba (URL: %1)")
                           .arg(v.url.isEmpty() ? QStringLiteral("neznáma") : v.url));

@@ -21,6 +21,10 @@ bool stiahni_citania_z_lc_kbs(const QDate& datum, const QString& vystup_cesta, c
 // or the text is too short.
 QString citania_text_zo_stranky(const HtmlDokument& dok, const QDate& datum);
 
+// The day's readings fetched and cut out into `text`; a failure names its reason (network,
+// bound, page refused, no readings, a decoding fault) and leaves `text` empty.
+VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania& volby, QString& text);
+
 QStringList _extrahovaj_info_dna_lc_kbs(const HtmlDokument& dok, const QDate& datum);
 QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok);
 QString _vycisti_text_lc_kbs(const QString& text);

@@ -173,7 +173,7 @@ VysledokStahovania stiahni_stranku_lc_kbs(const QDate& datum, HttpSession* sessi
                          .arg(v.pokusy));
         } else if (v.chyba == ChybaStahovania::Siet) {
             log_info(QStringLiteral("[LC-KBS] Dátum %1: sieťová chyba aj po %2 pokusoch, refrén preskakujem.").arg(d, max));
-        } else if (v.chyba == ChybaStahovania::Poziadavka) {
+        } else if (v.chyba == ChybaStahovania::Poziadavka || v.chyba == ChybaStahovania::Limit) {
             log_info(QStringLiteral("[LC-KBS] Dátum %1: %2, refrén preskakujem.").arg(d, v.text_chyby));
         }
     };
@@ -189,7 +189,13 @@ std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSessi
     const VysledokStahovania v = stiahni_stranku_lc_kbs(datum, session, volby);
     if (!v.ok()) return nullptr;
     try {
-        return std::make_unique<HtmlDokument>(v.text);
+        auto dok = std::make_unique<HtmlDokument>(v.text);
+        if (!dok->chyba().isEmpty()) {
+            log_info(QStringLiteral("[LC-KBS] Dátum %1: %2, refrén preskakujem.")
+                         .arg(datum.toString(QStringLiteral("yyyy-MM-dd")), dok->chyba()));
+            return nullptr;
+        }
+        return dok;
     } catch (...) {
         log_exception(QStringLiteral("[LC-KBS] Neočakávaná chyba pri dátume %1").arg(datum.toString(QStringLiteral("yyyy-MM-dd"))));
         return nullptr;

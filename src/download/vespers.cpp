@@ -811,6 +811,23 @@ QString vespery_text_zo_stranky(HtmlDokument& dok, const QDate& datum, bool ozna
     return vsetko.join(QLatin1Char('\n'));
 }
 
+QString chyba_textu_vespier(const QString& text) {
+    // The sections every evening prayer has, in the order of the prayer.
+    static const QStringList PORADIE = {QStringLiteral("HYMNUS"), QStringLiteral("PSALMÓDIA"),
+                                        QStringLiteral("KRÁTKE ČÍTANIE"), QStringLiteral("EVANJELIOVÝ CHVÁLOSPEV")};
+    constexpr qsizetype MIN_ZNAKOV = 600, MAX_ZNAKOV = 60000;
+    if (text.size() < MIN_ZNAKOV) return QStringLiteral("príliš málo textu");
+    if (text.size() > MAX_ZNAKOV) return QStringLiteral("príliš veľa textu, stránka nevyzerá ako vešpery");
+    const QStringList riadky = text.split(QLatin1Char('\n'));
+    qsizetype od = 0;
+    for (const QString& nadpis : PORADIE) {
+        const qsizetype i = riadky.indexOf(nadpis, od);
+        if (i < 0) return QStringLiteral("v texte chýba časť %1 (stránka je neúplná alebo nie sú to vešpery)").arg(nadpis);
+        od = i + 1;
+    }
+    return chyba_dekodovania(text);
+}
+
 bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby,
                                bool oznacit_chory, VysledokStahovania* vysledok) {
     VysledokStahovania v;
@@ -845,9 +862,17 @@ bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, 
         }
         log_info(QStringLiteral("[BREVIAR] Stiahnuté: %1 znakov, kódovanie: %2").arg(v.text.size()).arg(v.kodovanie));
         HtmlDokument dok(v.text);
+        if (!dok.chyba().isEmpty()) {
+            log_info(QStringLiteral("[BREVIAR] Stránka odmietnutá: %1. Súbor nebol zmenený.").arg(dok.chyba()));
+            return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), url));
+        }
         const QString text = vespery_text_zo_stranky(dok, datum, oznacit_chory);
         if (text.isEmpty())
             return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("príliš málo textu"), url));
+        if (const QString chyba = chyba_textu_vespier(text); !chyba.isEmpty()) {
+            log_info(QStringLiteral("[BREVIAR] Text odmietnutý: %1. Súbor nebol zmenený.").arg(chyba));
+            return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, chyba, url));
+        }
         try {
             _zapis_text_atomicky(vystup_cesta, text, QStringLiteral("utf-8"));
         } catch (const ZapisChyba& e) {

@@ -24,6 +24,10 @@ bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, 
 // Whole file text from a parsed page; empty when fewer than 10 lines came out.
 QString vespery_text_zo_stranky(HtmlDokument& dok, const QDate& datum, bool oznacit_chory = true);
 
+// Why a prepared vespers text is not to be saved: the sections missing or out of order,
+// too little or too much text, a decoding fault; empty when it looks like vespers.
+QString chyba_textu_vespier(const QString& text);
+
 QString _breviar_url_vespery(const QDate& datum, const QString& base_url = {});
 HttpHlavicky breviar_hlavicky();
 bool _breviar_preskoc(const QString& riadok);

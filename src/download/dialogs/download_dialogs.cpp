@@ -80,9 +80,10 @@ QString StahovanieDialogy::host_vespier() const {
     return host_z_base_url(z_.volby_vespery.base_url.isEmpty() ? breviar_base_url() : z_.volby_vespery.base_url);
 }
 
-void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QString& host) {
+void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod) {
     const SpravaChyby s = sprava_chyby_stahovania(nazov, host);
-    z_.spravy.error(hlavne_, s.nazov, s.text);
+    z_.spravy.error(hlavne_, s.nazov,
+                    dovod.isEmpty() ? s.text : s.text + QStringLiteral("\n\nDôvod: %1. Pôvodný súbor zostal bez zmeny.").arg(dovod));
 }
 
 void StahovanieDialogy::vrat_focus() {
@@ -161,16 +162,23 @@ bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::functi
     s.kontext = kontext;
     VolbyStahovania volby = z_.volby_citania;
     volby.zastavenie = spustac_.zastavenie();
-    s.stiahni = [datum, cesta, volby] { return stiahni_citania_z_lc_kbs(datum, cesta, volby); };
+    // Written by the worker before its result is posted, read by the handler after it.
+    auto dovod = std::make_shared<QString>();
+    s.stiahni = [datum, cesta, volby, dovod] {
+        VysledokStahovania v;
+        const bool ok = stiahni_citania_z_lc_kbs(datum, cesta, volby, &v);
+        *dovod = v.text_chyby;
+        return ok;
+    };
     s.log_text = [datum](bool uspech) { return log_text_citani(datum, uspech); };
     s.on_success = std::move(on_success);
-    s.handler = [this, datum, meno](bool uspech) {
+    s.handler = [this, datum, meno, dovod](bool uspech) {
         if (uspech) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_citania_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
             const SpravaChyby sprava = sprava_citania_stiahnute(datum, meno);
             z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
         } else {
-            zobraz_chybu_stahovania(QStringLiteral("čítania"), host_citani());
+            zobraz_chybu_stahovania(QStringLiteral("čítania"), host_citani(), *dovod);
             zamerat_vstup_neskor();
         }
     };
@@ -192,19 +200,23 @@ bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::functi
     s.kontext = kontext;
     VolbyStahovania volby = z_.volby_vespery;
     volby.zastavenie = spustac_.zastavenie();
-    s.stiahni = [datum, cesta, chory, volby] {
-        return stiahni_vespery_z_breviar(datum, cesta, volby, chory);
+    auto dovod = std::make_shared<QString>();
+    s.stiahni = [datum, cesta, chory, volby, dovod] {
+        VysledokStahovania v;
+        const bool ok = stiahni_vespery_z_breviar(datum, cesta, volby, chory, &v);
+        *dovod = v.text_chyby;
+        return ok;
     };
     s.log_text = [datum](bool uspech) { return log_text_vespier(datum, uspech); };
     s.on_success = std::move(on_success);
-    s.handler = [this, datum, meno](bool uspech) {
+    s.handler = [this, datum, meno, dovod](bool uspech) {
         if (uspech) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_vespery_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
             const SpravaChyby sprava = sprava_vespery_stiahnute(datum, meno, host_vespier());
             z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
             if (z_.zamerat_vstup) guarded(QStringLiteral("aktualizovat_vespery_gui: focus zlyhal"), z_.zamerat_vstup);
         } else {
-            zobraz_chybu_stahovania(QStringLiteral("vešpery"), host_vespier());
+            zobraz_chybu_stahovania(QStringLiteral("vešpery"), host_vespier(), *dovod);
             zamerat_vstup_neskor();
         }
     };

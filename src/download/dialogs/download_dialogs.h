@@ -81,7 +81,7 @@ public:
     QString host_vespier() const;
 
 private:
-    void zobraz_chybu_stahovania(const QString& nazov, const QString& host);
+    void zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod = {});
     void zamerat_vstup_neskor();
     void vrat_focus();  // main window active, keyboard in the manual entry field
 
