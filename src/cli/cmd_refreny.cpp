@@ -13,6 +13,8 @@ namespace tobrin::cli {
 
 namespace {
 
+constexpr int KOD_CIASTOCNE = 3;
+
 const QString POUZITIE =
     QStringLiteral("refreny KOLEKCIA ROK --priecinok DIR [--zdroj BASE_URL] [--pauza SEKUNDY]");
 
@@ -30,7 +32,9 @@ QString napoveda() {
                           "ROK                 2000 až 2100\n"
                           "--priecinok DIR     priečinok piesní, kam sa zapíšu súbory\n"
                           "--zdroj BASE_URL    adresa stránky čítaní (predvolená: TOBRIN_LC_KBS_URL alebo lc.kbs.sk)\n"
-                          "--pauza SEKUNDY     pauza po každom stiahnutí (predvolená: %3)\n")
+                          "--pauza SEKUNDY     pauza po každom stiahnutí (predvolená: %3)\n\n"
+                          "Návratový kód: 0 všetky súbory uložené bez chyby, 3 len časť súborov alebo refrénov\n"
+                          "(\"ciastocne\": true), 1 nič neuložené, 2 chybné argumenty.\n")
         .arg(POUZITIE, zoznam_kolekcii())
         .arg(REFRENY_DELAY_S);
 }
@@ -49,6 +53,7 @@ nlohmann::ordered_json zoznam(const QStringList& l) {
 nlohmann::ordered_json na_json(const VysledokRefrenov& v) {
     nlohmann::ordered_json j;
     j["uspech"] = v.uspech;
+    if (v.ciastocne) j["ciastocne"] = true;
     j["celkovo"] = v.celkovo;
     j["chyby"] = v.chyby;
     if (v.chybne_kody) j["chybne_kody"] = zoznam(*v.chybne_kody);
@@ -144,7 +149,7 @@ int prikaz_refreny(const QStringList& args) {
         v = zlyhanie_refrenov();
     }
     vypis(QString::fromStdString(na_json(v).dump()) + QLatin1Char('\n'));
-    return v.uspech ? 0 : 1;
+    return v.uspech ? 0 : v.ciastocne ? KOD_CIASTOCNE : 1;
 }
 
 }  // namespace tobrin::cli

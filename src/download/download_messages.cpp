@@ -114,6 +114,17 @@ SpravaChyby sprava_vespery_stiahnute(const QDate& datum, const QString& subor, c
                 .arg(datum_pre_operatora(datum), host, subor)};
 }
 
+SpravaChyby sprava_ciastocneho_stiahnutia(const QString& nazov, int rok, const QVariantMap& v, const QString& host) {
+    return {QStringLiteral("Stiahnuté len čiastočne"),
+            QStringLiteral("Nepodarilo sa stiahnuť všetky %1 pre rok %2.\n\nZdroj: %3\nUložené súbory (%4):\n%5\n"
+                           "Chyby: %6\n")
+                    .arg(nazov, str(rok), host, str(zoznam(v, "subory").size()), zoznam_suborov(v), str(cislo(v, "chyby"))) +
+                _formatuj_chybne_kody_text(zoznam(v, "chybne_kody")) +
+                QStringLiteral("Súbory, ktoré sa nepodarilo stiahnuť, zostali bez zmeny. Skúste sťahovanie neskôr "
+                               "zopakovať.\n") +
+                _formatuj_zalohu_text(zaloha(v))};
+}
+
 QString _formatuj_zalohu_text(const std::optional<QString>& zaloha, const QString& slovo) {
     if (zaloha) return QStringLiteral("\nZáloha pôvodných súborov:\n") + *zaloha + QLatin1Char('\n');
     return QStringLiteral("\nPôvodné ") + slovo + QStringLiteral(" neexistovali, záloha nebola potrebná.\n");

@@ -35,6 +35,10 @@ QString log_text_vespier(const QDate& datum, bool uspech);
 SpravaChyby sprava_citania_stiahnute(const QDate& datum, const QString& subor);
 SpravaChyby sprava_vespery_stiahnute(const QDate& datum, const QString& subor, const QString& host);
 
+// A collection run that wrote some files and missed others ("ciastocne"): what was saved,
+// what failed and that the files not saved stayed as they were.
+SpravaChyby sprava_ciastocneho_stiahnutia(const QString& nazov, int rok, const QVariantMap& v, const QString& host);
+
 // Pieces of the collection messages.
 QString _formatuj_zalohu_text(const std::optional<QString>& zaloha, const QString& slovo = QStringLiteral("súbory"));
 QString _formatuj_chybne_kody_text(const QStringList& kody, const QString& label = QStringLiteral("Chybné súbory"),

@@ -302,7 +302,9 @@ bool SpustacStahovania::_spusti_stahovanie_s_progressom(StahovanieSPriebehom s, 
             if (vysledok.value(QStringLiteral("_bez_internetu")).toBool()) {
                 guarded(kontext + QStringLiteral(": hlásenie bez internetu zlyhalo"), [&] { zobraz_bez_internetu(); });
             } else {
-                if (vysledok.value(QStringLiteral("uspech")).toBool() && po_uspechu)
+                // New files also after a partial run: the song list shows them.
+                if ((vysledok.value(QStringLiteral("uspech")).toBool() ||
+                     vysledok.value(QStringLiteral("ciastocne")).toBool()) && po_uspechu)
                     guarded(kontext + QStringLiteral(": obnova zoznamu zlyhala"), po_uspechu);
                 if (handler)
                     guarded(kontext + QStringLiteral(": spracovanie výsledku zlyhalo"), [&] { handler(vysledok); });

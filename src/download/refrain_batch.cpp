@@ -164,10 +164,29 @@ VysledokRefrenov zlyhanie_refrenov() {
 
 // ---------------------------------------------------------------- backups
 
-_BackupManager::_BackupManager(const QString& vystup_, const QString& prefix, int rok) : vystup(vystup_) {
+namespace {
+
+bool odstran_zalohu(const QString& cesta, const QString& dovod) {
+    if (!QDir(cesta).removeRecursively()) {
+        log_info(QStringLiteral("[LC-KBS] Zálohu %1 sa nepodarilo odstrániť.").arg(cesta));
+        return false;
+    }
+    log_info(QStringLiteral("[LC-KBS] Odstránená %1 záloha: %2").arg(dovod, cesta));
+    return true;
+}
+
+}  // namespace
+
+_BackupManager::_BackupManager(const QString& vystup_, const QString& prefix, int rok) : vystup(vystup_), m_prefix(prefix) {
     if (!QDir().mkpath(vystup)) throw ZapisChyba(("nepodarilo sa vytvoriť priečinok " + vystup).toStdString());
-    cesta = QDir(vystup).filePath(QStringLiteral("%1_%2_%3").arg(prefix).arg(rok).arg(
+    const QDir zalohy(QDir(vystup).filePath(PRIECINOK_ZALOH));
+    cesta = zalohy.filePath(QStringLiteral("%1_%2_%3").arg(prefix).arg(rok).arg(
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+    // A run killed while copying left a backup that holds only part of the files; nothing
+    // was overwritten yet at that point, so it is only in the way.
+    for (const QString& meno : zalohy.entryList({QStringLiteral("backup_*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QFileInfo::exists(QDir(zalohy.filePath(meno)).filePath(ZNACKA_NEUPLNEJ_ZALOHY)))
+            odstran_zalohu(zalohy.filePath(meno), QStringLiteral("neúplná"));
 }
 
 void _BackupManager::zalohuj(const QString& kod) {
@@ -193,7 +212,32 @@ void _BackupManager::zalohuj(const QString& kod) {
 }
 
 void _BackupManager::zalohuj_zoznam(const QStringList& kody) {
+    bool nieco = false;
+    for (const QString& k : kody) nieco = nieco || QFileInfo::exists(QDir(vystup).filePath(k + QStringLiteral(".txt")));
+    if (!nieco) return;
+    const QString znacka = QDir(cesta).filePath(ZNACKA_NEUPLNEJ_ZALOHY);
+    if (QDir().mkpath(cesta)) QFile(znacka).open(QIODevice::WriteOnly);
     for (const QString& k : kody) zalohuj(k);
+    QFile::remove(znacka);
+    if (!m_zalohovane) QDir().rmdir(cesta);
+}
+
+void _BackupManager::uprac_stare() {
+    // Names end in the time stamp yyyyMMdd_HHmmss: newest first by that, whatever the year.
+    struct Zaloha {
+        QString cesta;
+        QString cas;
+    };
+    std::vector<Zaloha> vsetky;
+    const QString vzor = m_prefix + QStringLiteral("_*");
+    for (const QString& priecinok : {QDir(vystup).filePath(PRIECINOK_ZALOH), vystup}) {
+        const QDir d(priecinok);
+        for (const QString& meno : d.entryList({vzor}, QDir::Dirs | QDir::NoDotAndDotDot))
+            vsetky.push_back({d.filePath(meno), meno.right(15)});
+    }
+    std::sort(vsetky.begin(), vsetky.end(), [](const Zaloha& a, const Zaloha& b) { return a.cas > b.cas; });
+    for (std::size_t i = MAX_ZALOH_KOLEKCIE; i < vsetky.size(); ++i)
+        if (vsetky[i].cesta != cesta) odstran_zalohu(vsetky[i].cesta, QStringLiteral("stará"));
 }
 
 std::optional<QString> _BackupManager::retazec_alebo_none() const {
@@ -245,6 +289,10 @@ _RefrenyKontext::_RefrenyKontext(int rok_, const QString& vystup_, const QString
       progress_callback(std::move(progress_callback_)),
       m_volby(std::move(volby)) {
     if (!m_volby.stahovac) session = _vytvor_lc_kbs_session();
+}
+
+void _RefrenyKontext::po_uspechu() {
+    backup.uprac_stare();
 }
 
 _RefrenyKontext::~_RefrenyKontext() {

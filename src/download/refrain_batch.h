@@ -76,7 +76,8 @@ std::optional<Datum> _najdi_datum_cezrocneho_vs_dna(int tyzden, int den_index, i
 // Plain values only, so a worker can hand it to the window thread. Optional fields are
 // the keys a collection does not report.
 struct VysledokRefrenov {
-    bool uspech = false;
+    bool uspech = false;    // every planned file written, no slot failed
+    bool ciastocne = false; // some files written, some refrains or files missing
     int celkovo = 0;
     int chyby = 0;
     std::optional<QStringList> chybne_kody;
@@ -107,19 +108,32 @@ struct _PocitadloSlotov {
     int chyby = 0;
 };
 
+// Backups live in this subfolder of the song folder, out of the song list's way.
+inline const QString PRIECINOK_ZALOH = QStringLiteral("zalohy");
+// Backups of one collection kept after a successful run.
+inline constexpr int MAX_ZALOH_KOLEKCIE = 5;
+// Marks a backup whose copying has not finished; such a backup is removed by the next run.
+inline const QString ZNACKA_NEUPLNEJ_ZALOHY = QStringLiteral(".neuplna");
+
 class _BackupManager {
 public:
     // Creates `vystup` with missing parents; the backup folder itself only on the first copy.
+    // Incomplete backups of interrupted runs are removed here.
     _BackupManager(const QString& vystup, const QString& prefix, int rok);
 
     void zalohuj(const QString& kod);
+    // Copies the files that exist; the folder is marked incomplete until the last copy.
     void zalohuj_zoznam(const QStringList& kody);
     std::optional<QString> retazec_alebo_none() const;
+    // Keeps the newest MAX_ZALOH_KOLEKCIE backups of this collection (older song-folder
+    // backups of earlier versions included), removes the rest.
+    void uprac_stare();
 
     QString vystup;
     QString cesta;
 
 private:
+    QString m_prefix;
     bool m_zalohovane = false;
 };
 
@@ -179,12 +193,16 @@ public:
     void zapis_obsah(const QString& kod, const QString& obsah);
     void progress(const QString& sprava, std::optional<int> aktualny, std::optional<int> spolu);
     void zavri_session();
+    // After a run that wrote everything: older backups of the collection go.
+    void po_uspechu();
 
     // Fetch of one date's refrains followed by the pause. A requested stop throws
     // _PredcasneUkoncenieStahovania before the fetch or during the pause.
     QStringList stiahni_refreny(Datum datum);
     void pridaj_chybny_kod(const QString& kod);
     void pridaj_preskoceny_kod(const QString& kod);
+    // True once any file of the batch got a refrain (files of placeholders alone do not count).
+    bool nejaky_refren() const { return !subory_s_refrenom_.isEmpty(); }
 
 private:
     VolbyRefrenov m_volby;

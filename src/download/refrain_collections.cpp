@@ -119,6 +119,17 @@ VysledokRefrenov zaklad_vysledku(const _RefrenyKontext& k) {
     return v;
 }
 
+// Success only when nothing failed and every planned file was written (`planovanych` < 0:
+// the collection writes as many files as its slots fill); anything written short of that
+// is a partial result; nothing written, or files of placeholders only, a failure.
+void urci_uspech(VysledokRefrenov& v, _RefrenyKontext& k, int planovanych = -1) {
+    const bool vsetky = planovanych < 0 || v.subory.size() >= planovanych;
+    const bool nieco = !v.subory.isEmpty() && k.nejaky_refren();
+    v.uspech = nieco && v.chyby == 0 && !k.predcasne_ukoncene && vsetky;
+    v.ciastocne = nieco && !v.uspech;
+    if (v.uspech) k.po_uspechu();
+}
+
 // The end of a collection counted in slots: the session closes, `suhrn` (given the slots
 // done) goes to the log, the last progress report follows and the result counts the slots.
 VysledokRefrenov koniec_slotov(_RefrenyKontext& k, int celkovo, const std::function<QString(int)>& suhrn, bool so_skipmi) {
@@ -128,9 +139,9 @@ VysledokRefrenov koniec_slotov(_RefrenyKontext& k, int celkovo, const std::funct
     k.progress(QStringLiteral("Hotovo. Spracovaných položiek: %1, chyby: %2.").arg(slotov).arg(k.pocitadlo.chyby), slotov,
                celkovo);
     VysledokRefrenov v = zaklad_vysledku(k);
-    v.uspech = slotov - k.pocitadlo.chyby > 0;
     v.celkovo = slotov;
     v.chyby = k.pocitadlo.chyby;
+    urci_uspech(v, k);
     v.chybne_kody = k.chybne_kody;
     if (so_skipmi) {
         v.preskocenych = k.preskocenych;
@@ -372,9 +383,9 @@ VysledokRefrenov stiahni_refreny_zalmov_pre_rok(int rok, const QString& vystup, 
                spracovanych, spracovanych);
 
     VysledokRefrenov v = zaklad_vysledku(k);
-    v.uspech = spracovanych - bez_refrenu > 0;
     v.celkovo = spracovanych;
     v.chyby = bez_refrenu;
+    urci_uspech(v, k, static_cast<int>(REFRENY_MESIACE_SUBORY.size()));
     return v;
 }
 
@@ -601,10 +612,10 @@ VysledokRefrenov koniec_sviatkov(_RefrenyKontext& k, const QString& subjekt, int
                    .arg(k.pocitadlo.chyby),
                celkovo, celkovo);
     VysledokRefrenov v = zaklad_vysledku(k);
-    v.uspech = stiahnutych > 0;
     v.celkovo = celkovo;
     v.stiahnutych = stiahnutych;
     v.chyby = k.pocitadlo.chyby;
+    urci_uspech(v, k);
     v.chybne_kody = k.chybne_kody;
     v.preskocenych = k.preskocenych;
     v.preskocene_kody = k.preskocene_kody;

@@ -9,6 +9,7 @@ QVariantMap vysledok_ako_mapa(const VysledokRefrenov& v) {
                   {QStringLiteral("celkovo"), v.celkovo},
                   {QStringLiteral("chyby"), v.chyby},
                   {QStringLiteral("subory"), v.subory}};
+    if (v.ciastocne) m.insert(QStringLiteral("ciastocne"), true);
     if (v.chybne_kody) m.insert(QStringLiteral("chybne_kody"), *v.chybne_kody);
     if (v.datumy_nezistene) m.insert(QStringLiteral("datumy_nezistene"), *v.datumy_nezistene);
     if (v.preskocenych) m.insert(QStringLiteral("preskocených"), *v.preskocenych);

@@ -4,6 +4,7 @@
 #include "calendar/part_codes.h"
 #include "download/local_server.h"
 #include "download/refrain_collections.h"
+#include "download/refrain_runs.h"
 #include "foundation/log.h"
 #include "support/test_env.h"
 
@@ -90,7 +91,7 @@ void zapis(const QString& cesta, const QByteArray& obsah) {
 }
 
 QStringList zalohy(const QString& priecinok) {
-    return QDir(priecinok).entryList({QStringLiteral("backup_*")}, QDir::Dirs);
+    return QDir(QDir(priecinok).filePath(PRIECINOK_ZALOH)).entryList({QStringLiteral("backup_*")}, QDir::Dirs);
 }
 
 QStringList nazvy(const QStringList& cesty) {
@@ -382,7 +383,9 @@ TEST_F(Refreny, MonthlyBatchStoppedInMarchWritesOnlyCompleteMonths) {
     for (const QString& m : mesiace) zapis(cesta(m + QStringLiteral(".txt")), "starý obsah\n");
     const auto server = server_refrenov([](const QString& den, int) { return den >= QStringLiteral("2025-03-10"); });
     const VysledokRefrenov v = kolekcia("mesacne").funkcia(2025, dir.path(), {}, cez_server(*server));
-    EXPECT_TRUE(v.uspech);
+    // Two of twelve months written: a partial result, never a success.
+    EXPECT_FALSE(v.uspech);
+    EXPECT_TRUE(v.ciastocne);
     EXPECT_EQ(nazvy(v.subory), (QStringList{QStringLiteral("1L"), QStringLiteral("2L")}));
     EXPECT_EQ(v.celkovo, 31 + 28 + 9 + 4);  // the fifth failure stops before its day counts
     EXPECT_EQ(v.chyby, 4);
@@ -413,7 +416,8 @@ TEST_F(Refreny, ServerFailingMidBatchLeavesTheUnfinishedFileUntouched) {
     EXPECT_EQ(v.celkovo, 17);
     EXPECT_EQ(v.chyby, 5);
     EXPECT_EQ(v.chybne_kody, QStringList{QStringLiteral("2AD")});
-    EXPECT_TRUE(v.uspech);
+    EXPECT_FALSE(v.uspech);
+    EXPECT_TRUE(v.ciastocne);
     EXPECT_TRUE(log().contains(
         QStringLiteral("[LC-KBS] Adventné/vianočné refrény 2025 – súhrn: spracovaných 17/36, chyby 5 (2AD).")))
         << log().toStdString();
@@ -564,3 +568,55 @@ TEST(RefrenyKolekcie, MenuOrderNamesAndLocks) {
 }
 
 }  // namespace
+
+TEST_F(Refreny, SuccessPartialAndFailureFollowWhatWasWritten) {
+    // Every planned file written: success. Some refrains missing: partial. Nothing written: failure.
+    struct Pripad {
+        const char* nazov;
+        std::function<bool(const QString&, int)> zlyha;
+        bool uspech;
+        bool ciastocne;
+    };
+    const std::vector<Pripad> pripady = {
+        {"vsetko", {}, true, false},
+        {"jedna stranka chyba", [](const QString&, int poradie) { return poradie == 3; }, false, true},
+        {"nic", [](const QString&, int) { return true; }, false, false},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        QTemporaryDir priecinok;
+        const auto server = server_refrenov(p.zlyha);
+        const VysledokRefrenov v = kolekcia("turice").funkcia(2025, priecinok.path(), {}, cez_server(*server));
+        EXPECT_EQ(v.uspech, p.uspech);
+        EXPECT_EQ(v.ciastocne, p.ciastocne);
+        EXPECT_EQ(vysledok_ako_mapa(v).value(QStringLiteral("ciastocne")).toBool(), p.ciastocne);
+    }
+}
+
+TEST_F(Refreny, BackupsStayInTheirFolderAndOnlyTheNewestFiveRemain) {
+    const QDir zalohy_dir(QDir(dir.path()).filePath(PRIECINOK_ZALOH));
+    // Six older backups of this collection, one of them from an older version beside the
+    // songs, one of another collection and one left incomplete by a killed run.
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(QDir().mkpath(zalohy_dir.filePath(QStringLiteral("backup_turice_2024_2026010%1_120000").arg(i))));
+    ASSERT_TRUE(QDir().mkpath(cesta(QStringLiteral("backup_turice_2023_20250101_120000"))));
+    ASSERT_TRUE(QDir().mkpath(zalohy_dir.filePath(QStringLiteral("backup_adventne_2024_20200101_120000"))));
+    const QString neuplna = zalohy_dir.filePath(QStringLiteral("backup_turice_2025_20260201_120000"));
+    ASSERT_TRUE(QDir().mkpath(neuplna));
+    zapis(QDir(neuplna).filePath(ZNACKA_NEUPLNEJ_ZALOHY), "");
+    zapis(cesta(QStringLiteral("1TS.txt")), "pôvodný\n");
+
+    const VysledokRefrenov v = kolekcia("turice").funkcia(2025, dir.path(), {}, bez_siete());
+    ASSERT_TRUE(v.uspech);
+    ASSERT_TRUE(v.zaloha);
+    EXPECT_EQ(QFileInfo(*v.zaloha).absolutePath(), zalohy_dir.absolutePath());
+    EXPECT_EQ(QDir(*v.zaloha).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1TS.txt")});
+    EXPECT_FALSE(QFileInfo::exists(neuplna));
+    // The new backup and the four newest older ones; the other collection's is not touched.
+    QStringList turice = zalohy_dir.entryList({QStringLiteral("backup_turice_*")}, QDir::Dirs, QDir::Name);
+    EXPECT_EQ(turice.size(), MAX_ZALOH_KOLEKCIE);
+    EXPECT_TRUE(turice.contains(QFileInfo(*v.zaloha).fileName()));
+    EXPECT_FALSE(turice.contains(QStringLiteral("backup_turice_2024_20260101_120000")));
+    EXPECT_FALSE(QFileInfo::exists(cesta(QStringLiteral("backup_turice_2023_20250101_120000"))));
+    EXPECT_TRUE(QFileInfo::exists(zalohy_dir.filePath(QStringLiteral("backup_adventne_2024_20200101_120000"))));
+}

@@ -260,6 +260,9 @@ bool StahovanieDialogy::aktualizovat_zbierku_gui(int index, int rok) {
         if (v.value(QStringLiteral("uspech")).toBool()) {
             const SpravaChyby sprava = zb.sprava_uspechu(rok, v, host_citani());
             z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
+        } else if (v.value(QStringLiteral("ciastocne")).toBool()) {
+            const SpravaChyby sprava = sprava_ciastocneho_stiahnutia(zb.nazov_zlyhania, rok, v, host_citani());
+            z_.spravy.error(hlavne_, sprava.nazov, sprava.text);
         } else {
             zobraz_chybu_stahovania(zb.nazov_zlyhania, host_citani());
         }
