@@ -103,7 +103,12 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     }
 
     // The window stands where it was before any setting is applied.
-    const QRect geo = nacitaj_skoru_geometriu(cesty_.CONFIG_FILE_PATH, velkost_obrazovky(master));
+    QList<QRect> obrazovky;
+    for (QScreen* o : QGuiApplication::screens())
+        if (o == QGuiApplication::primaryScreen()) obrazovky.prepend(o->availableGeometry());
+        else obrazovky.append(o->availableGeometry());
+    const QRect geo = prisposob_obrazovkam(nacitaj_skoru_geometriu(cesty_.CONFIG_FILE_PATH, velkost_obrazovky(master)),
+                                           obrazovky);
     // The saved values are geometry() (the client area), so they go back through setGeometry():
     // move() would place the frame there and the window would creep by the frame on every start.
     master->setGeometry(geo);

@@ -39,6 +39,9 @@ QRect nacitaj_skoru_geometriu(const QString& config_path, const QSize& obrazovka
     ordered_json obj = ordered_json::object();
     try {
         QFile f(config_path);
+        // A huge file is damaged; the settings load keeps its copy and uses the defaults.
+        constexpr qint64 MAX_VELKOST = 16 * 1024 * 1024;
+        if (f.exists() && f.size() > MAX_VELKOST) throw std::runtime_error("config.json je príliš veľký");
         if (f.exists()) {
             if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
             ordered_json j = parsuj_config(f.readAll());
@@ -57,8 +60,35 @@ QRect nacitaj_skoru_geometriu(const QString& config_path, const QSize& obrazovka
     const int h = na_cele(obj, "main_window_height");
     const int x = na_cele(obj, "main_window_x");
     const int y = na_cele(obj, "main_window_y");
-    if (w != -1 && h != -1 && x != -1 && y != -1) return {x, y, w, h};
+    // No screen is a million pixels wide: bounded here so that the rectangle's edges cannot overflow.
+    constexpr int LIMIT = 1000000;
+    if (w != -1 && h != -1 && x != -1 && y != -1)
+        return {std::clamp(x, -LIMIT, LIMIT), std::clamp(y, -LIMIT, LIMIT), std::clamp(w, 1, LIMIT), std::clamp(h, 1, LIMIT)};
     return predvolena_geometria(obrazovka);
+}
+
+QRect prisposob_obrazovkam(const QRect& geo, const QList<QRect>& obrazovky) {
+    if (obrazovky.isEmpty()) return geo;
+    // The screen the window overlaps most; none at all: the primary screen, centred.
+    qint64 najviac = 0;
+    QRect obrazovka = obrazovky.first();
+    bool prekryva = false;
+    for (const QRect& o : obrazovky) {
+        const QRect prienik = o.intersected(geo);
+        const qint64 plocha = static_cast<qint64>(prienik.width()) * prienik.height();
+        if (!prienik.isEmpty() && plocha > najviac) {
+            najviac = plocha;
+            obrazovka = o;
+            prekryva = true;
+        }
+    }
+    const int w = std::clamp(geo.width(), std::min(200, obrazovka.width()), obrazovka.width());
+    const int h = std::clamp(geo.height(), std::min(150, obrazovka.height()), obrazovka.height());
+    if (!prekryva)
+        return {obrazovka.x() + (obrazovka.width() - w) / 2, obrazovka.y() + (obrazovka.height() - h) / 2, w, h};
+    const int x = std::clamp(geo.x(), obrazovka.left(), obrazovka.x() + obrazovka.width() - w);
+    const int y = std::clamp(geo.y(), obrazovka.top(), obrazovka.y() + obrazovka.height() - h);
+    return {x, y, w, h};
 }
 
 }  // namespace tobrin

@@ -3,6 +3,10 @@
 #include "foundation/log.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
@@ -12,7 +16,33 @@ namespace tobrin {
 
 namespace {
 const QByteArray ZIADOST_UKAZ = QByteArrayLiteral("ukaz\n");
+
+// Sockets of copies killed with other settings folders stay in the temporary folder (and
+// Qt's half-made socket folders of a kill during listen()); nobody answers on them.
+void odstran_mrtve_sokety(const QString& vlastny) {
+    static const QRegularExpression soket(QStringLiteral("^tobrin-[0-9a-f]{16}$"));
+    static const QRegularExpression rozrobeny(QStringLiteral("^tobrin-[0-9a-f]{16}\\.\\w{6}$"));
+    const QDir tmp(QDir::tempPath());
+    const QDateTime hranica = QDateTime::currentDateTime().addSecs(-60);
+    int odstranene = 0;
+    for (const QFileInfo& f : tmp.entryInfoList({QStringLiteral("tobrin-*")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString meno = f.fileName();
+        if (meno == vlastny) continue;
+        if (f.isDir() && rozrobeny.match(meno).hasMatch() && f.lastModified() < hranica) {
+            if (QDir(f.filePath()).removeRecursively()) ++odstranene;
+        } else if (!f.isDir() && soket.match(meno).hasMatch()) {
+            QLocalSocket s;
+            s.connectToServer(f.filePath());
+            if (s.waitForConnected(50)) {
+                s.abort();
+                continue;
+            }
+            if (s.error() == QLocalSocket::ConnectionRefusedError && QFile::remove(f.filePath())) ++odstranene;
+        }
+    }
+    if (odstranene > 0) log_info(QStringLiteral("Odstránené opustené sokety predchádzajúcich spustení: %1").arg(odstranene));
 }
+}  // namespace
 
 QString JedinaInstancia::nazov_servera(const QString& priecinok) {
     // Socket and pipe names have tight length limits; the folder path does not fit them.
@@ -97,6 +127,7 @@ bool JedinaInstancia::ziskaj() {
     });
     if (!server_->listen(nazov_))
         log_error(QStringLiteral("Miestny server pre druhé spustenie sa nespustil: ") + server_->errorString());
+    odstran_mrtve_sokety(nazov_);
     return true;
 }
 

@@ -447,6 +447,35 @@ VysledokNacitaniaConfigu oprav_config(const ordered_json& zo_suboru, const Konte
     return r;
 }
 
+namespace {
+
+// Settings nest two levels at most; a file deeper than this is damaged, and the recursive
+// copies of the JSON library must never meet a million levels.
+constexpr int MAX_HLBKA_CONFIGU = 32;
+
+// Deepest nesting of arrays and objects in JSON text, strings skipped.
+int hlbka_json(const std::string& t) {
+    int hlbka = 0, najviac = 0;
+    bool v_retazci = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (v_retazci) {
+            if (c == '\\') ++i;
+            else if (c == '"') v_retazci = false;
+        } else if (c == '"') {
+            v_retazci = true;
+        } else if (c == '[' || c == '{') {
+            najviac = std::max(najviac, ++hlbka);
+            if (najviac > MAX_HLBKA_CONFIGU) break;
+        } else if (c == ']' || c == '}') {
+            --hlbka;
+        }
+    }
+    return najviac;
+}
+
+}  // namespace
+
 ordered_json parsuj_config(const QByteArray& obsah) {
     QStringDecoder dekoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = dekoder.decode(obsah);
@@ -454,7 +483,10 @@ ordered_json parsuj_config(const QByteArray& obsah) {
     // Editors on Windows like to add a byte-order mark; it must not cost the settings.
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     if (text.trimmed().isEmpty()) return ordered_json::object();
-    return ordered_json::parse(text.toStdString());
+    const std::string utf8 = text.toStdString();
+    if (hlbka_json(utf8) > MAX_HLBKA_CONFIGU)
+        throw std::runtime_error("config.json je vnorený hlbšie ako " + std::to_string(MAX_HLBKA_CONFIGU) + " úrovní");
+    return ordered_json::parse(utf8);
 }
 
 QString nazov_typu_json(const ordered_json& v) { return nazov_typu(v); }
@@ -485,6 +517,34 @@ VysledokNacitaniaConfigu nacitaj_config_z_obsahu(const QByteArray& obsah, bool e
     return r;
 }
 
+namespace {
+
+// Keeps what the operator had before it is overwritten by the defaults: `obsah` when it was
+// read, else a copy of the file itself.
+void zachovaj_poskodeny(const QString& cesta, const QByteArray& obsah, VysledokNacitaniaConfigu& r) {
+    const QString zaloha = cesta + QStringLiteral(".poskodeny");
+    try {
+        if (!obsah.isEmpty()) {
+            _zapis_bajty_atomicky(zaloha, obsah);
+        } else {
+            const QString docasny = zaloha + QStringLiteral(".tmp");
+            QFile::remove(docasny);
+            if (!QFile::copy(cesta, docasny)) throw std::runtime_error("kópia zlyhala");
+            QFile::remove(zaloha);
+            if (!QFile::rename(docasny, zaloha)) {
+                QFile::remove(docasny);
+                throw std::runtime_error("premenovanie zlyhalo");
+            }
+        }
+        r.zaloha_poskodeneho = zaloha;
+        log_info(QStringLiteral("nacitat_nastavenia: pôvodný obsah config.json uložený do ") + zaloha);
+    } catch (...) {
+        log_exception(QStringLiteral("nacitat_nastavenia: zálohu poškodeného config.json sa nepodarilo uložiť"));
+    }
+}
+
+}  // namespace
+
 VysledokNacitaniaConfigu nacitaj_config(const QString& cesta, const KontextConfigu& k) {
     try {
         if (!QFileInfo::exists(cesta)) return nacitaj_config_z_obsahu({}, false, k);
@@ -498,20 +558,12 @@ VysledokNacitaniaConfigu nacitaj_config(const QString& cesta, const KontextConfi
             }
             VysledokNacitaniaConfigu r = oprav_config(ordered_json::object(), k);
             r.chyba_suboru = chyba_citania;
+            // The file is not read into memory: copied as it stands before the defaults replace it.
+            if (!QFileInfo(cesta).isDir()) zachovaj_poskodeny(cesta, {}, r);
             return r;
         }
         VysledokNacitaniaConfigu r = nacitaj_config_z_obsahu(obsah, true, k);
-        if (r.chyba_suboru && !obsah.trimmed().isEmpty()) {
-            // Keep what the operator had before it is overwritten by the defaults.
-            const QString zaloha = cesta + QStringLiteral(".poskodeny");
-            try {
-                _zapis_bajty_atomicky(zaloha, obsah);
-                r.zaloha_poskodeneho = zaloha;
-                log_info(QStringLiteral("nacitat_nastavenia: pôvodný obsah config.json uložený do ") + zaloha);
-            } catch (...) {
-                log_exception(QStringLiteral("nacitat_nastavenia: zálohu poškodeného config.json sa nepodarilo uložiť"));
-            }
-        }
+        if (r.chyba_suboru && !obsah.trimmed().isEmpty()) zachovaj_poskodeny(cesta, obsah, r);
         return r;
     } catch (...) {
         // Last line of defence: the start must go on with valid values.

@@ -1,6 +1,10 @@
 #include "songs/folder_listing.h"
 
+#include "foundation/log.h"
+
 #include <QDir>
+#include <QSet>
+#include <mutex>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -40,6 +44,20 @@ QString male_pismena(const QString& meno) {
     return vysledok;
 }
 
+#if !defined(Q_OS_WIN)
+// Logged once per name and run: the list is read again on every refresh.
+void zaznamenaj_neplatne_meno(const QString& priecinok, const QString& meno) {
+    static std::mutex zamok;
+    static QSet<QString> zaznamenane;
+    std::lock_guard lock(zamok);
+    const QString kluc = priecinok + QLatin1Char('/') + meno;
+    if (zaznamenane.contains(kluc) || zaznamenane.size() >= 1000) return;
+    zaznamenane.insert(kluc);
+    log_info(QStringLiteral("Súbor s menom mimo kódovania systému sa v zozname nezobrazí (premenujte ho): %1")
+                 .arg(kluc));
+}
+#endif
+
 // Names of the regular files directly in `absolutny`. The directory listing itself tells the
 // entry type, so thousands of songs cost no stat call each.
 QStringList mena_suborov(const QString& absolutny) {
@@ -58,6 +76,12 @@ QStringList mena_suborov(const QString& absolutny) {
     if (!dir) throw std::runtime_error(std::string("priečinok sa nedá čítať: ") + std::strerror(errno));
     while (const dirent* e = ::readdir(dir)) {
         const QString meno = QFile::decodeName(e->d_name);
+        // A name that is not valid in the system's encoding cannot be opened by the decoded
+        // name again: it is never offered.
+        if (QFile::encodeName(meno) != QByteArray(e->d_name)) {
+            zaznamenaj_neplatne_meno(absolutny, meno);
+            continue;
+        }
         if (e->d_type == DT_REG) {
             mena << meno;
         } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {

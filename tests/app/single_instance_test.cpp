@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -119,3 +121,20 @@ TEST(PrekladyQt, StandardButtonsAreSlovak) {
 }
 
 }  // namespace
+
+TEST(JedinaInstancia, SocketsOfDeadCopiesAreRemovedAndLivingOnesKept) {
+    QTemporaryDir dir, iny, mrtvy;
+    // A copy still running with another settings folder, and the socket a killed one left
+    // (a socket file nobody listens on refuses connections like this plain file does).
+    QLocalServer zivy;
+    ASSERT_TRUE(zivy.listen(JedinaInstancia::nazov_servera(iny.path())));
+    const QString mrtvy_soket = QDir(QDir::tempPath()).filePath(JedinaInstancia::nazov_servera(mrtvy.path()));
+    {
+        QFile f(mrtvy_soket);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    JedinaInstancia nova(dir.path());
+    ASSERT_TRUE(nova.ziskaj());
+    EXPECT_FALSE(QFileInfo::exists(mrtvy_soket));
+    EXPECT_TRUE(QFileInfo::exists(zivy.fullServerName()));
+}

@@ -83,3 +83,28 @@ TEST(KritickaChyba, DialogTextNamesTheLogAndTheError) {
               "Aplikáciu Tobrin nebolo možné spustiť.\n\nPodrobnosti nájdete v súbore:\n"
               "/home/u/.config/Tobrin/diagnostika.txt\n\nChyba: priečinok sa nedá vytvoriť");
 }
+
+TEST(SkoraGeometria, StoredGeometryIsKeptOnTheScreens) {
+    // Primary 1920x1080 at 0,0 (a 40 px panel below), the projector 1280x720 to its right.
+    const QList<QRect> obrazovky = {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 720)};
+    struct Pripad {
+        const char* popis;
+        QRect ulozene;
+        QRect ocakavane;
+    };
+    const Pripad pripady[] = {
+        {"na obrazovke", QRect(100, 50, 800, 700), QRect(100, 50, 800, 700)},
+        {"ďaleko vľavo", QRect(-100000, 20, 800, 700), QRect(560, 170, 800, 700)},
+        {"najväčšie rozmery", QRect(0, 0, 2147483647, 2147483647), QRect(0, 0, 1920, 1040)},
+        {"presahuje dolu", QRect(100, 900, 800, 700), QRect(100, 340, 800, 700)},
+        {"na projektore", QRect(2000, 100, 800, 500), QRect(2000, 100, 800, 500)},
+        {"väčšie než projektor", QRect(2000, 100, 1600, 900), QRect(1920, 0, 1280, 720)},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.popis);
+        const QRect r = prisposob_obrazovkam(p.ulozene, obrazovky);
+        EXPECT_EQ(r, p.ocakavane);
+        EXPECT_TRUE(obrazovky[0].contains(r) || obrazovky[1].contains(r));
+    }
+    EXPECT_EQ(prisposob_obrazovkam(QRect(5, 5, 10, 10), {}), QRect(5, 5, 10, 10));
+}

@@ -464,6 +464,39 @@ TEST_F(ConfigTest, PoskodenySuborSaNacitaAUlozi) {
     }
 }
 
+// Valid JSON nested a million levels deep, once in an array and once in objects.
+QByteArray hlboke_platne(bool objekty) {
+    constexpr int N = 1000000;
+    QByteArray b("{\"font_size\": ");
+    for (int i = 0; i < N; ++i) b += objekty ? QByteArrayLiteral("{\"a\":") : QByteArrayLiteral("[");
+    b += "1";
+    for (int i = 0; i < N; ++i) b += objekty ? '}' : ']';
+    return b + "}";
+}
+
+TEST_F(ConfigTest, HlbokyAleboObrovskySuborJePoskodenyANechaKopiu) {
+    // Deep files once crashed every start; a huge one was replaced without a copy.
+    QByteArray obrovsky("{\"font_size\": 90, \"x\": \"");
+    obrovsky += QByteArray(17 * 1024 * 1024, 'a');
+    obrovsky += "\"}";
+    const std::pair<const char*, QByteArray> pripady[] = {
+        {"pole", hlboke_platne(false)},
+        {"objekty", hlboke_platne(true)},
+        {"17 MB", obrovsky},
+    };
+    for (const auto& [popis, obsah] : pripady) {
+        SCOPED_TRACE(popis);
+        QFile::remove(cesta + QStringLiteral(".poskodeny"));
+        zapis(cesta, obsah);
+        const VysledokNacitaniaConfigu r = nacitaj_config(cesta, k);
+        over_platnost(r.hodnoty);
+        EXPECT_TRUE(r.chyba_suboru.has_value());
+        EXPECT_EQ(r.hodnoty.font_size, predvolene_nastavenia(k).font_size);
+        ASSERT_EQ(r.zaloha_poskodeneho, cesta + QStringLiteral(".poskodeny"));
+        EXPECT_EQ(precitaj(r.zaloha_poskodeneho), obsah);
+    }
+}
+
 TEST_F(ConfigTest, ChybajuciANeciatelnySubor) {
     const VysledokNacitaniaConfigu r = nacitaj_config(tmp.filePath(QStringLiteral("nie/je/config.json")), k);
     EXPECT_FALSE(r.subor_existoval);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QtCore/qnamespace.h>
+
+#include <fstream>
 
 namespace tobrin {
 namespace {
@@ -263,6 +266,24 @@ TEST(Vocabulary, TablesAndDescriptions) {
     EXPECT_EQ(text_popisu("NED"), QString());
     EXPECT_EQ(text_popisu("015"), QString());
 }
+
+}  // namespace
+}  // namespace tobrin
+
+namespace tobrin {
+namespace {
+
+#if !defined(Q_OS_WIN)
+TEST(SongList, NameOutsideTheSystemEncodingIsNeverOffered) {
+    // Such a name once showed in the list and then failed to open.
+    SongFolder f;
+    f.put("001 - Ľúbostná.txt", "Jeden\n");
+    std::ofstream(QFile::encodeName(f.path()).toStdString() + "/002 \xff\xfe.txt") << "Dva\n";
+    const ZoznamPiesni expected = {{"001", "Jeden"}};
+    EXPECT_EQ(nacitaj_piesne_do_zoznamu_z_priecinka(f.path()), expected);
+    EXPECT_FALSE(hladaj(f, "002"));
+}
+#endif
 
 }  // namespace
 }  // namespace tobrin
