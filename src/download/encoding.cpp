@@ -76,8 +76,8 @@ QString dekoduj(const QByteArray& telo, const QString& kodovanie) {
     return dec.decode(telo);
 }
 
-QString chyba_dekodovania(const QString& text) {
-    if (text.contains(QChar(QChar::ReplacementCharacter))) return QStringLiteral("stránka obsahuje neplatné znaky (chybné kódovanie)");
+QString chyba_dekodovania(const QString& text, bool nahradne_znaky) {
+    if (nahradne_znaky && text.contains(QChar(QChar::ReplacementCharacter))) return QStringLiteral("stránka obsahuje neplatné znaky (chybné kódovanie)");
     // A UTF-8 lead byte of Central European letters (0xC3-0xC5) read as Windows-1250 is
     // Ă, Ä or Ĺ, and its continuation byte (0x80-0xBF) one of the characters below.
     static const QString pokracovanie = QStringLiteral("€‚„…†‡‰Š‹ŚŤŽŹ‘’“”•–—™š›śťžź\u00A0ˇ˘Ł¤Ą¦§¨©Ş«¬\u00AD®Ż°±˛ł´µ¶·¸ąş»Ľ˝ľż");

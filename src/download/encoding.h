@@ -23,7 +23,9 @@ QString dekoduj(const QByteArray& telo, const QString& kodovanie);
 
 // Why a decoded page cannot be trusted: replacement characters (bytes the charset did not
 // cover) or UTF-8 read as Windows-1250 ("hodĂ­n"); empty when the text looks clean.
-QString chyba_dekodovania(const QString& text);
+// `nahradne_znaky` false: only the second check (a page that never named its charset keeps
+// its replacement characters by rule).
+QString chyba_dekodovania(const QString& text, bool nahradne_znaky = true);
 
 // True for "iso-8859-1" / "latin-1" (any case), the guesses that are wrong for Slovak text.
 bool je_latin1_meno(const QString& kodovanie);

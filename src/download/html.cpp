@@ -47,6 +47,10 @@ qsizetype najdi(const QByteArray& t, const char* co, qsizetype od) {
 
 }  // namespace
 
+bool stranka_je_cela(const QString& html) {
+    return html.right(4096).contains(QLatin1String("</html"), Qt::CaseInsensitive);
+}
+
 int odhad_hlbky_html(const QByteArray& t, int limit) {
     std::vector<QByteArray> zasobnik;
     int najhlbsie = 0;

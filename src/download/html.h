@@ -24,6 +24,10 @@ inline constexpr int MAX_HLBKA_HTML = 512;
 // counting once `limit` is passed.
 int odhad_hlbky_html(const QByteArray& html, int limit = MAX_HLBKA_HTML);
 
+// True when the page ends as a whole page does (its closing html tag near the end); both
+// sites end every page so, and a page cut short in transfer does not.
+bool stranka_je_cela(const QString& html);
+
 class HtmlDokument {
 public:
     explicit HtmlDokument(const QString& html);

@@ -360,13 +360,16 @@ VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania
     text.clear();
     VysledokStahovania v = stiahni(poziadavka_lc_kbs(datum, QStringLiteral("citania"), volby, HttpTimeouty{5.0, 15.0}));
     if (!v.ok()) return v;
+    if (const QString chyba = chyba_dekodovania(v.text); !chyba.isEmpty())
+        return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, chyba, v.url);
     const HtmlDokument dok(v.text);
     if (!dok.chyba().isEmpty()) return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), v.url);
     QString t = citania_text_zo_stranky(dok, datum);
     if (t.isEmpty())
         return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neobsahuje čítania"), v.url);
-    if (const QString chyba = chyba_dekodovania(t); !chyba.isEmpty())
-        return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, chyba, v.url);
+    // Half a page may still hold the first readings; it is never saved as if it were all.
+    if (!stranka_je_cela(v.text))
+        return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neprišla celá"), v.url);
     text = std::move(t);
     return v;
 }

@@ -861,6 +861,10 @@ bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, 
             return koniec(std::move(v));
         }
         log_info(QStringLiteral("[BREVIAR] Stiahnuté: %1 znakov, kódovanie: %2").arg(v.text.size()).arg(v.kodovanie));
+        if (!stranka_je_cela(v.text)) {
+            log_info(QStringLiteral("[BREVIAR] Stránka neprišla celá. Súbor nebol zmenený."));
+            return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neprišla celá"), url));
+        }
         HtmlDokument dok(v.text);
         if (!dok.chyba().isEmpty()) {
             log_info(QStringLiteral("[BREVIAR] Stránka odmietnutá: %1. Súbor nebol zmenený.").arg(dok.chyba()));
