@@ -4,6 +4,8 @@
 #include "download/site_client.h"
 #include "foundation/log.h"
 
+#include <QElapsedTimer>
+
 namespace tobrin {
 
 VysledokStahovania VysledokStahovania::zlyhanie(ChybaStahovania chyba, const QString& text_chyby, const QString& url) {
@@ -60,11 +62,17 @@ VysledokStahovania stiahni(const Poziadavka& p, HttpSession* session) {
             session = vlastna.get();
         }
         const int max = std::max(1, p.opakovanie.max_pokusov);
+        // The time bound holds for the whole fetch: retries share what the first attempt left.
+        QElapsedTimer od_zaciatku;
+        od_zaciatku.start();
         for (int n = 1; n <= max; ++n) {
             const QString url = p.adresa();
             const HttpHlavicky hlavicky = p.hlavicky ? p.hlavicky() : HttpHlavicky{};
-            v = z_odpovede(session ? session->get(url, hlavicky, p.timeouty, p.zastavenie)
-                                   : http_get_jednorazovo(url, hlavicky, p.timeouty, p.zastavenie));
+            HttpTimeouty timeouty = p.timeouty;
+            timeouty.celkovo_s = p.timeouty.celkovo_s - od_zaciatku.elapsed() / 1000.0;
+            if (n > 1 && timeouty.celkovo_s < 1.0) break;
+            v = z_odpovede(session ? session->get(url, hlavicky, timeouty, p.zastavenie)
+                                   : http_get_jednorazovo(url, hlavicky, timeouty, p.zastavenie));
             v.url = url;
             v.pokusy = n;
             if (v.ok()) {

@@ -194,7 +194,7 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
     }
     if (rc == CURLE_OPERATION_TIMEDOUT && !prenos.read_timeout && celkovy_cas_vyprsal(h, t)) {
         odp.chyba = HttpChyba::Limit;
-        odp.popis_chyby = QStringLiteral("stránka sa sťahovala dlhšie ako %1 s").arg(t.celkovo_s);
+        odp.popis_chyby = QStringLiteral("stránka sa sťahovala príliš dlho (časový limit)");
         return odp;
     }
     odp.popis_chyby = odp.chyba == HttpChyba::Timeout && prenos.read_timeout

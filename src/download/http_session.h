@@ -35,7 +35,7 @@ using HttpHlavicky = QList<QPair<QByteArray, QByteArray>>;
 // Bounds of one request. Real pages are 10-600 KB and arrive in a few seconds; these are
 // far above that and only stop hostile or broken servers.
 inline constexpr qint64 MAX_VELKOST_ODPOVEDE = 8 * 1024 * 1024;  // bytes after decompression
-inline constexpr double MAX_CAS_POZIADAVKY_S = 60.0;
+inline constexpr double MAX_CAS_POZIADAVKY_S = 30.0;
 inline constexpr long MAX_PRESMEROVANI = 3;
 
 struct HttpTimeouty {

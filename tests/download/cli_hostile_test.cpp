@@ -29,7 +29,7 @@ struct Pripad {
 };
 
 const Pripad PRIPADY[] = {
-    {Rezim::Kvapkanie, "bajt po bajte", "dlhšie ako"},
+    {Rezim::Kvapkanie, "bajt po bajte", "príliš dlho"},
     {Rezim::Obrovske, "nekonečné telo", "väčšia ako"},
     {Rezim::GzipBomba, "deflate bomba", "väčšia ako"},
     {Rezim::Vnorenie, "hlboké vnorenie", "vnorená hlbšie"},

@@ -412,3 +412,29 @@ TEST(SiteMessages, DownloadErrorText) {
 }
 
 }  // namespace
+
+TEST(HtmlHlbka, EstimateCountsRealNestingOnly) {
+    struct Pripad {
+        const char* nazov;
+        QByteArray html;
+        int hlbka;
+    };
+    const Pripad pripady[] = {
+        {"vnorené div", "<html><body><div><div><p>a</p></div></div></body></html>", 5},
+        {"neuzavreté p a li sú súrodenci", "<body><p>a<p>b<p>c<ul><li>1<li>2<li>3</ul>", 4},
+        {"prázdne a samouzatváracie", "<body><br><img src=x><hr><xyz/><o:p></o:p>", 2},
+        {"komentár a skript", "<body><!-- <div><div> --><script>if (a<b) '<div>'</script><div>", 2},
+        {"úvodzovky v atribúte", "<body><a title='>'><b>x</b></a>", 3},
+        {"koncová značka zatvorí všetko nad sebou", "<div><span><b><i>x</div><div>", 4},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        EXPECT_EQ(odhad_hlbky_html(p.html), p.hlbka);
+    }
+    // Every real page stays far below the limit; a crafted deep one is refused unparsed.
+    for (const QString& f : {QStringLiteral("sites/lc-kbs/2026-12-25.html"), QStringLiteral("sites/breviar/vespery-2025-12-14.html")})
+        EXPECT_LT(odhad_hlbky_html(test::precitaj(test::fixture(f))), 64) << f.toStdString();
+    const HtmlDokument hlboky(QStringLiteral("<div>").repeated(100000));
+    EXPECT_FALSE(hlboky.chyba().isEmpty());
+    EXPECT_TRUE(text_kusky(hlboky, hlboky.koren()).isEmpty());
+}
