@@ -231,3 +231,23 @@ TEST_F(ZabijanieAplikacie, KillsDuringSavesLeaveAValidConfigAndTheNextStartNoTem
 }
 
 }  // namespace
+
+TEST_F(ZabijanieAplikacie, DeeplyNestedConfigStartsWithDefaultsAndKeepsTheDamagedCopy) {
+    // A million levels once crashed every start, and the file stayed to crash the next one.
+    QByteArray hlboky = "{\"font_size\": ";
+    hlboky += QByteArray(1000000, '[') + "1" + QByteArray(1000000, ']') + "}";
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(hlboky);
+    }
+    auto p = spusti();
+    ASSERT_TRUE(p->waitForStarted());
+    // The start goes on with defaults and saves them; the damaged file is kept beside them.
+    EXPECT_TRUE(pockaj([&] { return precitaj_config().has_value(); }, 60000))
+        << test::precitaj(root.filePath(QStringLiteral("tobrin.err"))).toStdString();
+    EXPECT_EQ(p->state(), QProcess::Running);
+    EXPECT_EQ(test::precitaj(config + QStringLiteral(".poskodeny")), hlboky);
+    p->kill();
+    p->waitForFinished();
+}
