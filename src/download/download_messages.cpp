@@ -1,5 +1,7 @@
 #include "download/download_messages.h"
 
+#include "download/refrain_batch.h"
+
 #include "calendar/date_rules.h"
 #include "download/refrain_runs.h"
 
@@ -120,8 +122,8 @@ SpravaChyby sprava_ciastocneho_stiahnutia(const QString& nazov, int rok, const Q
                            "Chyby: %6\n")
                     .arg(nazov, str(rok), host, str(zoznam(v, "subory").size()), zoznam_suborov(v), str(cislo(v, "chyby"))) +
                 _formatuj_chybne_kody_text(zoznam(v, "chybne_kody")) +
-                QStringLiteral("Súbory, ktoré sa nepodarilo stiahnuť, zostali bez zmeny. Skúste sťahovanie neskôr "
-                               "zopakovať.\n") +
+                QStringLiteral("\nRefrén, ktorý sa nepodarilo stiahnuť, je v súbore označený ako ") + REFREN_NESTIAHNUTY +
+                QStringLiteral(". Súbory, ktoré sa neuložili, zostali bez zmeny. Skúste sťahovanie neskôr zopakovať.\n") +
                 _formatuj_zalohu_text(zaloha(v))};
 }
 

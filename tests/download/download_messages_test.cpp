@@ -158,3 +158,17 @@ TEST(ZbierkyRefrenov, SuccessMessages) {
 }
 
 }  // namespace
+
+TEST(SpravyZbierok, PartialRunNamesWhatWasSavedAndWhatFailed) {
+    const QVariantMap v{{QStringLiteral("uspech"), false},
+                        {QStringLiteral("ciastocne"), true},
+                        {QStringLiteral("chyby"), 2},
+                        {QStringLiteral("chybne_kody"), QStringList{QStringLiteral("4TS")}},
+                        {QStringLiteral("subory"), QStringList{QStringLiteral("/p/1TS.txt"), QStringLiteral("/p/4TS.txt")}}};
+    const SpravaChyby s = sprava_ciastocneho_stiahnutia(QStringLiteral("refrény Turíc"), 2026, v, QStringLiteral("lc.kbs.sk"));
+    EXPECT_EQ(s.nazov, QStringLiteral("Stiahnuté len čiastočne"));
+    for (const char* cast : {"Nepodarilo sa stiahnuť všetky refrény Turíc pre rok 2026.", "Uložené súbory (2):\n1TS.txt\n4TS.txt",
+                             "Chyby: 2", "Chybné súbory: 4TS", "zostali bez zmeny"})
+        EXPECT_TRUE(s.text.contains(QString::fromUtf8(cast))) << cast << "\n" << s.text.toStdString();
+    EXPECT_FALSE(s.text.contains(QStringLiteral("úspešne")));
+}
