@@ -51,9 +51,10 @@ bool stranka_je_cela(const QString& html) {
     return html.right(4096).contains(QLatin1String("</html"), Qt::CaseInsensitive);
 }
 
-int odhad_hlbky_html(const QByteArray& t, int limit) {
+int odhad_hlbky_html(const QByteArray& t, int limit, int* prvkov) {
     std::vector<QByteArray> zasobnik;
     int najhlbsie = 0;
+    int pocet = 0;
     const qsizetype n = t.size();
     qsizetype i = 0;
     while (i < n) {
@@ -91,6 +92,7 @@ int odhad_hlbky_html(const QByteArray& t, int limit) {
             }
         }
         i = j + 1;
+        if (!koncova) ++pocet;
         if (koncova) {
             for (auto it = zasobnik.rbegin(); it != zasobnik.rend(); ++it)
                 if (*it == meno) {
@@ -116,16 +118,19 @@ int odhad_hlbky_html(const QByteArray& t, int limit) {
         najhlbsie = std::max(najhlbsie, static_cast<int>(zasobnik.size()));
         if (najhlbsie > limit) break;
     }
+    if (prvkov) *prvkov = pocet;
     return najhlbsie;
 }
 
 HtmlDokument::HtmlDokument(const QString& html) : m_utf8(html.toUtf8()) {
     GumboOptions volby = kGumboDefaultOptions;
     volby.max_errors = 1000;  // garbage pages would otherwise keep one record per error
-    if (odhad_hlbky_html(m_utf8) > MAX_HLBKA_HTML) {
+    int prvkov = 0;
+    if (odhad_hlbky_html(m_utf8, MAX_HLBKA_HTML, &prvkov) > MAX_HLBKA_HTML)
         m_chyba = QStringLiteral("stránka je vnorená hlbšie ako %1 úrovní").arg(MAX_HLBKA_HTML);
-        m_utf8.clear();
-    }
+    else if (prvkov > MAX_PRVKOV_HTML)
+        m_chyba = QStringLiteral("stránka má viac ako %1 prvkov").arg(MAX_PRVKOV_HTML);
+    if (!m_chyba.isEmpty()) m_utf8.clear();
     m_output = gumbo_parse_with_options(&volby, m_utf8.constData(), static_cast<size_t>(m_utf8.size()));
 }
 

@@ -19,10 +19,14 @@ using HtmlUzol = const GumboInternalNode*;
 // square of the depth, and no real page goes past a few dozen levels.
 inline constexpr int MAX_HLBKA_HTML = 512;
 
+// And pages with more elements than this: memory and time grow with them (a real page
+// has a few thousand).
+inline constexpr int MAX_PRVKOV_HTML = 100000;
+
 // Upper estimate of the element nesting of `html` (comments, raw text, void and
 // self-closing elements and implicitly closed siblings taken into account); stops
-// counting once `limit` is passed.
-int odhad_hlbky_html(const QByteArray& html, int limit = MAX_HLBKA_HTML);
+// counting once `limit` is passed. `prvkov`, when given, receives the start tags counted.
+int odhad_hlbky_html(const QByteArray& html, int limit = MAX_HLBKA_HTML, int* prvkov = nullptr);
 
 // True when the page ends as a whole page does (its closing html tag near the end); both
 // sites end every page so, and a page cut short in transfer does not.

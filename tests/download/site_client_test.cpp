@@ -434,7 +434,9 @@ TEST(HtmlHlbka, EstimateCountsRealNestingOnly) {
     // Every real page stays far below the limit; a crafted deep one is refused unparsed.
     for (const QString& f : {QStringLiteral("sites/lc-kbs/2026-12-25.html"), QStringLiteral("sites/breviar/vespery-2025-12-14.html")})
         EXPECT_LT(odhad_hlbky_html(test::precitaj(test::fixture(f))), 64) << f.toStdString();
-    const HtmlDokument hlboky(QStringLiteral("<div>").repeated(100000));
-    EXPECT_FALSE(hlboky.chyba().isEmpty());
-    EXPECT_TRUE(text_kusky(hlboky, hlboky.koren()).isEmpty());
+    for (const QString& html : {QStringLiteral("<div>").repeated(100000), QStringLiteral("<p>a</p>").repeated(100001)}) {
+        const HtmlDokument dok(html);
+        EXPECT_FALSE(dok.chyba().isEmpty());
+        EXPECT_TRUE(text_kusky(dok, dok.koren()).isEmpty());
+    }
 }
