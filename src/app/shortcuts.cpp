@@ -95,6 +95,14 @@ void Shortcuts::_global_backspace_handler() {
     if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
 }
 
+bool Shortcuts::_patri_ovladaciemu_oknu(QWidget* w) const {
+    const QWidget* okno = w->window();
+    const auto& o = app_.okna();
+    return (o.master && okno == o.master) ||
+           (o.projection_window && okno == static_cast<const QWidget*>(o.projection_window.data())) ||
+           view_.je_pole(w) || view_.je_v_zozname(w);
+}
+
 bool Shortcuts::_je_prve_dorucenie(QObject* obj, QEvent*) {
     // A key goes first to the focused widget of its window; an ancestor of that widget sees
     // it only when it is handed up, and must not handle it a second time.
@@ -113,6 +121,9 @@ bool Shortcuts::eventFilter(QObject* obj, QEvent* ev) {
         return false;
     }
     if (!_je_prve_dorucenie(obj, ev)) return false;
+    // The projection keys belong to the control window (and the projection it drives); in
+    // every other window, a key edits that window only.
+    if (!_patri_ovladaciemu_oknu(w)) return false;
     auto* e = static_cast<QKeyEvent*>(ev);
     bool spotrebovane = false;
     try {

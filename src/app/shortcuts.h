@@ -46,6 +46,9 @@ private:
     bool _na_stlacenie(QWidget* w, QKeyEvent* e);
     void _na_uvolnenie(QWidget* w, QKeyEvent* e);
     bool _je_prve_dorucenie(QObject* obj, QEvent* ev);
+    // The control window, the projection window, or the song field and list (whose popup is
+    // a window of its own).
+    bool _patri_ovladaciemu_oknu(QWidget* w) const;
 
     ControlApp& app_;
     AppState& s_;

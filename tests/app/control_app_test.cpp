@@ -61,7 +61,7 @@ TEST_F(Aplikacia, StanzaKeysInTheSongNumberFieldMoveWithoutTyping) {
     EXPECT_EQ(v().nazov_label->text(), QStringLiteral("1 — 1/3"));
 }
 
-TEST_F(Aplikacia, StanzaKeysLeaveEditableWidgetsOfOtherWindowsAlone) {
+TEST_F(Aplikacia, StanzaKeysOfOtherWindowsLeaveTheProjectionAlone) {
     napis(QStringLiteral("1"));
     QWidget nastavenia;  // stands in for a settings window
     auto* l = new QVBoxLayout(&nastavenia);
@@ -79,10 +79,11 @@ TEST_F(Aplikacia, StanzaKeysLeaveEditableWidgetsOfOtherWindowsAlone) {
     QTest::keyClick(spin, Qt::Key_Minus);
     EXPECT_EQ(s().aktualny_index_strofa, 0);
 
+    // Not even a button there steps the song: the keys belong to the control window.
     QTest::keyClick(tlacidlo, Qt::Key_Plus);
-    EXPECT_EQ(s().aktualny_index_strofa, 1);
-    QTest::keyClick(tlacidlo, Qt::Key_Minus);
     EXPECT_EQ(s().aktualny_index_strofa, 0);
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    EXPECT_EQ(s().aktualny_index_strofa, 1);
 }
 
 TEST_F(Aplikacia, EnterTogglesAndShowsTheSameStanzaAgain) {

@@ -3,13 +3,17 @@
 // helper is what "citania" then projects.
 #include "app_fixture.h"
 #include "support/test_env.h"
+#include "app/stanza_controller.h"
 #include "projection/projection_window.h"
+#include "songs/song_library.h"
 #include "tools/about_window.h"
 #include "tools/helper_editor.h"
 #include "tools/helper_tools.h"
 #include "tools/wizard.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -87,6 +91,78 @@ TEST_F(PomocneOkna, AnEditInTheReadingsTabIsWhatCitaniaProjects) {
     ASSERT_TRUE(s().is_text_visible);
     QTest::keyClick(pole(), Qt::Key_Plus);
     EXPECT_TRUE(pw()->raw_text_content.contains(QStringLiteral("Prvé opravene čítanie"))) << qPrintable(pw()->raw_text_content);
+}
+
+}  // namespace
+}  // namespace tobrin
+
+namespace tobrin {
+namespace {
+
+// Every other window of the application, opened as the operator opens it.
+struct DalsieOkno {
+    const char* nazov;
+    void (*otvor)(ControlApp&);
+};
+const DalsieOkno DALSIE_OKNA[] = {
+    {"Pomocník", [](ControlApp& a) { a.otvorit_pomocnika(); }},
+    {"Nastavenia", [](ControlApp& a) { a.zobrazit_nastavenia(); }},
+    {"dátum čítaní", [](ControlApp& a) { a.open_citanie(); }},
+    {"rok refrénov", [](ControlApp& a) { a.open_refreny_zalmov(); }},
+    {"Direktórium", [](ControlApp& a) { a.open_direktorium(); }},
+    {"Slávenia", [](ControlApp& a) { a.open_slavnosti(); }},
+};
+
+TEST_F(PomocneOkna, KeysTypedInAnotherWindowNeverReachTheProjection) {
+    // Backspace typed into the helper once blanked the projection in the middle of a song.
+    napis(QStringLiteral("1"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    ASSERT_TRUE(s().is_text_visible);
+    const int strofa = s().aktualny_index_strofa;
+    const QList<QWidget*> pred = QApplication::topLevelWidgets();
+    for (const DalsieOkno& o : DALSIE_OKNA) {
+        SCOPED_TRACE(o.nazov);
+        o.otvor(*app);
+        QCoreApplication::processEvents();
+        // Some windows clear the control window as they open; the song goes back on the screen.
+        if (!s().is_text_visible) {
+            const auto odkaz = najdi_piesen(c.DEFAULT_SONG_FOLDER, {}, QStringLiteral("001"), Hladanie::AjPodlaMena);
+            ASSERT_TRUE(odkaz);
+            app->strofy().nacitat_piesne(*odkaz, true);
+            app->strofy().posun_strofu(+1);
+            ASSERT_TRUE(s().is_text_visible);
+        }
+        QWidget* okno_ine = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !pred.contains(w) && w != okno) okno_ine = w;
+        ASSERT_TRUE(okno_ine);
+        // Its text fields and the window itself, each with the focus.
+        QList<QWidget*> ciele{okno_ine};
+        for (QWidget* w : okno_ine->findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                                   qobject_cast<QPlainTextEdit*>(w)))
+                ciele << w;
+        for (QWidget* ciel : ciele) {
+            QApplication::setActiveWindow(okno_ine);
+            ciel->setFocus();
+            for (const Qt::Key k : {Qt::Key_Backspace, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Right, Qt::Key_Left, Qt::Key_C}) {
+                QTest::keyClick(ciel, k);
+                EXPECT_TRUE(s().is_text_visible) << ciel->metaObject()->className() << " key " << k;
+                EXPECT_EQ(s().aktualny_index_strofa, strofa) << ciel->metaObject()->className() << " key " << k;
+            }
+        }
+        okno_ine->close();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(s().is_text_visible);
+    }
+    // The same keys in the control window still drive it.
+    QApplication::setActiveWindow(okno);
+    pole()->setFocus();
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    EXPECT_EQ(s().aktualny_index_strofa, strofa + 1);
+    QTest::keyClick(pole(), Qt::Key_Backspace);
+    EXPECT_FALSE(s().is_text_visible);
 }
 
 }  // namespace
