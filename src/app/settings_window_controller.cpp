@@ -68,6 +68,8 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
     okno_->move((obrazovka ? obrazovka->geometry().topLeft() : QPoint()) + g.topLeft());
     aktualizovat_stav_tlacidla_farby();
     app_.aktualizovat_vzhlad();
+    // Qt takes the modality only from a window not yet shown.
+    okno_->setWindowModality(Qt::ApplicationModal);
     okno_->show();
     QTimer::singleShot(50, okno_, [w = okno_] {
         if (w) w->activateWindow();
@@ -77,7 +79,6 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
 void SettingsWindowController::zobrazit_nastavenia() {
     guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie zobrazenia okna"), [&] {
         if (!okno_) vytvorit_nastavenia_okno();
-        okno_->setWindowModality(Qt::ApplicationModal);
         okno_->show();
         okno_->raise();
         okno_->activateWindow();

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -178,6 +180,8 @@ TEST_F(Nastavenia_, RestoreDefaults) {
 TEST_F(Nastavenia_, OpeningBlanksTheProjectionAndClosingSavesAndGivesTheFocusBack) {
     app->zobrazit_nastavenia();  // a second open reuses the one window
     EXPECT_EQ(okno_n()->windowModality(), Qt::ApplicationModal);
+    // Set before the first show, or Qt ignores it and the control window stays usable.
+    EXPECT_EQ(QApplication::activeModalWidget(), okno_n());
     EXPECT_FALSE(v().filter_menu->isEnabled());
 
     QTest::keyClick(okno_n(), Qt::Key_Escape);
@@ -191,6 +195,45 @@ TEST_F(Nastavenia_, OpeningBlanksTheProjectionAndClosingSavesAndGivesTheFocusBac
     app->zobrazit_nastavenia();
     EXPECT_FALSE(s().is_text_visible);
     EXPECT_TRUE(s().aktualne_strofy.isEmpty());
+}
+
+}  // namespace
+}  // namespace tobrin
+
+namespace tobrin {
+namespace {
+
+TEST_F(Nastavenia_, TheWheelChangesAControlOnlyOnceItHasTheFocus) {
+    // Scrolling the page over a slider once wrote font 75 -> 66 -> 72 to config.json unseen.
+    app->zobrazit_nastavenia();
+    QCoreApplication::processEvents();
+    const auto koliesko = [](QWidget* w) {
+        const QPointF stred(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent e(stred, w->mapToGlobal(stred), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    for (const char* kluc : {"font_size", "reserved_vertical_ratio", "bottom_margin", "fade_speed"}) {
+        SCOPED_TRACE(kluc);
+        QWidget* w = okno_n()->ovladac(kluc);
+        ASSERT_TRUE(w);
+        w->clearFocus();
+        const auto pred = config().dump();
+        const QVariant hodnota = w->property(qobject_cast<QComboBox*>(w) ? "currentIndex" : "value");
+        koliesko(w);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->property(qobject_cast<QComboBox*>(w) ? "currentIndex" : "value"), hodnota);
+        EXPECT_EQ(config().dump(), pred);
+        w->setFocus();
+        koliesko(w);
+        EXPECT_NE(w->property(qobject_cast<QComboBox*>(w) ? "currentIndex" : "value"), hodnota);
+    }
+    // The font size stands as a number beside its slider.
+    auto* pismo = ovladac<QSlider>("font_size");
+    pismo->setValue(77);
+    bool vidno = false;
+    for (QLabel* l : pismo->parentWidget()->findChildren<QLabel*>()) vidno = vidno || l->text() == QStringLiteral("77");
+    EXPECT_TRUE(vidno);
 }
 
 }  // namespace

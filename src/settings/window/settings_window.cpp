@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QApplication>
+#include <QLocale>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -21,6 +23,25 @@
 namespace tobrin {
 
 namespace {
+
+// Scrolling the page over a slider, spin box or list must not change a setting unseen: such
+// a control takes the wheel only once it has the focus, else the page scrolls.
+class KolieskoLenSFokusom : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() != QEvent::Wheel || !w || w->hasFocus()) return false;
+        e->ignore();  // handed on to the scroll area
+        return true;
+    }
+};
+
+void koliesko_len_s_fokusom(QWidget* w) {
+    static KolieskoLenSFokusom* filter = new KolieskoLenSFokusom(qApp);
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->installEventFilter(filter);
+}
 
 QFont pismo(int body, bool tucne = false, bool kurziva = false) {
     QFont f;
@@ -155,6 +176,7 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             combo->setMinimumContentsLength(v.kluc == "fade_speed" ? 20 : 25);
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             connect(combo, &QComboBox::textActivated, this, [this, &v](const QString& t) { zapis(v, t); });
+            koliesko_len_s_fokusom(combo);
             w = combo;
             break;
         }
@@ -174,8 +196,23 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             connect(s, &QSlider::sliderReleased, this, [this, &v] {
                 if (!plnenie_ && akcie_.zmena) akcie_.zmena(v);
             });
-            w = s;
-            break;
+            koliesko_len_s_fokusom(s);
+            // The value stands beside the slider, so the operator sees what he sets.
+            auto* hodnota = new QLabel;
+            hodnota->setFont(pismo(11, true));
+            hodnota->setMinimumWidth(hodnota->fontMetrics().horizontalAdvance(QStringLiteral("0,00")) + 8);
+            const auto ukaz = [hodnota, pomer](int x) {
+                hodnota->setText(pomer ? QLocale(QLocale::Slovak).toString(x / 100.0, 'f', 2) : QString::number(x));
+            };
+            connect(s, &QSlider::valueChanged, hodnota, ukaz);
+            ukaz(s->value());
+            auto* riadok = new QWidget;
+            auto* l = new QHBoxLayout(riadok);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(s, 1);
+            l->addWidget(hodnota);
+            ovladace_[std::string(v.kluc)] = s;
+            return riadok;
         }
         case DruhOvladaca::VyberMonitora: {
             auto* combo = new QComboBox;
@@ -184,6 +221,7 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             combo->setMinimumContentsLength(25);
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             connect(combo, &QComboBox::activated, this, [this, &v](int index) { zapis(v, index); });
+            koliesko_len_s_fokusom(combo);
             w = combo;
             break;
         }
@@ -193,6 +231,7 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             sp->setFont(pismo(11));
             sp->setMinimumWidth(sp->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 30);
             connect(sp, &QSpinBox::valueChanged, this, [this, &v](int x) { zapis(v, x); });
+            koliesko_len_s_fokusom(sp);
             w = sp;
             break;
         }
