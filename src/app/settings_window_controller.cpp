@@ -241,13 +241,16 @@ void SettingsWindowController::obnovit_predvolene() {
         const Cesty& c = app_.cesty();
         KontextConfigu k{c.BASE_DIR, c.DEFAULT_SONG_FOLDER, vypocitaj_liturgicky_rok()};
         ordered_json predvolene = DEFAULT_CONFIG(k);
-        // Without a remembered monitor the load picks the projector as on a fresh installation,
-        // instead of the operator's own screen.
-        predvolene.erase("preferred_monitor_index");
+        // The projection stays on the monitor it uses now (the default would be the operator's
+        // own screen), and the file names it.
+        predvolene["preferred_monitor_index"] = s_.nastavenia.preferred_monitor_index;
         const VysledokZapisu z = tobrin::_zapis_config_na_disk(c.CONFIG_FILE_PATH, predvolene);
         if (z.stav != StavZapisu::Ulozene) throw std::runtime_error(z.chyba.toStdString());
+        // The control window keeps the filter the operator works with.
+        const QString filter = s_.filter_var;
         app_.nacitat_nastavenia();
-        obnovit_nastavenia_v_gui();
+        obnovit_nastavenia_v_gui(false);
+        if (s_.filter_var != filter) app_.piesne().filtrovat_subory(filter);
         d.info(okno_, QStringLiteral("Tobrin: Hotovo"),
                QStringLiteral("Predvolené nastavenia boli obnovené.\n\nNiektoré zmeny sa prejavia až po reštarte aplikácie."));
     } catch (const std::exception& e) {
@@ -256,9 +259,10 @@ void SettingsWindowController::obnovit_predvolene() {
     }
 }
 
-void SettingsWindowController::obnovit_nastavenia_v_gui() {
+void SettingsWindowController::obnovit_nastavenia_v_gui(bool prefiltrovat) {
     if (okno_) okno_->obnovit_nastavenia_v_gui();
-    guarded(QStringLiteral("obnovit_nastavenia_v_gui: filter"), [&] { app_.piesne().filtrovat_subory(s_.nastavenia.default_filter_obdobie); });
+    if (prefiltrovat)
+        guarded(QStringLiteral("obnovit_nastavenia_v_gui: filter"), [&] { app_.piesne().filtrovat_subory(s_.nastavenia.default_filter_obdobie); });
     app_.aktualizovat_vzhlad();
 }
 

@@ -20,7 +20,7 @@ public:
     void vytvorit_nastavenia_okno();
     void zatvorit_nastavenia();
     void obnovit_predvolene();
-    void obnovit_nastavenia_v_gui();
+    void obnovit_nastavenia_v_gui(bool prefiltrovat = true);  // false: the filter stays
     void aktualizovat_stav_tlacidla_farby();
     void zmenit_rezim_farby();
     void vybrat_vlastnu_farbu_textu();

@@ -165,8 +165,14 @@ TEST_F(Nastavenia_, RestoreDefaults) {
     okno_n()->tlacidlo(QStringLiteral("Obnoviť predvolené"))->click();
     EXPECT_EQ(config()["bottom_margin"], 123);
 
+    // The operator works in the Večeradlo list with the projection on the second monitor.
+    app->piesne().filtrovat_subory(QStringLiteral("Večeradlo"));
+    ASSERT_EQ(s().filter_var, QStringLiteral("Večeradlo"));
+    s().nastavenia.preferred_monitor_index = 1;
     odpoved_ano = true;
     okno_n()->tlacidlo(QStringLiteral("Obnoviť predvolené"))->click();
+    EXPECT_EQ(s().filter_var, QStringLiteral("Večeradlo"));
+    EXPECT_EQ(config()["preferred_monitor_index"], 1);
     EXPECT_EQ(dialogy.last(), QStringLiteral("Tobrin: Hotovo|Predvolené nastavenia boli obnovené.\n\nNiektoré zmeny sa prejavia až po reštarte aplikácie."));
     const auto j = config();
     EXPECT_EQ(j.size(), 42u);
@@ -228,6 +234,11 @@ TEST_F(Nastavenia_, TheWheelChangesAControlOnlyOnceItHasTheFocus) {
         koliesko(w);
         EXPECT_NE(w->property(qobject_cast<QComboBox*>(w) ? "currentIndex" : "value"), hodnota);
     }
+    // The fade menu runs from the slowest to none.
+    auto* fade = ovladac<QComboBox>("fade_speed");
+    ASSERT_EQ(fade->count(), 7);
+    EXPECT_EQ(fade->itemText(0), QStringLiteral("veľmi pomalé"));
+    EXPECT_EQ(fade->itemText(6), QStringLiteral("vypnuté"));
     // The font size stands as a number beside its slider.
     auto* pismo = ovladac<QSlider>("font_size");
     pismo->setValue(77);

@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tobrin {
 
 namespace {
@@ -169,6 +171,8 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             auto* combo = new QComboBox;
             combo->setFont(pismo(11));
             QStringList polozky = d && d->povolene ? d->povolene() : QStringList();
+            // The menu goes from the slowest fade to none; the file's list starts with none.
+            if (v.kluc == "fade_speed") std::reverse(polozky.begin(), polozky.end());
             for (const QString& p : polozky) {
                 if (v.kluc == "default_filter_obdobie" && p == QStringLiteral("Modlitby a iné")) combo->insertSeparator(combo->count());
                 combo->addItem(p);
