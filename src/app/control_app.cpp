@@ -258,6 +258,14 @@ void ControlApp::zamerat_manual_entry() {
     view().zamerat_pole();
 }
 
+void ControlApp::vratit_sa_do_ovladacieho_okna() {
+    if (QWidget* m = okna_.master) {
+        m->raise();
+        m->activateWindow();
+    }
+    view().zamerat_pole();
+}
+
 ControlView& ControlApp::view() {
     return main_window_->view();
 }

@@ -83,6 +83,9 @@ public:
     void nastavit_globalne_skratky();
     void update_live_preview(const QString& text);
     void zamerat_manual_entry();
+    // The control window active again (also without a window manager) and the song-number
+    // field focused: after a pick in another window or when a dialog closes.
+    void vratit_sa_do_ovladacieho_okna();
     void vycistit_stare_logy(int dni = 14, int minimalny_pocet = 2);
     // Cancels the start-up actions (the exit confirmation does this first).
     void zrusit_startovacie_akcie();

@@ -98,7 +98,7 @@ void SettingsWindowController::zatvorit_nastavenia() {
     okno_ = nullptr;
     app_.view().povol_pole(true);
     nastav_menu_hlavneho_okna(true);
-    QTimer::singleShot(100, &app_, [this] { app_.zamerat_manual_entry(); });
+    QTimer::singleShot(100, &app_, [this] { app_.vratit_sa_do_ovladacieho_okna(); });
 }
 
 void SettingsWindowController::nastav_menu_hlavneho_okna(bool povolene) {

@@ -51,7 +51,11 @@ void _otvor_prehliadaciu_pomocku(ControlApp& app, const Prehliadac& p,
             app.state().nastavenia.*p.vyska = h;
             app.ulozit_nastavenia(false);
         };
-        Vyber pri_vybere = [&app](const QString& kod) { app.piesne().nacitat_z_okna_pomocok(kod); };
+        // After the pick the next Enter projects it: the keyboard goes back to the song number.
+        Vyber pri_vybere = [&app](const QString& kod) {
+            app.piesne().nacitat_z_okna_pomocok(kod);
+            app.vratit_sa_do_ovladacieho_okna();
+        };
         QWidget* okno =
             vytvor(s.nastavenia.*p.sirka, s.nastavenia.*p.vyska, std::move(pri_zatvoreni), std::move(pri_vybere));
         app.okna().*p.okno = okno;

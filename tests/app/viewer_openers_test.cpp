@@ -1,6 +1,7 @@
 // The directory and feast viewers opened from the controller: one of each kind, the loaded
 // song cleared, a double click loading through the normal path, size and version remembered.
 #include "app/main_window.h"
+#include "app/projection_control.h"
 #include "app_fixture.h"
 #include "calendar/directory.h"
 #include "calendar/viewers/direktorium_app.h"
@@ -68,10 +69,18 @@ TEST_F(Prehliadace, DirektoriumJednoOknoVycistiPiesenADvojklikNacita) {
 
     const QModelIndex advent = riadok(okno->tabulka(), QStringLiteral("  1. adventná nedeľa"), 0);
     ASSERT_TRUE(advent.isValid());
+    QApplication::setActiveWindow(okno);
+    okno->tabulka()->setFocus();
     okno->vyber_piesen_z_kliknutej_bunky(advent);
     EXPECT_EQ(pole()->text(), QStringLiteral("4"));
     EXPECT_EQ(s().nazov_piesne, QStringLiteral("004 - Ó, príď"));
     EXPECT_EQ(s().aktualne_strofy.size(), 3u);
+    // The keyboard is back in the control window: the next Enter projects the pick.
+    EXPECT_TRUE(pockaj([&] { return QApplication::activeWindow() == app->okna().master.data(); }));
+    EXPECT_EQ(QApplication::focusWidget(), pole());
+    QTest::keyClick(pole(), Qt::Key_Return);
+    EXPECT_TRUE(s().is_text_visible);
+    app->projekcia().vypni_projekciu();
 
     okno->resize(1100, 700);
     v().song_combobox->setFocus();
