@@ -5,8 +5,12 @@
 #include "app/control_window.h"
 #include "app/main_window.h"
 #include "app/projection_control.h"
+#include "app/stanza_controller.h"
 #include "projection/projection_window.h"
 #include "tools/helper_tools.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace tobrin {
 
@@ -62,6 +66,33 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
         m.preferred_monitor_index = index;
         pw->nastav_moznosti(m);
         pw->move_and_maximize();
+    };
+    k.ukaz_test_projekcie = [&app](int index) {
+        ProjectionWindow* pw = app.okna().projection_window;
+        if (!pw) return false;
+        pw->update_title(QStringLiteral("TEST"));
+        pw->update_text(QStringLiteral("Test projekcie\nMonitor %1").arg(index + 1));
+        // Shown means: visible, and standing on the chosen monitor (the move may take a moment).
+        const auto na_monitore = [pw, index] {
+            const auto monitory = ProjectionWindow::monitory_platformy();
+            if (!pw->isVisible() || !monitory || index < 0 || index >= static_cast<int>(monitory->size())) return false;
+            const Monitor& m = (*monitory)[static_cast<std::size_t>(index)];
+            return QRect(m.x, m.y, m.width, m.height).contains(pw->frameGeometry().center());
+        };
+        QElapsedTimer t;
+        t.start();
+        while (!na_monitore() && t.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return na_monitore();
+    };
+    k.ukonci_test_projekcie = [&app, &s] {
+        ProjectionWindow* pw = app.okna().projection_window;
+        if (!pw) return;
+        if (s.is_text_visible) {
+            app.strofy().zobraz_aktualnu_strofu();
+        } else {
+            pw->update_title(QString());
+            pw->update_text(QString());
+        }
     };
     k.monitory = [] { return ProjectionWindow::monitory_platformy(); };
     const Dialogy& d = app.dialogy();

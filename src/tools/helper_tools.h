@@ -49,6 +49,10 @@ struct KontextNastrojov {
     std::function<bool()> ma_projekcne_okno;
     // The projection window's monitor (not saved) and its move there.
     std::function<void(int index)> presun_projekciu;
+    // The projection test: a test text on the projection window, true only when the window
+    // really stands on monitor `index`; then what the projector showed before comes back.
+    std::function<bool(int index)> ukaz_test_projekcie;
+    std::function<void()> ukonci_test_projekcie;
     // The platform's monitor list: nullopt without one; throws when it cannot be read.
     std::function<std::optional<std::vector<Monitor>>()> monitory;
 

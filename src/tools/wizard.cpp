@@ -281,12 +281,19 @@ void SprievodcaOkno::test_projekcie() {
             return;
         }
         if (k.presun_projekciu) k.presun_projekciu(index);
-        if (k.enter_aktivuj_projekciu) k.enter_aktivuj_projekciu();
-        k.info(this, QStringLiteral("Test projekcie"), QStringLiteral("Test bol úspešný!"));
-        auto enter = k.enter_aktivuj_projekciu;
-        nastroje_._wizard_test_after_id().schedule(TEST_PROJEKCIE_MS, [enter] {
-            if (enter) enter();
+        // The test text stays 2.5 s whatever the answer; the projector then shows again what
+        // it showed before.
+        const bool zobrazene = k.ukaz_test_projekcie && k.ukaz_test_projekcie(index);
+        auto koniec = k.ukonci_test_projekcie;
+        nastroje_._wizard_test_after_id().schedule(TEST_PROJEKCIE_MS, [koniec] {
+            if (koniec) koniec();
         });
+        if (zobrazene)
+            k.info(this, QStringLiteral("Test projekcie"), QStringLiteral("Test bol úspešný!"));
+        else
+            k.error(this, QStringLiteral("Test projekcie"),
+                    QStringLiteral("Projekčné okno sa na zvolenom monitore nezobrazilo.\n\nSkontrolujte, či je "
+                                   "projektor zapnutý a pripojený a či je pracovná plocha rozšírená na druhý monitor."));
     } catch (const std::exception& e) {
         log_exception(QStringLiteral("Sprievodca: test projekcie"));
         k.error(this, QStringLiteral("Chyba testu"), QStringLiteral("Chyba pri pokuse o test: ") + QString::fromUtf8(e.what()));

@@ -52,6 +52,7 @@ protected:
                                                                         {1920, 0, 1280, 720, false}};
     bool chyba_monitorov = false;
     bool projekcne_okno = true;
+    bool test_zobrazeny = true;  // the test text really stood on the chosen monitor
     QStringList projekcia;     // "monitor N", "enter"
     QList<QUrl> otvorene_weby;
     int resety = 0;
@@ -89,6 +90,11 @@ protected:
             k.enter_aktivuj_projekciu = [this] { projekcia << QStringLiteral("enter"); };
             k.ma_projekcne_okno = [this] { return projekcne_okno; };
             k.presun_projekciu = [this](int i) { projekcia << QStringLiteral("monitor %1").arg(i); };
+            k.ukaz_test_projekcie = [this](int i) {
+                projekcia << QStringLiteral("test %1").arg(i);
+                return test_zobrazeny;
+            };
+            k.ukonci_test_projekcie = [this] { projekcia << QStringLiteral("obnovene"); };
             k.monitory = [this]() -> std::optional<std::vector<Monitor>> {
                 if (chyba_monitorov) throw std::runtime_error("xrandr zlyhal");
                 return monitory;

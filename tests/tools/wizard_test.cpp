@@ -80,17 +80,29 @@ TEST_F(Sprievodca, MonitorListFailures) {
     for (auto* l : okno()->findChildren<QLabel*>()) EXPECT_NE(l->text(), QStringLiteral("Chyba načítania monitorov"));
 }
 
-TEST_F(Sprievodca, ProjectionTestShowsAndSwitchesBackAfterTheMessage) {
+TEST_F(Sprievodca, ProjectionTestShowsItsTextAndRestoresTheProjectorAfterwards) {
     ASSERT_TRUE(otvor());
     okno()->_wizard_monitor_combo()->setCurrentIndex(1);
     okno()->tlacidlo_test()->click();
-    EXPECT_EQ(projekcia, QStringList({QStringLiteral("monitor 1"), QStringLiteral("enter")}));
+    EXPECT_EQ(projekcia, QStringList({QStringLiteral("monitor 1"), QStringLiteral("test 1")}));
     EXPECT_EQ(dialogy, QStringList{QStringLiteral("Test projekcie|Test bol úspešný!")});
     hodiny.posun(2499);
     EXPECT_EQ(projekcia.size(), 2);
-    okno()->zatvorit();  // closing the wizard does not keep the test song on the screen
+    okno()->zatvorit();  // closing the wizard does not keep the test text on the screen
     hodiny.posun(1);
-    EXPECT_EQ(projekcia, QStringList({QStringLiteral("monitor 1"), QStringLiteral("enter"), QStringLiteral("enter")}));
+    EXPECT_EQ(projekcia, QStringList({QStringLiteral("monitor 1"), QStringLiteral("test 1"), QStringLiteral("obnovene")}));
+}
+
+TEST_F(Sprievodca, ProjectionTestThatNothingShowedIsNoSuccess) {
+    // Monitor 2 once stayed grey while the wizard said "Test bol úspešný!".
+    test_zobrazeny = false;
+    ASSERT_TRUE(otvor());
+    okno()->_wizard_monitor_combo()->setCurrentIndex(1);
+    okno()->tlacidlo_test()->click();
+    ASSERT_EQ(dialogy.size(), 1);
+    EXPECT_TRUE(dialogy.first().startsWith(QStringLiteral("Test projekcie|Projekčné okno sa na zvolenom monitore nezobrazilo.")));
+    hodiny.posun(2500);
+    EXPECT_EQ(projekcia.last(), QStringLiteral("obnovene"));
 }
 
 TEST_F(Sprievodca, ProjectionTestWithoutAProjectionWindowOnlyWarns) {
