@@ -87,7 +87,20 @@ ProjectionWindow::ProjectionWindow(QWidget* owner, const MoznostiProjekcie& mozn
     }
 }
 
-void ProjectionWindow::nastav_moznosti(const MoznostiProjekcie& moznosti) { moznosti_ = doplnene(moznosti); }
+void ProjectionWindow::nastav_moznosti(const MoznostiProjekcie& moznosti) {
+    const bool ina_plocha = moznosti.bottom_margin != moznosti_.bottom_margin ||
+                            moznosti.reserved_vertical_ratio != moznosti_.reserved_vertical_ratio;
+    moznosti_ = doplnene(moznosti);
+    if (!ina_plocha || !text_label) return;
+    // A new reserve takes effect at once: the text area shrinks or grows and the text shown
+    // is fitted to it again.
+    _rozloz();
+    if (!current_text_content.isEmpty()) {
+        const QString text = raw_text_content;
+        current_text_content.clear();
+        update_text(text);
+    }
+}
 
 ProjectionWindow::~ProjectionWindow() = default;
 
@@ -198,7 +211,11 @@ void ProjectionWindow::update_text(const QString& text) {
         const QSize obr = velkost_obrazovky(this);
         const int w = width() < 300 ? obr.width() : width();
         const int h = height() < 200 ? obr.height() : height();
-        const ProjekcnyBox box = projekcny_box(w, h, moznosti_.reserved_vertical_ratio);
+        ProjekcnyBox box = projekcny_box(w, h, moznosti_.reserved_vertical_ratio);
+        // The text gets what the title and the bottom reserve leave; a fit to the reserved share
+        // alone cut the first and the last line under a large bottom reserve.
+        _rozloz();
+        box.vyska = std::max(1, std::min(box.vyska, h - (20 + title_label->sizeHint().height()) - moznosti_.bottom_margin));
 
         if (!_proj_test_font) _proj_test_font = merajuci_font(PROJEKCIA_MIN_PISMO);
         const int velkost = najdi_velkost_pisma(cisty, *_proj_test_font, box.sirka, box.vyska, PROJEKCIA_MIN_PISMO,

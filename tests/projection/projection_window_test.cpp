@@ -2,6 +2,7 @@
 // fitting with its floor, the fade that same text does not restart, and mark removal.
 #include "projection/projection_label.h"
 #include "projection/projection_window.h"
+#include "projection/text_measure.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,47 @@ TEST(ProjectionWindowTitle, ShowsNameAndFadesAgainAfterColourChange) {
     EXPECT_TRUE(o.pw->fade_bezi(o.pw->title_label));
     o.pw->update_title(QString());
     EXPECT_TRUE(o.pw->title_label->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace tobrin
+
+namespace tobrin {
+namespace {
+
+TEST(ProjectionWindowFit, NoBottomReserveCutsTheText) {
+    // 200 px on a 1280x720 projector once cut the first line under the song number and half of
+    // the last one. Every allowed reserve keeps the whole stanza inside the text area.
+    QStringList strofa;
+    for (int i = 0; i < 8; ++i) strofa << QStringLiteral("Ty si svetlo v našej tme, Ty si chlieb, čo živí nás");
+    const QString text = strofa.join(QLatin1Char('\n'));
+    for (const Monitor& m : {PROJEKTOR, HLAVNY}) {
+        for (int rezerva : {0, 100, 200, 300, 400}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2, %3 px").arg(m.width).arg(m.height).arg(rezerva).toStdString());
+            Okno o({m});
+            o.pw->update_title(QStringLiteral("254"), 3, 5);
+            o.pw->update_text(QStringLiteral("x"));
+            zmen(*o.pw, [&](MoznostiProjekcie& mo) { mo.bottom_margin = rezerva; });
+            o.pw->update_text(text);
+            const QRect plocha = o.pw->text_label->geometry();
+            EXPECT_GE(plocha.top(), o.pw->title_label->geometry().bottom());
+            EXPECT_LE(plocha.bottom(), m.height - rezerva);
+            QFont f = o.pw->text_label->textFont();
+            EXPECT_LE(estimate_text_height(text, f, o.pw->text_label->wraplength()), plocha.height())
+                << "font " << o.pw->posledna_velkost();
+        }
+    }
+}
+
+TEST(ProjectionWindowFit, ANewReserveRefitsTheTextShown) {
+    Okno o({PROJEKTOR});
+    QStringList strofa;
+    for (int i = 0; i < 6; ++i) strofa << QStringLiteral("Pane, zmiluj sa nad nami");
+    o.pw->update_text(strofa.join(QLatin1Char('\n')));
+    const int predtym = o.pw->posledna_velkost();
+    zmen(*o.pw, [](MoznostiProjekcie& m) { m.bottom_margin = 400; });
+    EXPECT_LT(o.pw->posledna_velkost(), predtym);
+    EXPECT_EQ(o.pw->text_label->geometry().bottom(), 720 - 400 - 1);
 }
 
 }  // namespace
