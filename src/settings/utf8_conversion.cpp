@@ -36,6 +36,21 @@ std::optional<QString> dekoduj(QStringDecoder::Encoding enc, const QByteArray& d
     return t;
 }
 
+// Byte order of UTF-16 text without a byte-order mark, when nearly every character's high byte
+// is zero (Latin text, Slovak letters included: U+0100-U+017F have the high byte 01).
+std::optional<QStringDecoder::Encoding> utf16_bez_znacky(const QByteArray& data) {
+    if (data.size() < 2 || data.size() % 2 != 0) return std::nullopt;
+    qsizetype parne = 0, neparne = 0;
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+        parne += data[i] == '\0' || data[i] == '\x01';
+        neparne += data[i + 1] == '\0' || data[i + 1] == '\x01';
+    }
+    const qsizetype dvojic = data.size() / 2;
+    if (neparne * 10 >= dvojic * 9 && parne * 10 < dvojic) return QStringDecoder::Utf16LE;
+    if (parne * 10 >= dvojic * 9 && neparne * 10 < dvojic) return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
 Rozpoznanie rozpoznaj(const QByteArray& data) {
     if (data.startsWith("\xEF\xBB\xBF")) {
         auto t = dekoduj(QStringDecoder::Utf8, data.mid(3));
@@ -46,6 +61,14 @@ Rozpoznanie rozpoznaj(const QByteArray& data) {
     if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
         auto t = dekoduj(data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, data.mid(2));
         return {KOD_UTF16, t, true};
+    }
+    // UTF-16 without a mark (iconv -t UTF-16LE): a NUL byte in every other position. Any other
+    // text with NUL bytes is nothing this conversion can read with certainty.
+    if (data.contains('\0')) {
+        if (const auto enc = utf16_bez_znacky(data)) {
+            if (auto t = dekoduj(*enc, data)) return {KOD_UTF16, t, true};
+        }
+        return {KOD_NEZNAME, std::nullopt, true};
     }
     if (dekoduj(QStringDecoder::Utf8, data)) return {KOD_UTF8, QString(), false};
     for (const char ch : data) {
@@ -161,9 +184,10 @@ VysledokKonverzie skonvertuj_subory_do_utf8(const QString& priecinok, const QStr
 QString text_otazky_konverzie(int pocet, const QString& priecinok) {
     return QStringLiteral("Prevedie sa ") + QString::number(pocet) + QStringLiteral(" súborov .txt v priečinku:\n") + priecinok +
            QStringLiteral(
-               "\nvrátane všetkých podpriečinkov (napr. „Večeradlo“).\n\nKaždý súbor sa najprv zálohuje (pôvodné bajty, "
-               "nezmenené) do podpriečinka „_zaloha_original“ (so zachovaním podpriečinkovej štruktúry) a následne sa "
-               "prepíše v čistom UTF-8 kódovaní bez BOM.\n\nToto pomôže, ak sa diakritika v piesňach niekedy zobrazuje "
+               "\nvrátane všetkých podpriečinkov (napr. „Večeradlo“).\n\nSúbory, ktoré už sú v čistom UTF-8, zostanú "
+               "bez zmeny, rovnako súbory, ktorých kódovanie sa nedá s istotou rozpoznať. Každý iný súbor sa najprv "
+               "zálohuje (pôvodné bajty, nezmenené) do podpriečinka „_zaloha_original“ (so zachovaním podpriečinkovej "
+               "štruktúry) a následne sa prepíše v čistom UTF-8 kódovaní bez BOM.\n\nToto pomôže, ak sa diakritika v piesňach niekedy zobrazuje "
                "ako nečitateľné znaky.\n\nPokračovať?");
 }
 

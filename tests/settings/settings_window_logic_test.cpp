@@ -135,6 +135,28 @@ TEST_F(Konverzia, UndecodableAndUtf16Files) {
     EXPECT_TRUE(s.text.contains(QStringLiteral("Súbory s chybou (1):\n  • zle.txt: ")));
 }
 
+TEST_F(Konverzia, Utf16WithoutAMarkIsConvertedAndOtherNulBytesAreLeftAlone) {
+    // iconv -t UTF-16LE writes no mark; it was once counted as Windows-1250 and rewritten with NULs.
+    const QString text = QStringLiteral("Ľúbim ťa, Pane\r\n");
+    QByteArray le, be;
+    for (const QChar c : text) {
+        le += static_cast<char>(c.unicode() & 0xFF), le += static_cast<char>(c.unicode() >> 8);
+        be += static_cast<char>(c.unicode() >> 8), be += static_cast<char>(c.unicode() & 0xFF);
+    }
+    zapis(p("le.txt"), le);
+    zapis(p("be.txt"), be);
+    zapis(p("binarne.txt"), QByteArray("ab\0cd\0\0\0ef", 11));
+    const VysledokKonverzie v = spusti();
+    EXPECT_EQ(precitaj(p("le.txt")), text.toUtf8());
+    EXPECT_EQ(precitaj(p("be.txt")), text.toUtf8());
+    EXPECT_EQ(precitaj(p("_zaloha_original/le.txt")), le);
+    EXPECT_EQ(precitaj(p("binarne.txt")), QByteArray("ab\0cd\0\0\0ef", 11));
+    ASSERT_EQ(v.chyby.size(), 1u);
+    EXPECT_EQ(v.chyby[0].first, QStringLiteral("binarne.txt"));
+    // The question promises no backup of what it leaves as it is.
+    EXPECT_TRUE(text_otazky_konverzie(3, tmp.path()).contains(QStringLiteral("už sú v čistom UTF-8, zostanú bez zmeny")));
+}
+
 TEST_F(Konverzia, BackupFolderThatCannotBeCreatedChangesNothing) {
     QDir(p("_zaloha_original")).removeRecursively();
     zapis(p("_zaloha_original"), "nie priečinok");
