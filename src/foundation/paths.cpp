@@ -1,6 +1,7 @@
 #include "foundation/paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QCoreApplication>
@@ -72,6 +73,22 @@ std::pair<QString, std::optional<QString>> _vytvor_adresar_s_fallbackom(
     return {unikatny.path(), info};
 }
 
+int skopiruj_ukazkove_piesne(const QString& zdroj, const QString& ciel) {
+    int pocet = 0;
+    QDirIterator it(zdroj, {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString subor = it.next();
+        const QString cielovy = QDir(ciel).filePath(QDir(zdroj).relativeFilePath(subor));
+        if (QFileInfo::exists(cielovy) || !QDir().mkpath(QFileInfo(cielovy).path())) continue;
+        // The installed copies are read-only; the parish edits its own.
+        if (QFile::copy(subor, cielovy)) {
+            QFile::setPermissions(cielovy, QFile::permissions(cielovy) | QFileDevice::WriteOwner);
+            ++pocet;
+        }
+    }
+    return pocet;
+}
+
 Cesty vypocitaj_cesty(const CestyVstup& v) {
     Cesty c;
     const QString exe = canonical_or_clean(v.exe_dir);
@@ -106,10 +123,16 @@ Cesty vypocitaj_cesty(const CestyVstup& v) {
     if (QFileInfo(c.LOCAL_SONG_FOLDER).isDir()) {
         c.DEFAULT_SONG_FOLDER = c.LOCAL_SONG_FOLDER;
     } else {
+        const bool existoval = QFileInfo::exists(c.SYSTEM_SONG_FOLDER);
         auto [songs, songs_info] = _vytvor_adresar_s_fallbackom(
             c.SYSTEM_SONG_FOLDER, QStringLiteral("Systemovy priecinok piesni"), QStringLiteral("Tobrin_piesne"));
         c.DEFAULT_SONG_FOLDER = songs;
         c.SONG_FOLDER_FALLBACK_INFO = songs_info;
+        // A first start greets the operator with the sample songs of the installation, never
+        // with an empty list; a folder that existed already is the parish's own.
+        const QString ukazky = QDir(c.INTERNAL_DIR).filePath(QStringLiteral("piesne"));
+        if (!existoval && !songs_info && QFileInfo(ukazky).isDir() && QDir(songs).isEmpty())
+            skopiruj_ukazkove_piesne(ukazky, songs);
     }
     c.ICONS_DIR = QDir(c.INTERNAL_DIR).filePath(QStringLiteral("icons"));
     c.APP_ICON = QDir(c.ICONS_DIR).filePath(QStringLiteral("Tobrin32.ico"));

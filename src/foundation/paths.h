@@ -42,6 +42,10 @@ std::pair<QString, std::optional<QString>> _vytvor_adresar_s_fallbackom(
 
 Cesty vypocitaj_cesty(const CestyVstup& vstup);
 
+// Copies the ".txt" files of `zdroj` (with subfolders) into `ciel`, none over an existing file;
+// the number copied.
+int skopiruj_ukazkove_piesne(const QString& zdroj, const QString& ciel);
+
 // Inputs of this process (executable folder, HOME, LOCALAPPDATA).
 CestyVstup vstup_procesu();
 

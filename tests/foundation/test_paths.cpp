@@ -148,3 +148,30 @@ TEST(Cesty, ResourcesOfInstalledPortableAndBuildTreeRuns) {
         EXPECT_EQ(QFileInfo::exists(c.SYSTEM_SONG_FOLDER), !p.lokalne_piesne);
     }
 }
+
+TEST(Cesty, FirstStartCopiesTheSampleSongsIntoANewSongFolderOnly) {
+    // A fresh installation once greeted the operator with "no .txt files" before any window.
+    Instalacia i;
+    const QString exe = i.root.filePath("usr/bin");
+    const QString ukazky = i.root.filePath("usr/share/tobrin/piesne");
+    QDir().mkpath(exe);
+    QDir().mkpath(ukazky + "/Večeradlo");
+    for (const QString& f : {QString("001.txt"), QString("Večeradlo/701.txt"), QString("poznamka.md")}) {
+        QFile s(ukazky + "/" + f);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("Pieseň\n");
+    }
+    CestyVstup v = i.vstup(exe);
+    v.resources_rel = "../share/tobrin";
+
+    const Cesty prva = vypocitaj_cesty(v);
+    ASSERT_EQ(prva.DEFAULT_SONG_FOLDER, prva.SYSTEM_SONG_FOLDER);
+    EXPECT_TRUE(QFileInfo(prva.SYSTEM_SONG_FOLDER + "/001.txt").isWritable());
+    EXPECT_TRUE(QFileInfo::exists(prva.SYSTEM_SONG_FOLDER + "/Večeradlo/701.txt"));
+    EXPECT_FALSE(QFileInfo::exists(prva.SYSTEM_SONG_FOLDER + "/poznamka.md"));
+
+    // The parish deleted a sample: a later start never brings it back.
+    QFile::remove(prva.SYSTEM_SONG_FOLDER + "/001.txt");
+    const Cesty druha = vypocitaj_cesty(v);
+    EXPECT_FALSE(QFileInfo::exists(druha.SYSTEM_SONG_FOLDER + "/001.txt"));
+}
