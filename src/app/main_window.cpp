@@ -392,8 +392,12 @@ void MainWindow::aktualizovat_info_liturgickeho_roka(const std::optional<QString
 }
 
 void MainWindow::potvrdit_ukoncenie() {
-    if (!app_.dialogy().otazka(app_.okna().master, QStringLiteral("Tobrin: Ukončiť"), QStringLiteral("Naozaj ukončiť program?")))
-        return;
+    // A download under way is named: it stops, and what it finished stays saved.
+    const QString otazka = s_.zamky_stahovania.nieco_bezi()
+                               ? QStringLiteral("Práve prebieha sťahovanie. Ak program ukončíte, sťahovanie sa zastaví; "
+                                                "súbory, ktoré sa už stiahli, zostanú uložené.\n\nNaozaj ukončiť program?")
+                               : QStringLiteral("Naozaj ukončiť program?");
+    if (!app_.dialogy().otazka(app_.okna().master, QStringLiteral("Tobrin: Ukončiť"), otazka)) return;
     app_.zrusit_startovacie_akcie();
     s_._startup_after_ids.clear();
     s_._live_preview_after_id.cancel();

@@ -11,6 +11,12 @@
 
 namespace tobrin {
 
+bool ZamkyStahovania::nieco_bezi() const {
+    for (const auto* z : {&_citania_lock, &_vespery_lock, &_refreny_lock, &_cezrocne_tyzdenne_lock, &_liturgicke_tyzdne_lock})
+        if ((*z)->locked()) return true;
+    return false;
+}
+
 const std::shared_ptr<ZamokStahovania>& ZamkyStahovania::podla(SkupinaZamku skupina) const {
     switch (skupina) {
         case SkupinaZamku::Citania: return _citania_lock;

@@ -44,6 +44,8 @@ struct ZamkyStahovania {
     std::shared_ptr<ZamokStahovania> _liturgicke_tyzdne_lock = std::make_shared<ZamokStahovania>();
 
     const std::shared_ptr<ZamokStahovania>& podla(SkupinaZamku skupina) const;
+    // True while any download holds its lock.
+    bool nieco_bezi() const;
 };
 
 // Posts functions to an object of the GUI thread while it exists; callable from any thread.

@@ -281,6 +281,14 @@ TEST_F(Aplikacia, EscapeAsksAndNoKeepsEverythingRunning) {
     ASSERT_EQ(s()._startup_after_ids.size(), 3u);
     EXPECT_TRUE(s()._startup_after_ids[2]->pending());
 
+    // A refrain collection under way: the question says so and what becomes of its files.
+    ASSERT_TRUE(s().zamky_stahovania._refreny_lock->try_lock());
+    QTest::keyClick(pole(), Qt::Key_Escape);
+    ASSERT_EQ(dialogy.size(), 2);
+    EXPECT_TRUE(dialogy.last().startsWith(QStringLiteral("Tobrin: Ukončiť|Práve prebieha sťahovanie.")));
+    EXPECT_TRUE(dialogy.last().contains(QStringLiteral("zostanú uložené")));
+    s().zamky_stahovania._refreny_lock->unlock();
+
     odpoved_ano = true;
     QTest::keyClick(pole(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
