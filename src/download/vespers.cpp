@@ -260,12 +260,27 @@ QStringList rozvin_kratke_responzorium(const QStringList& riadky) {
 std::pair<QStringList, int> _formatuj_kratke_responzorium(const QStringList& riadky, int start) {
     QList<QStringList> skupiny;
     QStringList skupina;
+    // Some pages print the red "R." or "V." at the end of a line and its text on the next one:
+    // a mark is never text, it goes in front of the line it belongs to.
+    QString znacka;
     int i = start;
     for (; i < riadky.size(); ++i) {
-        const QString t = normalizuj(riadky.at(i));
+        QString t = normalizuj(riadky.at(i));
         if (je_sekcia(t) || t == QStringLiteral("Ant. na Magnifikat:") || t == QStringLiteral("Otče náš") ||
             t == QStringLiteral("MODLITBA"))
             break;
+        if (t == QStringLiteral("R.") || t == QStringLiteral("V.")) {
+            znacka = t;
+            continue;
+        }
+        if (t.endsWith(QStringLiteral(" R.")) || t.endsWith(QStringLiteral(" V."))) {
+            znacka = t.right(2);
+            t.chop(3);
+        }
+        if (!t.isEmpty() && !znacka.isEmpty()) {
+            t = znacka + QLatin1Char(' ') + t;
+            znacka.clear();
+        }
         if (t.isEmpty()) {
             if (!skupina.isEmpty()) skupiny.append(skupina);
             skupina.clear();

@@ -249,3 +249,44 @@ TEST(VesperyAdresa, PageAddress) {
 }
 
 }  // namespace
+
+namespace tobrin {
+namespace {
+
+TEST(VesperyStranky, ResponsoryMarksAtTheEndOfALineAreNeverText) {
+    // A solemnity page printed each red mark at the end of its line and the text on the next;
+    // vespery.txt got "V. R." and "V. V." with the text shifted into the wrong lines.
+    const QString stranka = QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("sites/breviar/vespery-2026-08-15.html"))));
+    const QString povodne = QStringLiteral(
+        "<br/><b><span class=\"red\">R.</span> Panna Mária je vyvýšená <span class=\"red\">*</span> Nad chóry anjelov. Panna.</b>\n"
+        "<br/><b><span class=\"red\">V.</span> Nech je zvelebený Pán, ktorý ju vyvýšil. <span class=\"red\">*</span> Nad chóry "
+        "anjelov. Sláva Otcu. Panna.</b>");
+    ASSERT_TRUE(stranka.contains(povodne));
+    const QStringList podoby = {
+        // the mark alone, its text on the next line
+        QStringLiteral("<br/><b><span class=\"red\">R.</span></b>\n<br/><b>Panna Mária je vyvýšená <span class=\"red\">*</span> "
+                       "Nad chóry anjelov. Panna.</b>\n<br/><b><span class=\"red\">V.</span></b>\n<br/><b>Nech je zvelebený Pán, "
+                       "ktorý ju vyvýšil. <span class=\"red\">*</span> Nad chóry anjelov. Sláva Otcu. Panna.</b>"),
+        // the mark at the end of the line before
+        QStringLiteral("<br/><b>Krátke responzórium <span class=\"red\">R.</span></b>\n<br/><b>Panna Mária je vyvýšená "
+                       "<span class=\"red\">*</span> Nad chóry anjelov. Panna. <span class=\"red\">V.</span></b>\n<br/><b>Nech je "
+                       "zvelebený Pán, ktorý ju vyvýšil. <span class=\"red\">*</span> Nad chóry anjelov. Sláva Otcu. Panna.</b>"),
+    };
+    const auto responzorium = [](const QString& text) {
+        const QStringList r = text.split(QLatin1Char('\n'));
+        const qsizetype od = r.indexOf(QStringLiteral("KRÁTKE RESPONZÓRIUM"));
+        return r.mid(od, r.indexOf(QStringLiteral("EVANJELIOVÝ CHVÁLOSPEV")) - od);
+    };
+    HtmlDokument dok(stranka);
+    const QStringList ocakavane = responzorium(vespery_text_zo_stranky(dok, QDate(2026, 8, 15)));
+    ASSERT_GT(ocakavane.size(), 8);
+    for (const QString& podoba : podoby) {
+        HtmlDokument iny(QString(stranka).replace(povodne, podoba));
+        const QStringList r = responzorium(vespery_text_zo_stranky(iny, QDate(2026, 8, 15)));
+        for (const QString& riadok : r) EXPECT_FALSE(riadok.startsWith(QStringLiteral("V. R.")) || riadok.startsWith(QStringLiteral("V. V.")));
+        if (podoba == podoby.first()) EXPECT_EQ(r, ocakavane);
+    }
+}
+
+}  // namespace
+}  // namespace tobrin
