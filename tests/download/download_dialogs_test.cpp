@@ -177,10 +177,14 @@ TEST_F(Dialogy, DateDialogLayoutInvalidDateAndCancel) {
     EXPECT_EQ(d->chyba()->text(), QStringLiteral("Neplatný dátum – skontroluj hodnoty."));
     EXPECT_EQ(resety, 0);
 
-    // The year box cannot be typed into, only stepped.
+    // The year box cannot be typed into, only stepped, and Tab never lands in it: the keys of
+    // "14 Tab 12 Tab 2025" never seem to reach it.
     const int rok = d->rok()->value();
     QTest::keyClicks(d->rok(), QStringLiteral("1"));
     EXPECT_EQ(d->rok()->value(), rok);
+    EXPECT_EQ(d->rok()->focusPolicy(), Qt::NoFocus);
+    for (QWidget* w = d->den()->nextInFocusChain(); w != d->den(); w = w->nextInFocusChain())
+        EXPECT_TRUE(w != d->rok() || !(w->focusPolicy() & Qt::TabFocus));
 
     QTest::keyClick(d, Qt::Key_Escape);
     ASSERT_TRUE(pockaj([&] { return d.isNull(); }));

@@ -60,6 +60,10 @@ DatumDialog::DatumDialog(QWidget* hlavne, const QString& titul, const QString& n
     rok_ = new RokSpinBox(this);
     rok_->setValue(dnes.year());
     nastav_spinbox(rok_, 4);
+    // The year takes no typing: outside the Tab order it shows no text cursor, so "14 Tab 12 Tab
+    // 2025" never seems to set it; its arrows step it.
+    rok_->setFocusPolicy(Qt::NoFocus);
+    rok_->setToolTip(QStringLiteral("Rok sa mení šípkami pri ňom."));
     riadok->addWidget(den_);
     riadok->addWidget(sivy_text(QStringLiteral("."), 10, this));
     riadok->addWidget(mesiac_);
