@@ -52,7 +52,7 @@ std::optional<int> rok_na_stiahnutie(const QString& text) {
 namespace {
 
 QString pravda(bool b) {
-    return b ? QStringLiteral("True") : QStringLiteral("False");
+    return b ? QStringLiteral("áno") : QStringLiteral("nie");
 }
 
 int cislo(const QVariantMap& v, const char* kluc) {

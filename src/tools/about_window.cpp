@@ -53,6 +53,7 @@ void napln_stranku(QTextEdit* text, const StranaNavodu& s, int velkost) {
     obycajny.setForeground(QColor(NASTROJE_FG));
     c.insertText(QStringLiteral("\n\n") + s.text, obycajny);
     text->setTabStopDistance(tab_stop_stlpca(s.text, obycajny.font()));
+    odsad_riadky_klavesov(text->document(), text->tabStopDistance());
     text->moveCursor(QTextCursor::Start);
 }
 

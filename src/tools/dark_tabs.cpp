@@ -1,5 +1,11 @@
 #include "tools/dark_tabs.h"
 
+#include <QTextDocument>
+
+#include <QTextCursor>
+
+#include <QTextBlock>
+
 #include "projection/text_measure.h"
 
 #include <QAbstractScrollArea>
@@ -47,6 +53,17 @@ qreal tab_stop_stlpca(const QString& text, const QFont& font) {
         if (tab > 0) najsirsi = std::max(najsirsi, fm.horizontalAdvance(riadok.left(tab)));
     }
     return najsirsi > 0 ? najsirsi + 8 : 80;
+}
+
+void odsad_riadky_klavesov(QTextDocument* dokument, qreal tab_stop) {
+    for (QTextBlock b = dokument->begin(); b.isValid(); b = b.next()) {
+        if (!b.text().contains(QStringLiteral("\t\t"))) continue;
+        QTextCursor c(b);
+        QTextBlockFormat f = b.blockFormat();
+        f.setLeftMargin(2 * tab_stop);
+        f.setTextIndent(-2 * tab_stop);
+        c.setBlockFormat(f);
+    }
 }
 
 KartyHlavicky _build_info_tabs_header(QWidget* parent, const QString& font_name, const QString& bg,

@@ -12,6 +12,8 @@ class QFrame;
 class QPushButton;
 class QWidget;
 
+class QTextDocument;
+
 namespace tobrin {
 
 inline const QString NASTROJE_BG = QStringLiteral("#1C1C1C");
@@ -35,6 +37,9 @@ QFont font_nastrojov(int velkost, bool bold = false, bool italic = false);
 QString css_velkost(const QFont& font);
 // Tab distance that puts the text after the tabs of "key\t\tmeaning" lines in one column.
 qreal tab_stop_stlpca(const QString& text, const QFont& font);
+// Key lines ("• KEY \t\tmeaning") wrap under their meaning, never into the key column:
+// a hanging indent at the second tab stop.
+void odsad_riadky_klavesov(QTextDocument* dokument, qreal tab_stop);
 
 // Buttons and stripes of a tab strip; tab n is element n - 1.
 struct KartyHlavicky {

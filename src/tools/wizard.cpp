@@ -134,6 +134,7 @@ void SprievodcaOkno::_build_tab_ovladanie() {
         telo += QStringLiteral("• ") + klaves + QStringLiteral(" \t\t") + vyznam + QLatin1Char('\n');
     c.insertText(telo, obycajny);
     text->setTabStopDistance(tab_stop_stlpca(telo, obycajny.font()));
+    odsad_riadky_klavesov(text->document(), text->tabStopDistance());
     _zablokovat_klik(text);
     l->addWidget(text);
 }
@@ -188,11 +189,20 @@ void SprievodcaOkno::_build_tab_projektor() {
         l->addWidget(popis(s, QStringLiteral("Chyba načítania monitorov"), 11, false, QStringLiteral("#ff6b6b")));
     }
     l->addSpacing(12);
+    // Win + P is Windows' own; elsewhere the display settings of the desktop do the same.
+#if defined(Q_OS_WIN)
     l->addWidget(popis(s, QStringLiteral("Zapnite v systéme Windows pomocou skratky Win + P režim Rozšíriť:"), 12, true));
     for (const char* r : {"• Iba PC obrazovka – projektor je vypnutý", "• Duplikovať – rovnaký obraz na oboch monitoroch",
                           "• ✓ Rozšíriť – odporúčané pre Tobrin (projektor je samostatná plocha)",
                           "• Iba druhá obrazovka – obraz ide len na projektor"})
         l->addWidget(popis(s, QString::fromUtf8(r), 11, false));
+#else
+    l->addWidget(popis(s, QStringLiteral("V nastaveniach obrazoviek systému zapnite režim Rozšíriť:"), 12, true));
+    for (const char* r : {"• Zrkadliť – rovnaký obraz na oboch monitoroch (nevhodné)",
+                          "• ✓ Rozšíriť (spojiť obrazovky) – odporúčané pre Tobrin (projektor je samostatná plocha)",
+                          "• Iba jedna obrazovka – projektor je vypnutý"})
+        l->addWidget(popis(s, QString::fromUtf8(r), 11, false));
+#endif
     l->addSpacing(10);
     test_ = tlacidlo(s, QStringLiteral("Test projekcie (2.5s)"));
     l->addWidget(test_, 0, Qt::AlignLeft);

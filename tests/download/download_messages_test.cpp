@@ -46,9 +46,9 @@ TEST(PolickaDialogov, YearDialogsAcceptOnly2000To2100) {
 }
 
 TEST(SpravyStahovania, ReadingsAndVespers) {
-    EXPECT_EQ(log_text_citani(QDate(2026, 2, 18), true), QStringLiteral("Čítania pre 2026-02-18 stiahnuté: True"));
+    EXPECT_EQ(log_text_citani(QDate(2026, 2, 18), true), QStringLiteral("Čítania pre 2026-02-18 stiahnuté: áno"));
     EXPECT_EQ(log_text_vespier(QDate(2026, 2, 18), false),
-              QStringLiteral("[BREVIAR] Vešpery pre 2026-02-18 stiahnuté: False"));
+              QStringLiteral("[BREVIAR] Vešpery pre 2026-02-18 stiahnuté: nie"));
     const SpravaChyby c = sprava_citania_stiahnute(QDate(2026, 2, 8), QStringLiteral("citania.txt"));
     EXPECT_EQ(c.nazov, QStringLiteral("Čítania aktualizované"));
     EXPECT_TRUE(c.text.startsWith(QStringLiteral("Čítania pre 08.02.2026 boli úspešne stiahnuté!\n\n"
