@@ -59,6 +59,13 @@ std::string nahodne(std::size_t n) {
     return s;
 }
 
+// 256 MiB of blanks packed to a few hundred KB; qCompress's zlib stream without its four
+// length bytes is what "deflate" means on the wire. Made once, before any request waits for it.
+const QByteArray& deflate_bomba() {
+    static const QByteArray bomba = qCompress(QByteArray(256 * 1024 * 1024, ' '), 9).mid(4);
+    return bomba;
+}
+
 // `dalsi`: base URL of a second server that the redirects alternate with.
 void obsluz(Rezim rezim, const std::string& dalsi, const httplib::Request& req, httplib::Response& res) {
     switch (rezim) {
@@ -82,11 +89,8 @@ void obsluz(Rezim rezim, const std::string& dalsi, const httplib::Request& req, 
             });
             return;
         case Rezim::GzipBomba: {
-            // 256 MiB of blanks packed to a few hundred KB; qCompress's zlib stream without its
-            // four length bytes is what "deflate" means on the wire.
-            static const QByteArray bomba = qCompress(QByteArray(256 * 1024 * 1024, ' '), 9).mid(4);
             res.set_header("Content-Encoding", "deflate");
-            res.set_content(bomba.toStdString(), "application/octet-stream");
+            res.set_content(deflate_bomba().toStdString(), "application/octet-stream");
             return;
         }
         case Rezim::Vnorenie: {
@@ -136,11 +140,13 @@ void obsluz(Rezim rezim, const std::string& dalsi, const httplib::Request& req, 
 // Two servers of the same kind, each redirecting to the other in the redirect case.
 struct Stranky {
     explicit Stranky(Rezim r)
-        : druhy([this, r](const httplib::Request& q, httplib::Response& s, int) { obsluz(r, prvy_url, q, s); }),
+        : rezim((deflate_bomba(), r)),
+          druhy([this, r](const httplib::Request& q, httplib::Response& s, int) { obsluz(r, prvy_url, q, s); }),
           prvy([this, r](const httplib::Request& q, httplib::Response& s, int) { obsluz(r, druhy_url, q, s); }) {
         druhy_url = druhy.base_url().toStdString();
         prvy_url = prvy.base_url().toStdString();
     }
+    Rezim rezim;
     std::string prvy_url, druhy_url;
     test::LokalnyServer druhy, prvy;
 };
@@ -150,7 +156,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     // Runs `args` against `zdroj`; the old file `subor` must come through unchanged.
-    test::BehCli spusti(QStringList args, const QString& zdroj, const QString& subor) {
+    test::BehCli spusti(QStringList args, const QString& zdroj, const QString& subor, Rezim rezim) {
         const QString cesta = dir.filePath(subor);
         QFile f(cesta);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -161,7 +167,8 @@ protected:
         env.insert(QStringLiteral("TOBRIN_LC_KBS_URL"), mrtvy);
         env.insert(QStringLiteral("TOBRIN_BREVIAR_URL"), mrtvy);
         env.insert(QStringLiteral("TOBRIN_PROBE_HOSTS"), QStringLiteral("127.0.0.1:%1").arg(test::volny_port()));
-        env.insert(QStringLiteral("TOBRIN_CASOVY_LIMIT_S"), QStringLiteral("1"));
+        // A short bound for the server that drips, a loaded machine's margin for the others.
+        env.insert(QStringLiteral("TOBRIN_CASOVY_LIMIT_S"), rezim == Rezim::Kvapkanie ? QStringLiteral("1") : QStringLiteral("10"));
         args << QStringLiteral("--zdroj") << zdroj;
         QElapsedTimer t;
         t.start();
@@ -181,12 +188,12 @@ TEST_F(CliNepriatelskaStranka, ReadingsAndVespersFailWithAReasonAndKeepTheOldFil
         const QString zdroj = QString::fromStdString(s.prvy_url);
         const test::BehCli c = spusti({QStringLiteral("citania"), QStringLiteral("2026-02-18"), QStringLiteral("--vystup"),
                                        dir.filePath(QStringLiteral("citania.txt"))},
-                                      zdroj, QStringLiteral("citania.txt"));
+                                      zdroj, QStringLiteral("citania.txt"), p.rezim);
         EXPECT_EQ(c.kod, 1) << c.err.toStdString();
         EXPECT_TRUE(c.err.contains(QStringLiteral("Dôvod:")) && c.err.contains(QString::fromUtf8(p.dovod))) << c.err.toStdString();
         const test::BehCli v = spusti({QStringLiteral("vespery"), QStringLiteral("2025-12-14"), QStringLiteral("--vystup"),
                                        dir.filePath(QStringLiteral("vespery.txt"))},
-                                      zdroj, QStringLiteral("vespery.txt"));
+                                      zdroj, QStringLiteral("vespery.txt"), p.rezim);
         EXPECT_EQ(v.kod, 1) << v.err.toStdString();
         EXPECT_TRUE(v.err.contains(QStringLiteral("Dôvod:"))) << v.err.toStdString();
     }
@@ -199,7 +206,7 @@ TEST_F(CliNepriatelskaStranka, RefrainCollectionFailsAndKeepsTheOldFile) {
         Stranky s(p.rezim);
         const test::BehCli r = spusti({QStringLiteral("refreny"), QStringLiteral("turice"), QStringLiteral("2025"),
                                        QStringLiteral("--priecinok"), dir.path(), QStringLiteral("--pauza"), QStringLiteral("0")},
-                                      QString::fromStdString(s.prvy_url), QStringLiteral("1TS.txt"));
+                                      QString::fromStdString(s.prvy_url), QStringLiteral("1TS.txt"), p.rezim);
         EXPECT_EQ(r.kod, 1) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("{\"uspech\":false,"))) << r.out.toStdString();
     }
