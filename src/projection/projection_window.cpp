@@ -8,6 +8,7 @@
 #include "songs/typography.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -204,7 +205,10 @@ void ProjectionWindow::_apply_font_sizes(int main_size) {
 void ProjectionWindow::update_text(const QString& text) {
     try {
         raw_text_content = text;
-        const QString cisty = remove_special_chars(text, moznosti_.zobrazovat_znaky_chorov, moznosti_.zobrazovat_specialne_znaky);
+        QString cisty = remove_special_chars(text, moznosti_.zobrazovat_znaky_chorov, moznosti_.zobrazovat_specialne_znaky);
+        // The stanza-end mark "_" stays with its word instead of wrapping onto a line of its own.
+        static const QRegularExpression osamely_znak(QStringLiteral(" _(?=\\s|$)"));
+        cisty.replace(osamely_znak, QStringLiteral("\u00A0_"));
         if (cisty == current_text_content) return;
         current_text_content = cisty;
 

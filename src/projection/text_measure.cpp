@@ -94,11 +94,15 @@ int vypocitaj_vysku(const QString& text, const QFont& font_obj, int wraplength) 
             if (i >= odsek.size()) break;
             qsizetype j = i;
             while (j < odsek.size() && !odsek[j].isSpace()) ++j;
-            const int sirka = sirka_zo_slovnika(mapa, fm, odsek.mid(i, j - i));
+            const QStringView slovo = odsek.mid(i, j - i);
+            const int sirka = sirka_zo_slovnika(mapa, fm, slovo);
+            // The stanza-end mark after a no-break space never starts a line: the projection
+            // keeps it with its word.
+            const bool prilepeny = slovo == u"_" && i > 0 && odsek[i - 1] == QChar(0x00A0);
             if (!ma_slovo) {
                 ma_slovo = true;
                 sirka_riadku = sirka;
-            } else if (sirka_riadku + medzera + sirka <= wraplength) {
+            } else if (prilepeny || sirka_riadku + medzera + sirka <= wraplength) {
                 sirka_riadku += medzera + sirka;
             } else {
                 ++riadkov;

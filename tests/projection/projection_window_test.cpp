@@ -224,6 +224,19 @@ TEST(ProjectionWindowFit, NoBottomReserveCutsTheText) {
     }
 }
 
+TEST(ProjectionWindowText, TheStanzaEndMarkStaysWithItsWord) {
+    // A lone "_" once wrapped onto a line of its own on the projector.
+    Okno o({PROJEKTOR});
+    zmen(*o.pw, [](MoznostiProjekcie& m) { m.zobrazovat_specialne_znaky = true; });
+    o.pw->update_text(QStringLiteral("Ty si svetlo v našej tme,\na daj nám svoj pokoj. _"));
+    EXPECT_TRUE(o.pw->current_text_content.endsWith(QStringLiteral("pokoj.\u00A0_")))
+        << o.pw->current_text_content.toStdString();
+    // The measure keeps it there too: the mark adds no line.
+    QFont f = o.pw->text_label->textFont();
+    EXPECT_EQ(estimate_text_height(QStringLiteral("slovo\u00A0_"), f, f.pointSize() * 3),
+              estimate_text_height(QStringLiteral("slovo"), f, f.pointSize() * 3));
+}
+
 TEST(ProjectionWindowFit, ANewReserveRefitsTheTextShown) {
     Okno o({PROJEKTOR});
     QStringList strofa;
