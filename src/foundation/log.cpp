@@ -1,5 +1,7 @@
 #include "foundation/log.h"
 
+#include "foundation/atomic_write.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,10 +10,11 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cxxabi.h>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 #include <typeinfo>
 
 namespace tobrin {
@@ -73,18 +76,26 @@ Logger& _get_tobrin_logger() {
     return *logger;
 }
 
-QString demangle(const char* meno) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(meno, nullptr, nullptr, &status);
-    QString out = QString::fromLatin1(status == 0 && d ? d : meno);
-    std::free(d);
-    return out;
-}
-
 QString normalizuj_uroven(const QString& level) {
     const QString u = level.toUpper();
     if (u == QLatin1String("DEBUG") || u == QLatin1String("INFO") || u == QLatin1String("ERROR")) return u;
     return QStringLiteral("INFO");
+}
+
+}  // namespace
+
+namespace {
+
+// The kind of a failure in the operator's words; the message itself says what happened.
+QString druh_vynimky(const std::exception& e) {
+    if (dynamic_cast<const ZapisChyba*>(&e)) return QStringLiteral("chyba zápisu");
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("nedostatok pamäte");
+    if (dynamic_cast<const std::out_of_range*>(&e)) return QStringLiteral("hodnota mimo rozsahu");
+    if (dynamic_cast<const std::invalid_argument*>(&e)) return QStringLiteral("neplatná hodnota");
+    if (dynamic_cast<const std::system_error*>(&e)) return QStringLiteral("systémová chyba");
+    if (dynamic_cast<const std::runtime_error*>(&e)) return QStringLiteral("chyba behu");
+    if (dynamic_cast<const std::logic_error*>(&e)) return QStringLiteral("chyba programu");
+    return QStringLiteral("chyba");
 }
 
 }  // namespace
@@ -94,10 +105,9 @@ QString popis_vynimky(const std::exception_ptr& exc) {
     try {
         std::rethrow_exception(exc);
     } catch (const std::exception& e) {
-        return demangle(typeid(e).name()) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        return druh_vynimky(e) + QStringLiteral(": ") + QString::fromUtf8(e.what());
     } catch (...) {
-        const std::type_info* t = abi::__cxa_current_exception_type();
-        return (t ? demangle(t->name()) : QStringLiteral("neznáma výnimka")) + QStringLiteral(": (bez správy)");
+        return QStringLiteral("neznáma výnimka: (bez správy)");
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F(LogTest, ExceptionRecordEndsWithKindAndMessage) {
     const QStringList r = riadky();
     ASSERT_GE(r.size(), 2);
     EXPECT_TRUE(r.first().endsWith(" [ERROR] Zápis zlyhal"));
-    EXPECT_EQ(r.last(), "std::runtime_error: disk je plný");
+    EXPECT_EQ(r.last(), "chyba behu: disk je plný");  // the kind in the operator's words
 }
 
 TEST_F(LogTest, SwitchOffLogsItsOwnLineLastAndOnLogsItFirst) {
