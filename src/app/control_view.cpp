@@ -343,7 +343,16 @@ void ControlView::umiestnit_plavajuce() {
         l->setVisible(!l->text().isEmpty());
     }
     if (QFrame* box = w_.preview_container) {
-        box->move(m->width() - 10 - 350, m->height() - 10 - 160);
+        int x = m->width() - 10 - 350;
+        // Never over the file view's scroll bar, which the operator drags during a long text.
+        if (QTextEdit* obsah = w_.obsah_suboru_text) {
+            const QScrollBar* lista = obsah->verticalScrollBar();
+            if (lista && obsah->isVisible()) {
+                const int lavy_okraj_listy = lista->mapTo(m, QPoint(0, 0)).x();
+                if (lavy_okraj_listy > 0 && lavy_okraj_listy < x + 350) x = std::max(0, lavy_okraj_listy - 4 - 350);
+            }
+        }
+        box->move(x, m->height() - 10 - 160);
         box->raise();
     }
 }

@@ -47,9 +47,6 @@ const char* STYL_TOOLBAR =
     "QPushButton { background: #1C1C1C; color: #E0E0E0; border: none; padding: 5px 10px; font-size: 13pt; }"
     "QPushButton:hover { color: #F2F2F2; }"
     "QPushButton::menu-indicator { width: 0px; }";
-const char* STYL_MENU =
-    "QMenu { background: #1C1C1C; color: #E0E0E0; border: none; font-size: 13pt; }"
-    "QMenu::item:selected { background: #333333; color: #F2F2F2; }";
 
 // The entry a song-list choice stands for: the typed text when it is an entry, else the first
 // entry holding it (accents and case ignored); never the header.
@@ -227,7 +224,7 @@ void MainWindow::_vytvor_toolbar(QHBoxLayout* top) {
     };
     auto naplnit = [this](QPushButton* b, const auto& polozky) {
         auto* menu = new QMenu(b);
-        menu->setStyleSheet(QString::fromLatin1(STYL_MENU));
+        menu->setStyleSheet(QString::fromLatin1(STYL_TMAVEHO_MENU));
         b->setMenu(menu);
         QMenu* podmenu = nullptr;
         for (const PolozkaMenu& p : polozky) {
@@ -239,7 +236,7 @@ void MainWindow::_vytvor_toolbar(QHBoxLayout* top) {
             if (p.podmenu) {
                 if (!podmenu || podmenu->title() != QString::fromUtf8(p.podmenu)) {
                     podmenu = menu->addMenu(QString::fromUtf8(p.podmenu));
-                    podmenu->setStyleSheet(QString::fromLatin1(STYL_MENU));
+                    podmenu->setStyleSheet(QString::fromLatin1(STYL_TMAVEHO_MENU));
                 }
                 ciel = podmenu;
             }

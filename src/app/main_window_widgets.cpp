@@ -15,6 +15,9 @@ namespace tobrin {
 OptionMenu::OptionMenu(QWidget* parent) : QPushButton(parent), menu_(new QMenu(this)) {
     setMenu(menu_);
     setFocusPolicy(Qt::NoFocus);
+    // Dark like the toolbar's menus and never narrower than the button that opens it.
+    menu_->setStyleSheet(QString::fromLatin1(STYL_TMAVEHO_MENU));
+    connect(menu_, &QMenu::aboutToShow, this, [this] { menu_->setMinimumWidth(width()); });
 }
 
 void OptionMenu::nastav_polozky(const QStringList& polozky, std::function<void(const QString&)> akcia) {

@@ -13,6 +13,12 @@ namespace tobrin {
 
 // A button that shows its value and opens a menu of entries; choosing an entry runs the
 // callback with the entry's text.
+// The dark menus of the control window: the toolbar's and the filter and file lists alike.
+inline constexpr const char* STYL_TMAVEHO_MENU =
+    "QMenu { background: #1C1C1C; color: #E0E0E0; border: none; font-size: 13pt; }"
+    "QMenu::item:selected { background: #333333; color: #F2F2F2; }"
+    "QMenu::separator { height: 1px; background: #444444; margin: 4px 8px; }";
+
 class OptionMenu : public QPushButton {
     Q_OBJECT
 public:
