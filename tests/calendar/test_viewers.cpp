@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFrame>
@@ -189,8 +190,19 @@ TEST_F(SlavnostiOkno, OtvoriSaSoVsetkymiSekciamiAFiltrujePodlaObdobia) {
     EXPECT_EQ(m->rowCount(), 3 + 2 * (9 + 22 + 17));
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), U("Slávenia"));
     EXPECT_EQ(o->tabulka()->rowHeight(1), 38);
-    EXPECT_EQ(o->tabulka()->columnWidth(0), 1150);   // wider than the window: it scrolls
-    EXPECT_GT(o->tabulka()->horizontalScrollBar()->maximum(), 0);
+    {
+        // The column is as wide as the longest line needs (or the view): scrolling sideways
+        // always reveals text, never an empty stretch.
+        QFont tucne = o->tabulka()->font();
+        tucne.setBold(true);
+        int najdlhsi = 0;
+        const auto* mod = o->tabulka()->model();
+        for (int r = 0; r < mod->rowCount(); ++r)
+            najdlhsi = std::max(najdlhsi, QFontMetrics(tucne).horizontalAdvance(mod->index(r, 0).data().toString()));
+        const int sirka = o->tabulka()->columnWidth(0);
+        EXPECT_GE(sirka, najdlhsi);
+        EXPECT_LE(sirka, std::max(o->tabulka()->viewport()->width(), najdlhsi + 30));
+    }
     o->resize(1500, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(o->tabulka()->columnWidth(0), o->tabulka()->viewport()->width());

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -23,7 +24,6 @@ namespace {
 constexpr int SIRKA_PASIKA = 130;
 constexpr int VYSKA_PASIKA = 4;
 constexpr int VYSKA_RIADKU = 38;
-constexpr int SIRKA_STLPCA = 1150;
 constexpr int ZALAMOVANIE_POZNAMOK = 950;
 
 QLabel* riadok_poznamky(const QString& text, bool tucny, const char* farba, QWidget* parent) {
@@ -103,7 +103,8 @@ SlavnostiApp::SlavnostiApp(QWidget* owner, int sirka, int vyska, ZatvorenieCallb
     tabulka_->verticalHeader()->setDefaultSectionSize(VYSKA_RIADKU);
     auto* hlavicka = tabulka_->horizontalHeader();
     hlavicka->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // 1150 pixels at least (the descriptions need it; the window scrolls), wider with the window.
+    // As wide as the longest line needs (the window scrolls then), wider with the window; a
+    // fixed width used to give a scroll bar that revealed nothing.
     hlavicka->setStretchLastSection(false);
     hlavicka->setSectionResizeMode(QHeaderView::Fixed);
     tabulka_->viewport()->installEventFilter(this);
@@ -112,7 +113,9 @@ SlavnostiApp::SlavnostiApp(QWidget* owner, int sirka, int vyska, ZatvorenieCallb
     tabulka_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tabulka_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hlavny->addWidget(tabulka_, 1);
-    hlavicka->resizeSection(0, SIRKA_STLPCA);
+    prisposob_sirku_stlpca();
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { prisposob_sirku_stlpca(); });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { prisposob_sirku_stlpca(); });
     connect(tabulka_, &QTableView::doubleClicked, this, &SlavnostiApp::vyber_slavenie_z_kliknuteho_riadku);
 
     tlacidlo_poznamok_ = new QPushButton(QStringLiteral("Poznámky ▼"), this);
@@ -204,9 +207,20 @@ QFrame* SlavnostiApp::pasik_filtra(const QString& nazov) const {
     return nullptr;
 }
 
+void SlavnostiApp::prisposob_sirku_stlpca() {
+    // Measured in bold, the widest face a row may take, plus the cell's margins.
+    QFont tucne = tabulka_->font();
+    tucne.setBold(true);
+    const QFontMetrics fm(tucne);
+    int potrebna = 0;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        potrebna = std::max(potrebna, fm.horizontalAdvance(model_->index(r, 0).data(Qt::DisplayRole).toString()));
+    potrebna += 24;
+    tabulka_->horizontalHeader()->resizeSection(0, std::max(potrebna, tabulka_->viewport()->width()));
+}
+
 bool SlavnostiApp::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == tabulka_->viewport() && e->type() == QEvent::Resize)
-        tabulka_->horizontalHeader()->resizeSection(0, std::max(SIRKA_STLPCA, tabulka_->viewport()->width()));
+    if (obj == tabulka_->viewport() && e->type() == QEvent::Resize) prisposob_sirku_stlpca();
     return QWidget::eventFilter(obj, e);
 }
 

@@ -49,6 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The one column: the longest line's width, or the view's when that is wider.
+    void prisposob_sirku_stlpca();
     int rok_;
     std::optional<QString> filter_;
     TextCallback on_select_;
