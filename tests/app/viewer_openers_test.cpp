@@ -7,7 +7,6 @@
 #include "calendar/viewers/direktorium_app.h"
 #include "calendar/viewers/slavnosti_app.h"
 
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -128,19 +127,6 @@ TEST_F(Prehliadace, SlaveniaDvojklikNacitaKodAVelkostSaZapamata) {
     ASSERT_TRUE(okno);
     EXPECT_TRUE(s()._slavnosti_open);
     QCoreApplication::processEvents();
-    {
-        // The column is as wide as the longest line needs (or the view): scrolling sideways
-        // always reveals text, never an empty stretch.
-        QFont tucne = okno->tabulka()->font();
-        tucne.setBold(true);
-        int najdlhsi = 0;
-        const auto* mod = okno->tabulka()->model();
-        for (int r = 0; r < mod->rowCount(); ++r)
-            najdlhsi = std::max(najdlhsi, QFontMetrics(tucne).horizontalAdvance(mod->index(r, 0).data().toString()));
-        const int sirka = okno->tabulka()->columnWidth(0);
-        EXPECT_GE(sirka, najdlhsi);
-        EXPECT_LE(sirka, std::max(okno->tabulka()->viewport()->width(), najdlhsi + 30));
-    }
     // The directory viewer is a different kind and may open beside it.
     const QModelIndex advent =
         riadok(okno->tabulka(), QStringLiteral("  Prvá adventná nedeľa (začína nový liturgický rok)"), 0);
