@@ -14,6 +14,7 @@ constexpr VlastnyKodZaznam PEVNE_SLAVENIA_S_VLASTNYM_KODOM[] = {
     {4, 29, "4L", "SV. KATARÍNY SIENSKEJ, PANNY A UČITEĽKY CIRKVI, PATRÓNKY EURÓPY", "Sviatok", P::ziadne},
     {5, 3, "FJ", "SV. FILIPA A JAKUBA, APOŠTOLOV", "Sviatok", P::ziadne},
     {6, 24, "NJK", "NARODENIE SV. JÁNA KRSTITEĽA", "Slávnosť", P::jan},
+    {6, 29, "6L", "SV. PETRA A PAVLA, APOŠTOLOV", "Slávnosť", P::peter_pavol},
     {7, 2, "NAVPM", "NÁVŠTEVA PREBLAHOSLAVENEJ PANNY MÁRIE", "Sviatok", P::ziadne},
     {7, 5, "CMV", "SV. CYRILA A METODA, SLOVANSKÝCH VIEROZVESTOV", "Slávnosť", P::ziadne},
     {7, 11, "BEN", "SV. BENEDIKTA, OPÁTA, PATRÓNA EURÓPY", "Sviatok", P::ziadne},
@@ -54,6 +55,8 @@ constexpr PresunZaznam PRESUNUTE_SLAVNOSTI[] = {
      "Sv. Jozef, ženích sa presúva z 19.3."},
     {"NJK", 6, 24, P::jan, "Narodenie Jána Krstiteľa sa presúva na {den}.{mesiac}.{rok}",
      "Narodenie Jána Krstiteľa sa presúva z 24.6."},
+    {"6L", 6, 29, P::peter_pavol, "Sv. Peter a Pavol sa presúva na {den}.{mesiac}.{rok}",
+     "Sv. Peter a Pavol sa presúva z 29.6."},
     {"12L", 12, 8, P::pocatie, "Nepoškvrnené počatie Panny Márie sa presúva na {den}.{mesiac}.{rok}",
      "Nepoškvrnené počatie Panny Márie sa presúva z 8.12."},
 };

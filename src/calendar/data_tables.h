@@ -11,7 +11,7 @@ struct KodNazovZaznam {
 };
 
 // Date rule of an own-code row or a transferred solemnity.
-enum class PravidloDatumu { ziadne, zvestovanie, jozef, jan, pocatie };
+enum class PravidloDatumu { ziadne, zvestovanie, jozef, jan, peter_pavol, pocatie };
 
 struct VlastnyKodZaznam {
     int mesiac;

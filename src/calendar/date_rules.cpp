@@ -163,15 +163,16 @@ const RokKalendara* zostav_rok(int rok) {
     r->vianoce = cislo_dna(datum(rok, 12, 25));
     r->pohyblive = zostav_tabulku(*r);
     for (const auto& polozka : r->pohyblive->polozky()) r->dni_pohyblivych.push_back(cislo_dna(polozka.second));
-    // St John moves back when one of the movable solemnities of the Lord takes 24 June.
-    const Datum jun24 = datum(rok, 6, 24);
-    r->jan = cislo_dna(jun24);
-    for (const QString& kluc : POHYBLIVE_SLAVNOSTI_PANA()) {
-        if (r->pohyblive->at(kluc) == jun24) {
-            r->jan = cislo_dna(datum(rok, 6, 23));
-            break;
-        }
-    }
+    // St John and Sts Peter and Paul move back a day when one of the movable solemnities of
+    // the Lord takes their date.
+    const auto den_pred_pohyblivou = [&](int mesiac, int den) {
+        const Datum d = datum(rok, mesiac, den);
+        for (const QString& kluc : POHYBLIVE_SLAVNOSTI_PANA())
+            if (r->pohyblive->at(kluc) == d) return cislo_dna(posun_dni(d, -1));
+        return cislo_dna(d);
+    };
+    r->jan = den_pred_pohyblivou(6, 24);
+    r->peter_pavol = den_pred_pohyblivou(6, 29);
     r->pocatie = cislo_dna(datum_neposkvrneneho_pocatia(rok));
     return r;
 }
@@ -225,6 +226,8 @@ Datum datum_zvestovania_pana(int rok) { return z_cisla_dna(detail::rok_kalendara
 Datum datum_sv_jozefa_zenicha(int rok) { return z_cisla_dna(detail::rok_kalendara(rok).jozef); }
 
 Datum datum_narodenia_jana_krstitela(int rok) { return z_cisla_dna(detail::rok_kalendara(rok).jan); }
+
+Datum datum_sv_petra_a_pavla(int rok) { return z_cisla_dna(detail::rok_kalendara(rok).peter_pavol); }
 
 Datum datum_neposkvrneneho_pocatia(int rok) {
     const Datum d8 = datum(rok, 12, 8);

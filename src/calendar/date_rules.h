@@ -78,6 +78,8 @@ Datum datum_svatej_rodiny(int rok);
 Datum datum_zvestovania_pana(int rok);
 Datum datum_sv_jozefa_zenicha(int rok);
 Datum datum_narodenia_jana_krstitela(int rok);
+// 29 June; 28 June in a year where a movable solemnity of the Lord falls on 29 June.
+Datum datum_sv_petra_a_pavla(int rok);
 Datum datum_neposkvrneneho_pocatia(int rok);                   // no year check
 
 // The movable solemnities of the Lord that displace the Nativity of St John the Baptist.

@@ -93,9 +93,9 @@ std::optional<PevnyKod> pevny_kod(Datum d, int n, const RokKalendara& r) {
         if (prednost(d, v.kod, v.nazov, v.stupen)) return PevnyKod{v.kod, v.nazov, true};
     }
     if (auto p = najdi_presny_datum_v_direktoriu(d, true)) {
-        // St John moved away from 24 June: the directory row of that date no longer applies.
-        const bool jan_presunuty = mesiac_datumu(d) == 6 && den_datumu(d) == 24 && r.jan != n;
-        if (jan_presunuty && p->nazov.contains(QStringLiteral("JÁNA KRSTITEĽA"))) return std::nullopt;
+        // St John or Sts Peter and Paul moved away from their date: the directory row of that
+        // date no longer applies.
+        if (presunuty_riadok_direktoria(d, p->nazov)) return std::nullopt;
         return PevnyKod{p->kod, p->nazov, false};
     }
     return std::nullopt;

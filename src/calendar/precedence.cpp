@@ -45,6 +45,7 @@ int datum_pravidla(PravidloDatumu p, const RokKalendara& r) {
         case PravidloDatumu::zvestovanie: return r.zvestovanie;
         case PravidloDatumu::jozef: return r.jozef;
         case PravidloDatumu::jan: return r.jan;
+        case PravidloDatumu::peter_pavol: return r.peter_pavol;
         case PravidloDatumu::pocatie: return r.pocatie;
         case PravidloDatumu::ziadne: break;
     }
@@ -112,6 +113,14 @@ std::optional<PevneSlavenie> najdi_presny_datum_v_direktoriu(Datum d, bool vyzad
     return std::nullopt;
 }
 
+bool presunuty_riadok_direktoria(Datum d, const QString& nazov) {
+    if (mesiac_datumu(d) != 6) return false;
+    const int rok = rok_datumu(d);
+    if (den_datumu(d) == 24) return datum_narodenia_jana_krstitela(rok) != d && nazov.contains(QStringLiteral("JÁNA KRSTITEĽA"));
+    if (den_datumu(d) == 29) return datum_sv_petra_a_pavla(rok) != d && nazov.contains(QStringLiteral("PETRA A PAVLA"));
+    return false;
+}
+
 bool je_neposkvrnene_srdce_pm_prekazane(Datum d) {
     const RokKalendara& r = rok_kalendara(rok_datumu(d));
     const int n = cislo_dna(d);
@@ -176,6 +185,7 @@ const std::vector<PresunutaSlavnost>& PRESUNUTE_SLAVNOSTI() {
                 case PravidloDatumu::zvestovanie: fn = datum_zvestovania_pana; break;
                 case PravidloDatumu::jozef: fn = datum_sv_jozefa_zenicha; break;
                 case PravidloDatumu::jan: fn = datum_narodenia_jana_krstitela; break;
+                case PravidloDatumu::peter_pavol: fn = datum_sv_petra_a_pavla; break;
                 case PravidloDatumu::pocatie: fn = datum_neposkvrneneho_pocatia; break;
                 case PravidloDatumu::ziadne: break;
             }

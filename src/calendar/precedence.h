@@ -29,6 +29,10 @@ std::optional<PevneSlavenie> najdi_pevne_slavenie_s_vlastnym_kodom(Datum d);
 // date suffix, and the row's rank.
 std::optional<PevneSlavenie> najdi_presny_datum_v_direktoriu(Datum d, bool vyzaduj_prednost = true);
 
+// True when `nazov`, a directory row dated `d`, is St John's (24 June) or Sts Peter and Paul's
+// (29 June) in a year that moved that solemnity to another day: the row no longer applies.
+bool presunuty_riadok_direktoria(Datum d, const QString& nazov);
+
 bool je_neposkvrnene_srdce_pm_prekazane(Datum d);
 bool je_sv_ondrej_prekazany(Datum d);
 bool je_sv_filip_jakub_prekazany(Datum d);

@@ -50,15 +50,20 @@ QString hlavny_text(Datum d, const QString& kod, const QString& nazov, const QSt
 std::optional<QString> vigilia_pre_zajtrajsok(Datum d) {
     if (je_posledny_den(d)) return std::nullopt;  // no tomorrow inside the calendar's range
     const Datum zajtra = posun_dni(d, 1);
+    // The evening of a Sunday belongs to the Sunday: a celebration of this date moved to
+    // Monday has no vigil here (its transfer note says where it went).
+    if (je_nedela(d))
+        for (const PresunutaSlavnost& p : PRESUNUTE_SLAVNOSTI())
+            if (p.povodny_mesiac == mesiac_datumu(d) && p.povodny_den == den_datumu(d) && p.skutocny_datum_fn &&
+                p.skutocny_datum_fn(rok_datumu(zajtra)) == zajtra)
+                return std::nullopt;
     const QString kod_zajtra = vypocitaj_kod_liturgickej_casti(zajtra);
     if (auto v = najdi_pevne_slavenie_s_vlastnym_kodom(zajtra);
         v && v->kod == kod_zajtra && v->stupen == SLAVNOST() && ma_vlastnu_omsu_vigilie(v->nazov))
         return v->nazov;
     if (auto p = najdi_presny_datum_v_direktoriu(zajtra, true);
         p && ziskaj_stupen_liturgickeho_dna(p->nazov) == SLAVNOST() && ma_vlastnu_omsu_vigilie(p->nazov)) {
-        const bool jan_presunuty = mesiac_datumu(zajtra) == 6 && den_datumu(zajtra) == 24 &&
-                                   datum_narodenia_jana_krstitela(rok_datumu(zajtra)) != zajtra;
-        if (!(jan_presunuty && p->nazov.contains(QStringLiteral("JÁNA KRSTITEĽA")))) return p->nazov;
+        if (!presunuty_riadok_direktoria(zajtra, p->nazov)) return p->nazov;
     }
     const int e = rok_kalendara(rok_datumu(zajtra)).velka_noc;
     const int n = cislo_dna(zajtra);

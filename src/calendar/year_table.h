@@ -27,6 +27,7 @@ struct RokKalendara {
     int zvestovanie = 0;
     int jozef = 0;
     int jan = 0;
+    int peter_pavol = 0;        // 29 June, or 28 June when a solemnity of the Lord takes the 29th
     int pocatie = 0;
     int vianoce = 0;            // 25 December
     std::shared_ptr<const PohybliveSlavenia> pohyblive;

@@ -321,8 +321,9 @@ std::vector<std::pair<Datum, QString>> dni_1vi(int rok) {
 }
 
 std::vector<std::pair<Datum, QString>> dni_2vi(int rok) {
-    const Datum nedela = najblizsia_nedela_po_dni(datum(rok + 1, 1, 1));
-    const Datum zaciatok = nedela < datum(rok + 1, 1, 6) ? nedela : datum(rok + 1, 1, 2);
+    // From 2 January in every year: the days before a Sunday of 3-5 January carry the code 2VI
+    // too, and the operator looks for their refrain in this file.
+    const Datum zaciatok = datum(rok + 1, 1, 2);
     const Datum koniec = krst_krista_pana(rok + 1);
     std::vector<std::pair<Datum, QString>> dni;
     for (Datum d = zaciatok; d <= koniec; d = posun_dni(d, 1)) dni.emplace_back(d, vypocitaj_aktualnu_liturgicku_cast(d));

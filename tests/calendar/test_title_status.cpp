@@ -1,3 +1,4 @@
+#include "calendar/part_codes.h"
 #include "calendar/title_status.h"
 #include "test_support.h"
 
@@ -103,8 +104,7 @@ TEST(StatusBar, Casti) {
          "  Žalm z 12c1 zajtra NJK / xL?  |  Žaltár v breviári: IV. týždeň  |  Vigília: NARODENIE SV. JÁNA KRSTITEĽA"},
         {D(2025, 9, 23), false, false, ""},
         {D(2025, 9, 23), false, true, "  Žaltár v breviári: I. týždeň"},
-        {D(2024, 12, 8), false, false,
-         "  Nepoškvrnené počatie Panny Márie sa presúva na 9.12.2024  |  Vigília: NEPOŠKVRNENÉ POČATIE PANNY MÁRIE"},
+        {D(2024, 12, 8), false, false, "  Nepoškvrnené počatie Panny Márie sa presúva na 9.12.2024"},
         {D(2024, 12, 9), false, false, "  Nepoškvrnené počatie Panny Márie sa presúva z 8.12."},
         {D(2022, 12, 31), false, false,
          "  Sviatok Svätej rodiny presunutý na 30.12. (Narodenie Pána pripadlo na nedeľu)"},
@@ -119,6 +119,42 @@ TEST(StatusBar, Casti) {
     };
     for (const auto& p : pripady)
         EXPECT_EQ(zostav_text_status_baru(p.d, p.zalm, p.zaltar), U(p.text)) << format_iso(p.d).toStdString();
+}
+
+// Sts Peter and Paul move to 28 June when the Sacred Heart takes the 29th (2057, 2068), and an
+// Advent Sunday of 8 December keeps its evening: the Immaculate Conception moved to Monday has
+// no vigil on it. The Christmas vigil on Sunday 24 December stays.
+TEST(StatusBar, PresunuteSlavnostiAVigilieNedele) {
+    const struct {
+        Datum d;
+        const char* kod;
+        const char* text;
+    } pripady[] = {
+        {D(2057, 6, 27), "12C", "  Žalm z 12c1 zajtra 6L / xL?  |  Vigília: SV. PETRA A PAVLA, APOŠTOLOV"},
+        {D(2057, 6, 28), "6L", "  Žalm z 6L zajtra 6TS / xL?  |  Sv. Peter a Pavol sa presúva z 29.6."},
+        {D(2057, 6, 29), "6TS", "  Žalm z 6TS zajtra 7TS / xL?  |  Sv. Peter a Pavol sa presúva na 28.6.2057"},
+        {D(2057, 6, 30), "7TS", "  Žalm z 7TS zajtra 13c1 / xL?"},
+        {D(2068, 6, 27), "12C", "  Žalm z 12c2 zajtra 6L / xL?  |  Vigília: SV. PETRA A PAVLA, APOŠTOLOV"},
+        {D(2068, 6, 28), "6L", "  Žalm z 6L zajtra 6TS / xL?  |  Sv. Peter a Pavol sa presúva z 29.6."},
+        {D(2068, 6, 29), "6TS", "  Žalm z 6TS zajtra 7TS / xL?  |  Sv. Peter a Pavol sa presúva na 28.6.2068"},
+        {D(2068, 6, 30), "7TS", "  Žalm z 7TS zajtra 13c2 / xL?"},
+        {D(2026, 6, 28), "13C", "  Žalm z 13c2 zajtra 6L / xL?  |  Vigília: SV. PETRA A PAVLA, APOŠTOLOV"},
+        {D(2026, 6, 29), "6L", "  Žalm z 6L zajtra 13c2 / xL?"},
+        {D(2024, 12, 7), "1AD", "  Žalm z 1AD zajtra 2AD / xL?"},
+        {D(2024, 12, 8), "2AD", "  Žalm z 2AD zajtra 12L / xL?  |  Nepoškvrnené počatie Panny Márie sa presúva na 9.12.2024"},
+        {D(2024, 12, 9), "12L", "  Žalm z 12L zajtra 2AD / xL?  |  Nepoškvrnené počatie Panny Márie sa presúva z 8.12."},
+        {D(2030, 12, 7), "1AD", "  Žalm z 1AD zajtra 2AD / xL?"},
+        {D(2030, 12, 8), "2AD", "  Žalm z 2AD zajtra 12L / xL?  |  Nepoškvrnené počatie Panny Márie sa presúva na 9.12.2030"},
+        {D(2030, 12, 9), "12L", "  Žalm z 12L zajtra 2AD / xL?  |  Nepoškvrnené počatie Panny Márie sa presúva z 8.12."},
+        {D(2025, 12, 7), "2AD", "  Žalm z 2AD zajtra 12L / xL?  |  Vigília: NEPOŠKVRNENÉ POČATIE PANNY MÁRIE"},
+        {D(2023, 12, 24), "4AD", "  Žalm z 4AD zajtra 1VI / xL?  |  Vigília: NARODENIE PÁNA"},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(vypocitaj_kod_liturgickej_casti(p.d), U(p.kod)) << format_iso(p.d).toStdString();
+        EXPECT_EQ(zostav_text_status_baru(p.d, true, false), U(p.text)) << format_iso(p.d).toStdString();
+    }
+    EXPECT_EQ(datum_sv_petra_a_pavla(2057), D(2057, 6, 28));
+    EXPECT_EQ(datum_sv_petra_a_pavla(2026), D(2026, 6, 29));
 }
 
 TEST(StatusBar, OdovzdanaVigiliaAPoznamkaMajuPrednost) {

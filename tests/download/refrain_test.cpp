@@ -216,10 +216,14 @@ TEST(RefrenyDatumy, FindersAcceptOnlyTheirSlot) {
 }
 
 TEST(RefrenyDatumy, SecondChristmasSectionStartAndEnd) {
+    // From 2 January in every year: 2 January 2026, a Friday before the Sunday of the 4th, has
+    // the code 2VI and its refrain belongs in this file.
     const auto dni = dni_2vi(2025);
-    EXPECT_EQ(dni.front().first, D(2026, 1, 4));  // the Sunday after 1 January comes before the 6th
+    EXPECT_EQ(dni.front().first, D(2026, 1, 2));
+    EXPECT_EQ(vypocitaj_kod_liturgickej_casti(D(2026, 1, 2)), QStringLiteral("2VI"));
     EXPECT_EQ(dni.back().first, D(2026, 1, 11));
-    EXPECT_EQ(dni.size(), 8u);
+    EXPECT_EQ(dni.size(), 10u);
+    EXPECT_EQ(dni_2vi(2026).front().first, D(2027, 1, 2));
     const auto neskoro = dni_2vi(2022);            // 1.1.2023 is a Sunday: the next one is the 8th
     EXPECT_EQ(neskoro.front().first, D(2023, 1, 2));
     EXPECT_EQ(neskoro.back().first, D(2023, 1, 8));
