@@ -8,11 +8,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <tuple>
 
 namespace tobrin {
 
@@ -93,6 +96,8 @@ void ControlView::vycisti_strofu() {
 
 void ControlView::nastav_stav(const QString& text) {
     if (!w_.nazov_label) return;
+    w_.nazov_label->setProperty("plny_text", text);
+    w_.nazov_label->setToolTip(text);
     w_.nazov_label->setText(text);
     w_.nazov_label->adjustSize();
     umiestnit_plavajuce();
@@ -336,9 +341,37 @@ void ControlView::umiestnit_plavajuce() {
     QWidget* m = w_.okno;
     if (!m) return;
     if (QLabel* l = w_.nazov_label) {
+        const QString plny = l->property("plny_text").isValid() ? l->property("plny_text").toString() : l->text();
+        if (l->text() != plny) l->setText(plny);
         l->adjustSize();
-        const QSize sz = l->size();
-        l->move((m->width() - sz.width()) / 2, 30 - sz.height() / 2);
+        int x = (m->width() - l->width()) / 2;
+        // Centred over the window while it clears the song list and the toolbar buttons; in a
+        // narrow window the song list gives way (down to 240 px) and the header keeps to the
+        // gap, shortened in the middle if need be.
+        if (QComboBox* z = w_.song_combobox; z && w_.indikator_ziarovka && z->parentWidget() && z->parentWidget()->layout()) {
+            const auto okraje = [&] {
+                return std::pair{z->mapTo(m, QPoint(z->width(), 0)).x() + 10,
+                                 w_.indikator_ziarovka->mapTo(m, QPoint(0, 0)).x() - 10};
+            };
+            if (z->maximumWidth() != QWIDGETSIZE_MAX) {
+                z->setMaximumWidth(QWIDGETSIZE_MAX);
+                z->parentWidget()->layout()->activate();
+            }
+            auto [od, po] = okraje();
+            if (x < od || x + l->width() > po) {
+                const int zlava = z->mapTo(m, QPoint(0, 0)).x();
+                z->setMaximumWidth(std::max(240, po + 10 - zlava - l->width() - 20));
+                z->parentWidget()->layout()->activate();
+                std::tie(od, po) = okraje();
+                if (l->width() > po - od) {
+                    l->setText(l->fontMetrics().elidedText(plny, Qt::ElideMiddle, std::max(0, po - od - 8)));
+                    l->adjustSize();
+                }
+                x = od + (po - od - l->width()) / 2;
+            }
+        }
+        const int y = 30 - l->height() / 2;
+        l->move(x, y);
         l->raise();
         l->setVisible(!l->text().isEmpty());
     }

@@ -261,3 +261,32 @@ TEST_F(Okno, StanzaPanelAndFileViewKeepTheirMarginsAndLineSpacing) {
 
 }  // namespace
 }  // namespace tobrin
+
+namespace tobrin {
+namespace {
+
+TEST_F(Okno, TheHeaderNeverCoversTheSongListOrTheToolbar) {
+    // In the smallest window the song's header once lay over "Zoznam piesní" and the buttons.
+    napis(QStringLiteral("15"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    QLabel* hlavicka = v().nazov_label;
+    ASSERT_TRUE(hlavicka);
+    const QString plny = hlavicka->text();
+    ASSERT_FALSE(plny.isEmpty());
+    for (const QSize velkost : {QSize(928, 569), QSize(1536, 900)}) {
+        SCOPED_TRACE(velkost.width());
+        okno->resize(velkost);
+        QCoreApplication::processEvents();
+        app->view().umiestnit_plavajuce();
+        const auto v_okne = [&](QWidget* w) { return QRect(w->mapTo(okno, QPoint(0, 0)), w->size()); };
+        const QRect h = v_okne(hlavicka);
+        EXPECT_FALSE(h.intersects(v_okne(v().song_combobox)));
+        EXPECT_FALSE(h.intersects(v_okne(v().indikator_ziarovka)));
+        EXPECT_EQ(hlavicka->toolTip(), plny);  // a shortened header still tells the whole name
+    }
+    EXPECT_EQ(hlavicka->text(), plny);  // the wide window shows it whole again
+}
+
+}  // namespace
+}  // namespace tobrin
