@@ -35,6 +35,13 @@ namespace tobrin {
 
 namespace {
 
+// The stanza panel wants its 250 pixels; a short window takes some back (see its limits).
+class PanelStrofy : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), 250}; }
+};
+
 QFont font_ui(int velkost, bool bold = false, bool italic = false) {
     QFont f(font_name_or_default());
     f.setPointSize(velkost);
@@ -112,9 +119,11 @@ void MainWindow::vytvorit_gui() {
     w().nazov_label->setStyleSheet(QStringLiteral("color: #ffffff; background: #1e1e1e; font-size: 15pt;"));
     w().nazov_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    // Stanza panel.
-    auto* strofa_obal = new QWidget(m);
-    strofa_obal->setFixedHeight(250);
+    // Stanza panel: 250 pixels, giving up to 50 of them in the smallest window so that the
+    // selection column below keeps every line.
+    auto* strofa_obal = new PanelStrofy(m);
+    strofa_obal->setMinimumHeight(200);
+    strofa_obal->setMaximumHeight(250);
     auto* strofa_l = new QVBoxLayout(strofa_obal);
     strofa_l->setContentsMargins(10, 0, 10, 0);
     w().strofa_label = new QTextEdit(strofa_obal);
@@ -298,6 +307,8 @@ QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
         w().filter_menu->setMinimumWidth(tlacidlo);
         stlpec->setFixedWidth(std::max(205, tlacidlo + 2 * 10 + 2 * 10 + 2));
     });
+    // The hint keeps all its lines, also in the smallest window.
+    w().manual_entry_hint->setMinimumHeight(w().manual_entry_hint->heightForWidth(stlpec->width() - 2 * 10 - 2 * 10 - 2));
     l->addSpacing(10);
 
     w().subor_menu = new OptionMenu(ram);

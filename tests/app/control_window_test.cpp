@@ -284,6 +284,11 @@ TEST_F(Okno, TheHeaderNeverCoversTheSongListOrTheToolbar) {
         EXPECT_FALSE(h.intersects(v_okne(v().song_combobox)));
         EXPECT_FALSE(h.intersects(v_okne(v().indikator_ziarovka)));
         EXPECT_EQ(hlavicka->toolTip(), plny);  // a shortened header still tells the whole name
+        // The hint under the song number keeps every line; the stanza panel has its 250 pixels
+        // wherever the window allows them.
+        QLabel* napoveda = v().manual_entry_hint;
+        EXPECT_GE(napoveda->height(), napoveda->heightForWidth(napoveda->width()));
+        if (velkost.height() >= 900) EXPECT_EQ(v().strofa_label->parentWidget()->height(), 250);
     }
     EXPECT_EQ(hlavicka->text(), plny);  // the wide window shows it whole again
 }
