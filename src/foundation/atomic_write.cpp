@@ -117,6 +117,8 @@ void _zapis_bajty_atomicky(const QString& cesta, const QByteArray& data) {
         tmp.setFileName(QDir(priecinok).filePath(QLatin1Char('.') + cielova.fileName() + QLatin1Char('.') +
                                                  nahodna_cast() + QStringLiteral(".tmp")));
         if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (tmp.error() == QFileDevice::PermissionsError)
+            throw PristupZamietnutyChyba(("prístup zamietnutý: " + tmp.errorString()).toStdString());
         if (pokus >= 20 || !tmp.exists())
             throw ZapisChyba(("nepodarilo sa vytvoriť dočasný súbor: " + tmp.errorString()).toStdString());
     }
@@ -134,6 +136,8 @@ void _zapis_bajty_atomicky(const QString& cesta, const QByteArray& data) {
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(docasny.toStdU16String()),
                                 std::filesystem::path(cielova.absoluteFilePath().toStdU16String()), ec);
+        if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+            throw PristupZamietnutyChyba("premenovanie zamietnuté: " + ec.message());
         if (ec) throw ZapisChyba("premenovanie zlyhalo: " + ec.message());
     } catch (...) {
         tmp.close();

@@ -10,6 +10,10 @@ namespace tobrin {
 struct ZapisChyba : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// The system refused the write for lack of rights (the operator may choose another place).
+struct PristupZamietnutyChyba : ZapisChyba {
+    using ZapisChyba::ZapisChyba;
+};
 
 // Encodes `text` ("utf-8" or "windows-1250"/"cp1250"), refusing characters the encoding
 // cannot hold; line breaks become the platform's line ending. Throws ZapisChyba.

@@ -612,7 +612,14 @@ VysledokZapisu _zapis_config_na_disk(const QString& cesta, const ordered_json& c
         r.stav = StavZapisu::Ulozene;
     } catch (...) {
         r.chyba = popis_vynimky(std::current_exception());
-        if (pristup_zamietnuty(cesta)) {
+        bool zamietnuty = false;
+        try {
+            throw;
+        } catch (const PristupZamietnutyChyba&) {
+            zamietnuty = true;
+        } catch (...) {
+        }
+        if (zamietnuty || pristup_zamietnuty(cesta)) {
             log_exception(QStringLiteral("ulozit_nastavenia: Prístup zamietnutý do AppData"));
             r.stav = StavZapisu::PristupZamietnuty;
         } else {

@@ -122,7 +122,11 @@ protected:
 
 TEST_F(ZabijanieAplikacie, KillsDuringSavesLeaveAValidConfigAndTheNextStartNoTemporaryFiles) {
     const int behy = qEnvironmentVariableIsSet("TOBRIN_KILL_RUNS") ? qEnvironmentVariableIntValue("TOBRIN_KILL_RUNS") : 12;
-    const unsigned seed = std::random_device{}();
+    // TOBRIN_KILL_SEED repeats a run (the test command fixes it); without it each run draws one.
+    const unsigned seed = qEnvironmentVariableIsSet("TOBRIN_KILL_SEED")
+                              ? static_cast<unsigned>(qEnvironmentVariableIntValue("TOBRIN_KILL_SEED"))
+                              : std::random_device{}();
+    std::printf("seed %u\n", seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 gen(seed);
 

@@ -640,7 +640,14 @@ TEST_F(ConfigTest, PriecinokSaNedaVytvorit) {
 }
 
 TEST_F(ConfigTest, PristupZamietnuty) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root obchádza práva k súborom";
+    // The system's refusal, injected at the write so that the test runs as root (CI) too.
+    nastav_atomic_write_hook([](const QString&) { throw PristupZamietnutyChyba("prístup zamietnutý"); });
+    const VysledokZapisu injektovany = _zapis_config_na_disk(cesta, DEFAULT_CONFIG(k));
+    nastav_atomic_write_hook(nullptr);
+    EXPECT_EQ(injektovany.stav, StavZapisu::PristupZamietnuty);
+    EXPECT_FALSE(QFileInfo::exists(cesta));
+
+    if (::geteuid() == 0) return;  // root passes over the folder's rights
     const QString priecinok = QFileInfo(cesta).absolutePath();
     ASSERT_TRUE(QFile::setPermissions(priecinok, QFile::ReadOwner | QFile::ExeOwner));
     const VysledokZapisu z = _zapis_config_na_disk(cesta, DEFAULT_CONFIG(k));
