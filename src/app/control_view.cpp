@@ -15,8 +15,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include <tuple>
-
 namespace tobrin {
 
 namespace {
@@ -353,16 +351,24 @@ void ControlView::umiestnit_plavajuce() {
                 return std::pair{z->mapTo(m, QPoint(z->width(), 0)).x() + 10,
                                  w_.indikator_ziarovka->mapTo(m, QPoint(0, 0)).x() - 10};
             };
-            if (z->maximumWidth() != QWIDGETSIZE_MAX) {
-                z->setMaximumWidth(QWIDGETSIZE_MAX);
-                z->parentWidget()->layout()->activate();
+            // The song list is laid out again only for a new window width or a header of another
+            // width; a stanza step changes neither and costs no layout pass.
+            if (m->width() != sirka_okna_ || l->width() != sirka_hlavicky_) {
+                sirka_okna_ = m->width();
+                sirka_hlavicky_ = l->width();
+                if (z->maximumWidth() != QWIDGETSIZE_MAX) {
+                    z->setMaximumWidth(QWIDGETSIZE_MAX);
+                    z->parentWidget()->layout()->activate();
+                }
+                const auto [od, po] = okraje();
+                if (x < od || x + l->width() > po) {
+                    const int zlava = z->mapTo(m, QPoint(0, 0)).x();
+                    z->setMaximumWidth(std::max(240, po + 10 - zlava - l->width() - 20));
+                    z->parentWidget()->layout()->activate();
+                }
             }
-            auto [od, po] = okraje();
+            const auto [od, po] = okraje();
             if (x < od || x + l->width() > po) {
-                const int zlava = z->mapTo(m, QPoint(0, 0)).x();
-                z->setMaximumWidth(std::max(240, po + 10 - zlava - l->width() - 20));
-                z->parentWidget()->layout()->activate();
-                std::tie(od, po) = okraje();
                 if (l->width() > po - od) {
                     l->setText(l->fontMetrics().elidedText(plny, Qt::ElideMiddle, std::max(0, po - od - 8)));
                     l->adjustSize();

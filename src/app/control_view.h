@@ -133,6 +133,9 @@ private:
     Widgety w_;
     std::optional<Zvyraznenie> zvyraznene_;  // the range marked last
     QString farba_nahladu_;
+    // What the song list's width was last fitted to (umiestnit_plavajuce).
+    int sirka_okna_ = -1;
+    int sirka_hlavicky_ = -1;
 };
 
 }  // namespace tobrin

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 
 namespace tobrin {
 
 namespace {
 const QByteArray ZIADOST_UKAZ = QByteArrayLiteral("ukaz\n");
+constexpr int ZDRZANIE_UPRATANIA_MS = 1000;
 
 // Sockets of copies killed with other settings folders stay in the temporary folder (and
 // Qt's half-made socket folders of a kill during listen()); nobody answers on them.
@@ -127,7 +129,8 @@ bool JedinaInstancia::ziskaj() {
     });
     if (!server_->listen(nazov_))
         log_error(QStringLiteral("Miestny server pre druhé spustenie sa nespustil: ") + server_->errorString());
-    odstran_mrtve_sokety(nazov_);
+    // Off the start path: the window comes first, the sweep a moment later.
+    QTimer::singleShot(ZDRZANIE_UPRATANIA_MS, server_.get(), [n = nazov_] { odstran_mrtve_sokety(n); });
     return true;
 }
 

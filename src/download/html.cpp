@@ -60,7 +60,7 @@ int odhad_hlbky_html(const QByteArray& t, int limit, int* prvkov) {
     while (i < n) {
         i = najdi(t, "<", i);
         if (i >= n) break;
-        if (t.mid(i, 4) == "<!--") {
+        if (QByteArrayView(t).sliced(i).startsWith("<!--")) {
             i = najdi(t, "-->", i + 4) + 3;
             continue;
         }

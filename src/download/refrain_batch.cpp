@@ -177,7 +177,7 @@ bool odstran_zalohu(const QString& cesta, const QString& dovod) {
 
 }  // namespace
 
-_BackupManager::_BackupManager(const QString& vystup_, const QString& prefix, int rok) : vystup(vystup_), m_prefix(prefix) {
+BackupManager::BackupManager(const QString& vystup_, const QString& prefix, int rok) : vystup(vystup_), m_prefix(prefix) {
     if (!QDir().mkpath(vystup)) throw ZapisChyba(("nepodarilo sa vytvoriť priečinok " + vystup).toStdString());
     const QDir zalohy(QDir(vystup).filePath(PRIECINOK_ZALOH));
     cesta = zalohy.filePath(QStringLiteral("%1_%2_%3").arg(prefix).arg(rok).arg(
@@ -189,7 +189,7 @@ _BackupManager::_BackupManager(const QString& vystup_, const QString& prefix, in
             odstran_zalohu(zalohy.filePath(meno), QStringLiteral("neúplná"));
 }
 
-void _BackupManager::zalohuj(const QString& kod) {
+void BackupManager::zalohuj(const QString& kod) {
     const QString zdroj = QDir(vystup).filePath(kod + QStringLiteral(".txt"));
     if (!QFileInfo::exists(zdroj)) return;
     try {
@@ -207,11 +207,11 @@ void _BackupManager::zalohuj(const QString& kod) {
         }
         m_zalohovane = true;
     } catch (...) {
-        log_exception(QStringLiteral("_BackupManager.zalohuj %1").arg(kod));
+        log_exception(QStringLiteral("BackupManager.zalohuj %1").arg(kod));
     }
 }
 
-void _BackupManager::zalohuj_zoznam(const QStringList& kody) {
+void BackupManager::zalohuj_zoznam(const QStringList& kody) {
     bool nieco = false;
     for (const QString& k : kody) nieco = nieco || QFileInfo::exists(QDir(vystup).filePath(k + QStringLiteral(".txt")));
     if (!nieco) return;
@@ -222,7 +222,7 @@ void _BackupManager::zalohuj_zoznam(const QStringList& kody) {
     if (!m_zalohovane) QDir().rmdir(cesta);
 }
 
-void _BackupManager::uprac_stare() {
+void BackupManager::uprac_stare() {
     // Names end in the time stamp yyyyMMdd_HHmmss: newest first by that, whatever the year.
     struct Zaloha {
         QString cesta;
@@ -240,14 +240,14 @@ void _BackupManager::uprac_stare() {
         if (vsetky[i].cesta != cesta) odstran_zalohu(vsetky[i].cesta, QStringLiteral("stará"));
 }
 
-std::optional<QString> _BackupManager::retazec_alebo_none() const {
+std::optional<QString> BackupManager::retazec_alebo_none() const {
     if (!m_zalohovane) return std::nullopt;
     return cesta;
 }
 
 // ---------------------------------------------------------------- slot step
 
-SpracujSlot _vytvor_spracuj_slot(_PocitadloSlotov& pocitadlo, QStringList& chybne_kody,
+SpracujSlot _vytvor_spracuj_slot(PocitadloSlotov& pocitadlo, QStringList& chybne_kody,
                                  std::function<QString()> aktualny_kod, int celkovo, ProgressCallback progress_callback,
                                  std::function<void(bool)> vysledok_callback, StiahniRefreny stiahni) {
     return [&pocitadlo, &chybne_kody, aktualny_kod = std::move(aktualny_kod), celkovo,
@@ -281,7 +281,7 @@ SpracujSlot _vytvor_spracuj_slot(_PocitadloSlotov& pocitadlo, QStringList& chybn
 
 // ---------------------------------------------------------------- batch context
 
-_RefrenyKontext::_RefrenyKontext(int rok_, const QString& vystup_, const QString& backup_prefix,
+RefrenyKontext::RefrenyKontext(int rok_, const QString& vystup_, const QString& backup_prefix,
                                  ProgressCallback progress_callback_, VolbyRefrenov volby)
     : rok(rok_),
       vystup(vystup_),
@@ -291,15 +291,15 @@ _RefrenyKontext::_RefrenyKontext(int rok_, const QString& vystup_, const QString
     if (!m_volby.stahovac) session = _vytvor_lc_kbs_session();
 }
 
-void _RefrenyKontext::po_uspechu() {
+void RefrenyKontext::po_uspechu() {
     backup.uprac_stare();
 }
 
-_RefrenyKontext::~_RefrenyKontext() {
+RefrenyKontext::~RefrenyKontext() {
     zavri_session();
 }
 
-void _RefrenyKontext::zaznamenaj_vysledok(bool uspech) {
+void RefrenyKontext::zaznamenaj_vysledok(bool uspech) {
     if (uspech) {
         subory_s_refrenom_.insert(aktualny_subor);
         po_sebe_zlyhani = 0;
@@ -308,12 +308,12 @@ void _RefrenyKontext::zaznamenaj_vysledok(bool uspech) {
     ++po_sebe_zlyhani;
     if (po_sebe_zlyhani >= MAX_PO_SEBE_ZLYHANI_STAHOVANIA) {
         predcasne_ukoncene = true;
-        throw _PredcasneUkoncenieStahovania(
+        throw PredcasneUkoncenieStahovania(
             QStringLiteral("%1 sťahovaní za sebou zlyhalo – server pravdepodobne neodpovedá.").arg(po_sebe_zlyhani));
     }
 }
 
-SpracujSlot _RefrenyKontext::vytvor_spracuj_slot(int celkovo, bool pocitaj_datumy_nezistene) {
+SpracujSlot RefrenyKontext::vytvor_spracuj_slot(int celkovo, bool pocitaj_datumy_nezistene) {
     SpracujSlot krok = _vytvor_spracuj_slot(
         pocitadlo, chybne_kody, [this] { return aktualny_subor; }, celkovo, progress_callback,
         [this](bool uspech) { zaznamenaj_vysledok(uspech); }, [this](Datum d) { return stiahni_refreny(d); });
@@ -324,12 +324,12 @@ SpracujSlot _RefrenyKontext::vytvor_spracuj_slot(int celkovo, bool pocitaj_datum
     };
 }
 
-void _RefrenyKontext::zalohuj_kody(const QStringList& kody) {
+void RefrenyKontext::zalohuj_kody(const QStringList& kody) {
     backup.zalohuj_zoznam(kody);
     odstran_zvysky_zapisu(kody);
 }
 
-void _RefrenyKontext::odstran_zvysky_zapisu(const QStringList& kody) {
+void RefrenyKontext::odstran_zvysky_zapisu(const QStringList& kody) {
     // A write cut off by a killed process leaves its hidden temporary file; one older than a
     // minute belongs to no write still running.
     const QDir priecinok(vystup);
@@ -345,11 +345,11 @@ void _RefrenyKontext::odstran_zvysky_zapisu(const QStringList& kody) {
     }
 }
 
-void _RefrenyKontext::zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac) {
+void RefrenyKontext::zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac) {
     zapis_obsah(kod, QLatin1Char('\n') + bloky.join(oddelovac) + QLatin1Char('\n'));
 }
 
-void _RefrenyKontext::zapis_obsah(const QString& kod, const QString& obsah) {
+void RefrenyKontext::zapis_obsah(const QString& kod, const QString& obsah) {
     const QString cesta = QDir(vystup).filePath(kod + QStringLiteral(".txt"));
     if (!subory_s_refrenom_.contains(kod) && QFileInfo::exists(cesta)) {
         log_info(QStringLiteral("[LC-KBS] %1: nestiahol sa ani jeden refrén, pôvodný súbor zostáva.").arg(kod));
@@ -359,11 +359,11 @@ void _RefrenyKontext::zapis_obsah(const QString& kod, const QString& obsah) {
     zapisane.append(cesta);
 }
 
-void _RefrenyKontext::progress(const QString& sprava, std::optional<int> aktualny, std::optional<int> spolu) {
+void RefrenyKontext::progress(const QString& sprava, std::optional<int> aktualny, std::optional<int> spolu) {
     update_progress(progress_callback, sprava, aktualny, spolu);
 }
 
-void _RefrenyKontext::zavri_session() {
+void RefrenyKontext::zavri_session() {
     try {
         session.reset();
     } catch (...) {
@@ -371,14 +371,14 @@ void _RefrenyKontext::zavri_session() {
     }
 }
 
-void _RefrenyKontext::over_zastavenie() {
+void RefrenyKontext::over_zastavenie() {
     if (m_volby.zastavenie.stop_requested()) {
         predcasne_ukoncene = true;
-        throw _PredcasneUkoncenieStahovania(QStringLiteral("sťahovanie bolo zastavené."));
+        throw PredcasneUkoncenieStahovania(QStringLiteral("sťahovanie bolo zastavené."));
     }
 }
 
-QStringList _RefrenyKontext::stiahni_refreny(Datum d) {
+QStringList RefrenyKontext::stiahni_refreny(Datum d) {
     over_zastavenie();
     const QStringList refreny =
         m_volby.stahovac ? m_volby.stahovac(d) : _stiahni_refreny_dna(d, session.get(), m_volby.stahovanie);
@@ -393,22 +393,22 @@ QStringList _RefrenyKontext::stiahni_refreny(Datum d) {
     return refreny;
 }
 
-void _RefrenyKontext::pridaj_chybny_kod(const QString& kod) {
+void RefrenyKontext::pridaj_chybny_kod(const QString& kod) {
     if (!chybne_kody.contains(kod)) chybne_kody.append(kod);
 }
 
-void _RefrenyKontext::pridaj_preskoceny_kod(const QString& kod) {
+void RefrenyKontext::pridaj_preskoceny_kod(const QString& kod) {
     if (!preskocene_kody.contains(kod)) preskocene_kody.append(kod);
 }
 
-std::variant<std::unique_ptr<_RefrenyKontext>, VysledokRefrenov> _priprav_kontext_alebo_vrat_chybu(
+std::variant<std::unique_ptr<RefrenyKontext>, VysledokRefrenov> _priprav_kontext_alebo_vrat_chybu(
     int rok, const QString& vystup, const QString& backup_prefix, ProgressCallback progress_callback,
     const QString& log_text, VolbyRefrenov volby) {
     if (!chybaju_kniznice_pre_stahovanie().isEmpty()) {
         log_info(log_text);
         return zlyhanie_refrenov();
     }
-    return std::make_unique<_RefrenyKontext>(rok, vystup, backup_prefix, std::move(progress_callback), std::move(volby));
+    return std::make_unique<RefrenyKontext>(rok, vystup, backup_prefix, std::move(progress_callback), std::move(volby));
 }
 
 }  // namespace tobrin

@@ -103,7 +103,7 @@ struct VolbyRefrenov {
 };
 
 // ---- slot counter, backups, early stop ---------------------------------------------
-struct _PocitadloSlotov {
+struct PocitadloSlotov {
     int aktualny_slot = 0;
     int chyby = 0;
 };
@@ -115,11 +115,11 @@ inline constexpr int MAX_ZALOH_KOLEKCIE = 5;
 // Marks a backup whose copying has not finished; such a backup is removed by the next run.
 inline const QString ZNACKA_NEUPLNEJ_ZALOHY = QStringLiteral(".neuplna");
 
-class _BackupManager {
+class BackupManager {
 public:
     // Creates `vystup` with missing parents; the backup folder itself only on the first copy.
     // Incomplete backups of interrupted runs are removed here.
-    _BackupManager(const QString& vystup, const QString& prefix, int rok);
+    BackupManager(const QString& vystup, const QString& prefix, int rok);
 
     void zalohuj(const QString& kod);
     // Copies the files that exist; the folder is marked incomplete until the last copy.
@@ -137,9 +137,9 @@ private:
     bool m_zalohovane = false;
 };
 
-class _PredcasneUkoncenieStahovania : public std::runtime_error {
+class PredcasneUkoncenieStahovania : public std::runtime_error {
 public:
-    explicit _PredcasneUkoncenieStahovania(const QString& sprava)
+    explicit PredcasneUkoncenieStahovania(const QString& sprava)
         : std::runtime_error(sprava.toStdString()), sprava_(sprava) {}
     QString sprava() const { return sprava_; }
 
@@ -153,25 +153,25 @@ using SpracujSlot = std::function<QString(const QString& stitok, std::optional<D
 // Refrains of a date, the pause after the fetch included.
 using StiahniRefreny = std::function<QStringList(Datum datum)>;
 
-SpracujSlot _vytvor_spracuj_slot(_PocitadloSlotov& pocitadlo, QStringList& chybne_kody,
+SpracujSlot _vytvor_spracuj_slot(PocitadloSlotov& pocitadlo, QStringList& chybne_kody,
                                  std::function<QString()> aktualny_kod, int celkovo, ProgressCallback progress_callback,
                                  std::function<void(bool)> vysledok_callback, StiahniRefreny stiahni);
 
 // ---- batch context ------------------------------------------------------------------
-class _RefrenyKontext {
+class RefrenyKontext {
 public:
-    _RefrenyKontext(int rok, const QString& vystup, const QString& backup_prefix, ProgressCallback progress_callback,
+    RefrenyKontext(int rok, const QString& vystup, const QString& backup_prefix, ProgressCallback progress_callback,
                     VolbyRefrenov volby = {});
-    ~_RefrenyKontext();
-    _RefrenyKontext(const _RefrenyKontext&) = delete;
-    _RefrenyKontext& operator=(const _RefrenyKontext&) = delete;
+    ~RefrenyKontext();
+    RefrenyKontext(const RefrenyKontext&) = delete;
+    RefrenyKontext& operator=(const RefrenyKontext&) = delete;
 
     int rok;
     QString vystup;
-    _BackupManager backup;
+    BackupManager backup;
     ProgressCallback progress_callback;
     std::unique_ptr<HttpSession> session;
-    _PocitadloSlotov pocitadlo;
+    PocitadloSlotov pocitadlo;
     QStringList chybne_kody;
     QStringList preskocene_kody;
     QStringList zapisane;
@@ -181,7 +181,7 @@ public:
     int po_sebe_zlyhani = 0;
     bool predcasne_ukoncene = false;
 
-    // The circuit breaker: throws _PredcasneUkoncenieStahovania on the fifth failure in a row.
+    // The circuit breaker: throws PredcasneUkoncenieStahovania on the fifth failure in a row.
     void zaznamenaj_vysledok(bool uspech);
     SpracujSlot vytvor_spracuj_slot(int celkovo, bool pocitaj_datumy_nezistene = false);
     // Backs the codes' files up and removes stale temporary files of their interrupted writes.
@@ -197,7 +197,7 @@ public:
     void po_uspechu();
 
     // Fetch of one date's refrains followed by the pause. A requested stop throws
-    // _PredcasneUkoncenieStahovania before the fetch or during the pause.
+    // PredcasneUkoncenieStahovania before the fetch or during the pause.
     QStringList stiahni_refreny(Datum datum);
     void pridaj_chybny_kod(const QString& kod);
     void pridaj_preskoceny_kod(const QString& kod);
@@ -212,7 +212,7 @@ private:
 
 // A new context, or the failure record (after logging `log_text`) when a download
 // component is missing.
-std::variant<std::unique_ptr<_RefrenyKontext>, VysledokRefrenov> _priprav_kontext_alebo_vrat_chybu(
+std::variant<std::unique_ptr<RefrenyKontext>, VysledokRefrenov> _priprav_kontext_alebo_vrat_chybu(
     int rok, const QString& vystup, const QString& backup_prefix, ProgressCallback progress_callback,
     const QString& log_text, VolbyRefrenov volby = {});
 

@@ -11,7 +11,7 @@ namespace tobrin {
 
 namespace {
 
-using PripravenyKontext = std::variant<std::unique_ptr<_RefrenyKontext>, VysledokRefrenov>;
+using PripravenyKontext = std::variant<std::unique_ptr<RefrenyKontext>, VysledokRefrenov>;
 
 // " (A, B)" after a count in the summary lines, nothing without codes.
 QString kody_v_zatvorke(const QStringList& kody) {
@@ -24,7 +24,7 @@ template <typename Telo>
 void chranena_oblast(const QString& subjekt, Telo&& telo) {
     try {
         telo();
-    } catch (const _PredcasneUkoncenieStahovania& e) {
+    } catch (const PredcasneUkoncenieStahovania& e) {
         log_info(QStringLiteral("[LC-KBS] %1: predčasne ukončené – %2").arg(subjekt, e.sprava()));
     }
 }
@@ -42,7 +42,7 @@ QString obsah_jednodnoveho_suboru(Datum d, const QStringList& refreny) {
 }
 
 // One weekly file (layout 1): heading, the Sundays of cycles A-C, Monday to Saturday.
-void spracuj_tyzdenny_subor(_RefrenyKontext& k, const SpracujSlot& slot, const QString& kod, const QString& nadpis,
+void spracuj_tyzdenny_subor(RefrenyKontext& k, const SpracujSlot& slot, const QString& kod, const QString& nadpis,
                             const std::function<std::optional<Datum>(const QString&)>& nedela,
                             const std::function<std::optional<Datum>(int)>& vsedny_den) {
     k.aktualny_subor = kod;
@@ -56,7 +56,7 @@ void spracuj_tyzdenny_subor(_RefrenyKontext& k, const SpracujSlot& slot, const Q
 
 // A one-day celebration of the Lent/Easter and Pentecost collections: skipped when not
 // kept this year, left alone when its page has no refrain.
-void spracuj_jednodnovy_subor(_RefrenyKontext& k, const QString& kod, const QString& sprava_zaciatku,
+void spracuj_jednodnovy_subor(RefrenyKontext& k, const QString& kod, const QString& sprava_zaciatku,
                               const QString& sprava_vynechania, int celkovo) {
     k.aktualny_subor = kod;
     const int pozicia = ++k.pocitadlo.aktualny_slot;
@@ -83,7 +83,7 @@ void spracuj_jednodnovy_subor(_RefrenyKontext& k, const QString& kod, const QStr
 }
 
 // Summary of the collections that count skipped celebrations.
-QString suhrn_so_skipmi(const QString& subjekt, const QString& pocty, const _RefrenyKontext& k) {
+QString suhrn_so_skipmi(const QString& subjekt, const QString& pocty, const RefrenyKontext& k) {
     return QStringLiteral("[LC-KBS] %1 – súhrn: %2, preskočených %3%4, chyby %5%6.")
         .arg(subjekt, pocty)
         .arg(k.preskocenych)
@@ -93,7 +93,7 @@ QString suhrn_so_skipmi(const QString& subjekt, const QString& pocty, const _Ref
 }
 
 // The summary of a slot-counted collection that skips celebrations not kept this year.
-std::function<QString(int)> suhrn_spracovanych(const QString& subjekt, int celkovo, const _RefrenyKontext& k) {
+std::function<QString(int)> suhrn_spracovanych(const QString& subjekt, int celkovo, const RefrenyKontext& k) {
     return [subjekt, celkovo, &k](int slotov) {
         return suhrn_so_skipmi(subjekt, QStringLiteral("spracovaných %1/%2").arg(slotov).arg(celkovo), k);
     };
@@ -101,7 +101,7 @@ std::function<QString(int)> suhrn_spracovanych(const QString& subjekt, int celko
 
 // The summary of a slot-counted collection that skips nothing.
 std::function<QString(int)> suhrn_s_chybami(const QString& subjekt, const QString& spracovane, int celkovo,
-                                             const _RefrenyKontext& k) {
+                                             const RefrenyKontext& k) {
     return [subjekt, spracovane, celkovo, &k](int slotov) {
         return QStringLiteral("[LC-KBS] %1 – súhrn: %2 %3/%4, chyby %5%6.")
             .arg(subjekt, spracovane)
@@ -112,7 +112,7 @@ std::function<QString(int)> suhrn_s_chybami(const QString& subjekt, const QStrin
     };
 }
 
-VysledokRefrenov zaklad_vysledku(const _RefrenyKontext& k) {
+VysledokRefrenov zaklad_vysledku(const RefrenyKontext& k) {
     VysledokRefrenov v;
     v.subory = k.zapisane;
     v.zaloha = k.backup.retazec_alebo_none();
@@ -122,7 +122,7 @@ VysledokRefrenov zaklad_vysledku(const _RefrenyKontext& k) {
 // Success only when nothing failed and every planned file was written (`planovanych` < 0:
 // the collection writes as many files as its slots fill); anything written short of that
 // is a partial result; nothing written, or files of placeholders only, a failure.
-void urci_uspech(VysledokRefrenov& v, _RefrenyKontext& k, int planovanych = -1) {
+void urci_uspech(VysledokRefrenov& v, RefrenyKontext& k, int planovanych = -1) {
     const bool vsetky = planovanych < 0 || v.subory.size() >= planovanych;
     const bool nieco = !v.subory.isEmpty() && k.nejaky_refren();
     v.uspech = nieco && v.chyby == 0 && !k.predcasne_ukoncene && vsetky;
@@ -132,7 +132,7 @@ void urci_uspech(VysledokRefrenov& v, _RefrenyKontext& k, int planovanych = -1) 
 
 // The end of a collection counted in slots: the session closes, `suhrn` (given the slots
 // done) goes to the log, the last progress report follows and the result counts the slots.
-VysledokRefrenov koniec_slotov(_RefrenyKontext& k, int celkovo, const std::function<QString(int)>& suhrn, bool so_skipmi) {
+VysledokRefrenov koniec_slotov(RefrenyKontext& k, int celkovo, const std::function<QString(int)>& suhrn, bool so_skipmi) {
     k.zavri_session();
     const int slotov = k.pocitadlo.aktualny_slot;
     log_info(suhrn(slotov));
@@ -338,7 +338,7 @@ VysledokRefrenov stiahni_refreny_zalmov_pre_rok(int rok, const QString& vystup, 
         rok, vystup, QStringLiteral("backup_refreny"), progress_callback,
         QStringLiteral("[LC-KBS] Sťahovanie refrénov preskočené: chýbajú knižnice."), volby);
     if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    _RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext& k = *std::get<0>(p);
 
     QStringList kody;
     for (const auto& [m, kod] : REFRENY_MESIACE_SUBORY) kody << kod;
@@ -398,7 +398,7 @@ VysledokRefrenov stiahni_adventne_vianocne_refreny(int rok, const QString& vystu
         rok, vystup, QStringLiteral("backup_adventne"), progress_callback,
         QStringLiteral("[LC-KBS] Sťahovanie adventných týždňov preskočené: chýbajú knižnice."), volby);
     if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    _RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext& k = *std::get<0>(p);
 
     QStringList kody;
     for (int w = 1; w <= 4; ++w) kody << QStringLiteral("%1AD").arg(w);
@@ -426,7 +426,7 @@ VysledokRefrenov stiahni_cezrocne_tyzdenne_refreny_pre_rok(int rok, const QStrin
         rok, vystup, QStringLiteral("backup_cezrocne"), progress_callback,
         QStringLiteral("[LC-KBS] Sťahovanie cezročných týždňov preskočené: chýbajú knižnice."), volby);
     if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    _RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext& k = *std::get<0>(p);
 
     const bool parny = rok % 2 == 0;
     const int parita_suboru = parny ? 2 : 1;
@@ -462,7 +462,7 @@ VysledokRefrenov stiahni_postne_velkonocne_refreny(int rok, const QString& vystu
         rok, vystup, QStringLiteral("backup_postne_velkonocne"), progress_callback,
         QStringLiteral("[LC-KBS] Sťahovanie pôstnych/veľkonočných týždňov preskočené: chýbajú knižnice."), volby);
     if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    _RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext& k = *std::get<0>(p);
 
     QStringList kody;
     for (int w = 1; w <= 5; ++w) kody << QStringLiteral("%1P").arg(w);
@@ -544,7 +544,7 @@ VysledokRefrenov stiahni_turicne_sviatky_pre_rok(int rok, const QString& vystup,
         rok, vystup, QStringLiteral("backup_turice"), progress_callback,
         QStringLiteral("[LC-KBS] Sťahovanie Turíc a nadväzujúcich sviatkov preskočené: chýbajú knižnice."), volby);
     if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    _RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext& k = *std::get<0>(p);
 
     QStringList kody;
     for (int n = 1; n <= 7; ++n) kody << QStringLiteral("%1TS").arg(n);
@@ -576,7 +576,7 @@ namespace {
 
 // One feast of the feast collections: backed up right before its page is fetched, so a
 // celebration not kept this year is neither fetched nor backed up.
-void spracuj_sviatok(_RefrenyKontext& k, const QString& kod, const QString& popis, int rok_hladania, int pozicia,
+void spracuj_sviatok(RefrenyKontext& k, const QString& kod, const QString& popis, int rok_hladania, int pozicia,
                      int celkovo, int& stiahnutych, bool loguj_ulozenie) {
     k.aktualny_subor = kod;
     k.progress(QStringLiteral("%1 – %2...").arg(kod, popis), pozicia, celkovo);
@@ -604,7 +604,7 @@ void spracuj_sviatok(_RefrenyKontext& k, const QString& kod, const QString& popi
 
 // The end of a feast collection: the session closes, the summary is logged, the last
 // progress report follows.
-VysledokRefrenov koniec_sviatkov(_RefrenyKontext& k, const QString& subjekt, int stiahnutych, int celkovo) {
+VysledokRefrenov koniec_sviatkov(RefrenyKontext& k, const QString& subjekt, int stiahnutych, int celkovo) {
     k.zavri_session();
     log_info(suhrn_so_skipmi(subjekt, QStringLiteral("stiahnutých %1/%2").arg(stiahnutych).arg(celkovo), k));
     k.progress(QStringLiteral("Hotovo. Stiahnutých: %1, preskočených: %2, chyby: %3.")
@@ -631,7 +631,7 @@ VysledokRefrenov stiahni_liturgicke_sviatky_pre_rok(int rok, const QString& vyst
         rok, vystup, QStringLiteral("backup_sviatky"), progress_callback,
         QStringLiteral("[LC-KBS] Sťahovanie sviatkov preskočené: chýbajú knižnice."), volby);
     if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    _RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext& k = *std::get<0>(p);
 
     const int celkovo = static_cast<int>(LITURGICKE_SVIATKY_KODY.size());
     int stiahnutych = 0;
@@ -651,7 +651,7 @@ VysledokRefrenov stiahni_vianocne_sviatky_pre_rok(int rok, const QString& vystup
         rok, vystup, QStringLiteral("backup_vianocne"), progress_callback,
         QStringLiteral("[LC-KBS] Sťahovanie vianočných sviatkov preskočené: chýbajú knižnice."), volby);
     if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    _RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext& k = *std::get<0>(p);
 
     const int celkovo = static_cast<int>(VIANOCNE_SVIATKY_KODY.size()) + 2;
     int stiahnutych = 0;

@@ -611,21 +611,20 @@ VysledokZapisu _zapis_config_na_disk(const QString& cesta, const ordered_json& c
         _zapis_text_atomicky(cesta, QString::fromUtf8(r.obsah));
         r.stav = StavZapisu::Ulozene;
     } catch (...) {
-        r.chyba = popis_vynimky(std::current_exception());
-        bool zamietnuty = false;
+        // The system's refusal says so itself; the rights of the folder are the fallback.
+        const std::exception_ptr e = std::current_exception();
+        bool zamietnuty = pristup_zamietnuty(cesta);
         try {
-            throw;
+            std::rethrow_exception(e);
         } catch (const PristupZamietnutyChyba&) {
             zamietnuty = true;
         } catch (...) {
         }
-        if (zamietnuty || pristup_zamietnuty(cesta)) {
-            log_exception(QStringLiteral("ulozit_nastavenia: Prístup zamietnutý do AppData"));
-            r.stav = StavZapisu::PristupZamietnuty;
-        } else {
-            log_exception(QStringLiteral("ulozit_nastavenia: Kritická chyba pri zápise"));
-            r.stav = StavZapisu::Chyba;
-        }
+        r.chyba = popis_vynimky(e);
+        log_exception(zamietnuty ? QStringLiteral("ulozit_nastavenia: Prístup zamietnutý do AppData")
+                                 : QStringLiteral("ulozit_nastavenia: Kritická chyba pri zápise"),
+                      e);
+        r.stav = zamietnuty ? StavZapisu::PristupZamietnuty : StavZapisu::Chyba;
     }
     return r;
 }

@@ -1,5 +1,6 @@
 #include "songs/folder_listing.h"
 
+#include "foundation/dir_listing.h"
 #include "foundation/log.h"
 
 #include <QDir>
@@ -11,14 +12,6 @@
 #include <stdexcept>
 #include <vector>
 
-#if defined(Q_OS_WIN)
-#include <filesystem>
-#include <system_error>
-#else
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#endif
 
 namespace tobrin::detail {
 
@@ -44,7 +37,6 @@ QString male_pismena(const QString& meno) {
     return vysledok;
 }
 
-#if !defined(Q_OS_WIN)
 // Logged once per name and run: the list is read again on every refresh.
 void zaznamenaj_neplatne_meno(const QString& priecinok, const QString& meno) {
     static std::mutex zamok;
@@ -56,43 +48,13 @@ void zaznamenaj_neplatne_meno(const QString& priecinok, const QString& meno) {
     log_info(QStringLiteral("Súbor s menom mimo kódovania systému sa v zozname nezobrazí (premenujte ho): %1")
                  .arg(kluc));
 }
-#endif
 
-// Names of the regular files directly in `absolutny`. The directory listing itself tells the
-// entry type, so thousands of songs cost no stat call each.
+// Names of the regular files directly in `absolutny`.
 QStringList mena_suborov(const QString& absolutny) {
-    QStringList mena;
-#if defined(Q_OS_WIN)
-    std::error_code chyba;
-    std::filesystem::directory_iterator it(absolutny.toStdWString(), chyba);
-    if (chyba) throw std::runtime_error("priečinok sa nedá čítať: " + chyba.message());
-    for (const std::filesystem::directory_iterator koniec; it != koniec; it.increment(chyba)) {
-        std::error_code typ_chyba;
-        if (it->is_regular_file(typ_chyba)) mena << QString::fromStdWString(it->path().filename().native());
-    }
-    if (chyba) throw std::runtime_error("priečinok sa nedá čítať: " + chyba.message());
-#else
-    DIR* dir = ::opendir(QFile::encodeName(absolutny).constData());
-    if (!dir) throw std::runtime_error(std::string("priečinok sa nedá čítať: ") + std::strerror(errno));
-    while (const dirent* e = ::readdir(dir)) {
-        const QString meno = QFile::decodeName(e->d_name);
-        // A name that is not valid in the system's encoding cannot be opened by the decoded
-        // name again: it is never offered.
-        if (QFile::encodeName(meno) != QByteArray(e->d_name)) {
-            zaznamenaj_neplatne_meno(absolutny, meno);
-            continue;
-        }
-        if (e->d_type == DT_REG) {
-            mena << meno;
-        } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            if (meno != QLatin1String(".") && meno != QLatin1String("..") &&
-                QFileInfo(absolutny + QLatin1Char('/') + meno).isFile())
-                mena << meno;
-        }
-    }
-    ::closedir(dir);
-#endif
-    return mena;
+    const ObsahPriecinka o = bezne_subory_priecinka(absolutny);
+    if (o.chyba) throw std::runtime_error("priečinok sa nedá čítať: " + o.chyba->toStdString());
+    for (const QString& meno : o.neplatne_mena) zaznamenaj_neplatne_meno(absolutny, meno);
+    return o.mena;
 }
 
 }  // namespace

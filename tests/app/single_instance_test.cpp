@@ -135,6 +135,6 @@ TEST(JedinaInstancia, SocketsOfDeadCopiesAreRemovedAndLivingOnesKept) {
     }
     JedinaInstancia nova(dir.path());
     ASSERT_TRUE(nova.ziskaj());
-    EXPECT_FALSE(QFileInfo::exists(mrtvy_soket));
+    EXPECT_TRUE(pockaj([&] { return !QFileInfo::exists(mrtvy_soket); }));
     EXPECT_TRUE(QFileInfo::exists(zivy.fullServerName()));
 }

@@ -248,12 +248,12 @@ TEST(RefrenyJistic, FiresOnTheFifthFailureInARow) {
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.postupnost);
         QTemporaryDir dir;
-        _RefrenyKontext k(2025, dir.path(), QStringLiteral("backup_test"), {}, bez_siete());
+        RefrenyKontext k(2025, dir.path(), QStringLiteral("backup_test"), {}, bez_siete());
         int vystrel = 0;
         for (int i = 0; p.postupnost[i]; ++i) {
             try {
                 k.zaznamenaj_vysledok(p.postupnost[i] == 'S');
-            } catch (const _PredcasneUkoncenieStahovania& e) {
+            } catch (const PredcasneUkoncenieStahovania& e) {
                 vystrel = i + 1;
                 EXPECT_EQ(e.sprava(), QStringLiteral("5 sťahovaní za sebou zlyhalo – server pravdepodobne neodpovedá."));
                 break;
@@ -267,7 +267,7 @@ TEST(RefrenyJistic, FiresOnTheFifthFailureInARow) {
 TEST(RefrenyJistic, SlotWithoutDateNeitherBreaksNorExtendsTheRun) {
     QTemporaryDir dir;
     QStringList spravy;
-    _RefrenyKontext k(2025, dir.path(), QStringLiteral("backup_test"),
+    RefrenyKontext k(2025, dir.path(), QStringLiteral("backup_test"),
                       [&](const QString& s, std::optional<int>, std::optional<int>) { spravy << s; },
                       bez_siete([](Datum) { return QStringList{}; }));
     k.aktualny_subor = QStringLiteral("5C1");
@@ -279,7 +279,7 @@ TEST(RefrenyJistic, SlotWithoutDateNeitherBreaksNorExtendsTheRun) {
     EXPECT_EQ(k.po_sebe_zlyhani, 2);
     slot(QStringLiteral("5C1 deň 1"), D(2025, 2, 10));
     slot(QStringLiteral("5C1 deň 2"), D(2025, 2, 11));
-    EXPECT_THROW(slot(QStringLiteral("5C1 deň 3"), D(2025, 2, 12)), _PredcasneUkoncenieStahovania);
+    EXPECT_THROW(slot(QStringLiteral("5C1 deň 3"), D(2025, 2, 12)), PredcasneUkoncenieStahovania);
     // The failing slot is counted before the breaker fires.
     EXPECT_EQ(k.pocitadlo.aktualny_slot, 6);
     EXPECT_EQ(k.pocitadlo.chyby, 6);
