@@ -4,11 +4,11 @@
 #include "app_bench_support.h"
 #include "bench_support.h"
 #include "app/control_app.h"
-#include "app/control_view.h"
-#include "app/control_window.h"
+#include "gui/control/control_view.h"
+#include "gui/control/control_window.h"
 #include "foundation/paths.h"
-#include "projection/projection_label.h"
-#include "projection/projection_window.h"
+#include "gui/projection/projection_label.h"
+#include "gui/projection/projection_window.h"
 #include "projection/text_measure.h"
 
 #include <QApplication>

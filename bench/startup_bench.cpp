@@ -4,7 +4,7 @@
 #include "app_bench_support.h"
 #include "bench_support.h"
 #include "app/control_app.h"
-#include "app/control_window.h"
+#include "gui/control/control_window.h"
 #include "foundation/paths.h"
 #include "projection/text_measure.h"
 

@@ -3,8 +3,8 @@
 // median and worst case.
 #include "bench_support.h"
 #include "calendar/directory.h"
-#include "calendar/viewers/direktorium_app.h"
-#include "calendar/viewers/slavnosti_app.h"
+#include "gui/viewers/direktorium_app.h"
+#include "gui/viewers/slavnosti_app.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // Its operation groups (settings, songs, stanzas, projection, keys, main window,
 // downloads, helper tools) work on the one AppState.
 #include "app/app_state.h"
-#include "app/dialogs.h"
-#include "projection/projection_window.h"
+#include "gui/kit/dialogs.h"
+#include "gui/projection/projection_window.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "app/helper_tools_wiring.h"
 
 #include "app/control_app.h"
-#include "app/control_view.h"
-#include "app/control_window.h"
-#include "app/main_window.h"
+#include "gui/control/control_view.h"
+#include "gui/control/control_window.h"
+#include "gui/control/main_window.h"
 #include "app/projection_control.h"
 #include "app/stanza_controller.h"
-#include "projection/projection_window.h"
-#include "tools/helper_tools.h"
+#include "gui/projection/projection_window.h"
+#include "gui/tools/helper_tools.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

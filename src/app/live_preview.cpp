@@ -1,7 +1,7 @@
 #include "app/live_preview.h"
 
 #include "app/app_state.h"
-#include "app/control_view.h"
+#include "gui/control/control_view.h"
 #include "foundation/guarded.h"
 #include "projection/text_measure.h"
 #include "songs/typography.h"

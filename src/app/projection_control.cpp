@@ -1,11 +1,11 @@
 #include "app/projection_control.h"
 
 #include "app/control_app.h"
-#include "app/control_view.h"
+#include "gui/control/control_view.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "foundation/guarded.h"
-#include "projection/projection_window.h"
+#include "gui/projection/projection_window.h"
 #include "songs/song_library.h"
 
 namespace tobrin {

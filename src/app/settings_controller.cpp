@@ -1,8 +1,8 @@
 #include "app/settings_controller.h"
 
 #include "app/control_app.h"
-#include "app/control_view.h"
-#include "app/main_window.h"
+#include "gui/control/control_view.h"
+#include "gui/control/main_window.h"
 #include "app/stanza_controller.h"
 #include "calendar/date_rules.h"
 #include "calendar/directory.h"
@@ -10,7 +10,7 @@
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "projection/projection_rules.h"
-#include "projection/projection_window.h"
+#include "gui/projection/projection_window.h"
 
 
 namespace tobrin {

@@ -1,7 +1,7 @@
 #pragma once
 // config.json as the controller sees it: load and apply at start, save after every change,
 // and keep the projection and the live preview in step with what was saved.
-#include "projection/projection_window.h"
+#include "gui/projection/projection_window.h"
 #include "settings/config_file.h"
 
 #include <QString>

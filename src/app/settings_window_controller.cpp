@@ -1,16 +1,16 @@
 #include "app/settings_window_controller.h"
 
 #include "app/control_app.h"
-#include "app/control_view.h"
-#include "app/main_window.h"
+#include "gui/control/control_view.h"
+#include "gui/control/main_window.h"
 #include "app/song_files_controller.h"
 #include "calendar/date_rules.h"
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
-#include "projection/projection_window.h"
+#include "gui/projection/projection_window.h"
 #include "settings/utf8_conversion.h"
-#include "settings/window/settings_window.h"
+#include "gui/settings/settings_window.h"
 
 #include <QColor>
 #include <QDir>

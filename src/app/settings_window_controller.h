@@ -1,7 +1,7 @@
 #pragma once
 // The settings window as the controller drives it: opening and closing, what each control's
 // change sets off, the colour mode, the song folder, the UTF-8 conversion and restore defaults.
-#include "settings/window/settings_window.h"
+#include "gui/settings/settings_window.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,14 +1,14 @@
 #include "app/shortcuts.h"
 
 #include "app/control_app.h"
-#include "app/control_view.h"
-#include "app/control_window.h"
-#include "app/main_window.h"
+#include "gui/control/control_view.h"
+#include "gui/control/control_window.h"
+#include "gui/control/main_window.h"
 #include "app/projection_control.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "foundation/guarded.h"
-#include "tools/helper_tools.h"
+#include "gui/tools/helper_tools.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

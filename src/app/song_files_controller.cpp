@@ -1,8 +1,8 @@
 #include "app/song_files_controller.h"
 
 #include "app/control_app.h"
-#include "app/control_view.h"
-#include "app/main_window.h"
+#include "gui/control/control_view.h"
+#include "gui/control/main_window.h"
 #include "app/projection_control.h"
 #include "app/stanza_controller.h"
 #include "calendar/directory.h"

@@ -1,12 +1,12 @@
 #include "app/viewer_openers.h"
 
 #include "app/control_app.h"
-#include "app/control_view.h"
-#include "app/control_window.h"
-#include "app/main_window.h"
+#include "gui/control/control_view.h"
+#include "gui/control/control_window.h"
+#include "gui/control/main_window.h"
 #include "app/song_files_controller.h"
-#include "calendar/viewers/direktorium_app.h"
-#include "calendar/viewers/slavnosti_app.h"
+#include "gui/viewers/direktorium_app.h"
+#include "gui/viewers/slavnosti_app.h"
 #include "calendar/viewers/viewer_rows.h"
 #include "foundation/guarded.h"
 

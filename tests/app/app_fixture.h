@@ -2,8 +2,8 @@
 // A real controller on the offscreen platform over a temporary song folder and config folder;
 // dialogs are recorded and answered by the test.
 #include "app/control_app.h"
-#include "app/control_view.h"
-#include "app/control_window.h"
+#include "gui/control/control_view.h"
+#include "gui/control/control_window.h"
 #include "app/song_files_controller.h"
 #include "foundation/paths.h"
 

@@ -2,12 +2,12 @@
 // the Enter toggle, Backspace, "c", the auto-load, the filter and song list, Escape.
 #include "app_fixture.h"
 #include "app/control_app.h"
-#include "app/control_window.h"
-#include "app/main_window.h"
-#include "app/main_window_widgets.h"
+#include "gui/control/control_window.h"
+#include "gui/control/main_window.h"
+#include "gui/control/main_window_widgets.h"
 #include "app/song_files_controller.h"
 #include "foundation/paths.h"
-#include "projection/projection_window.h"
+#include "gui/projection/projection_window.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "app_fixture.h"
 #include "support/test_env.h"
 #include "app/stanza_controller.h"
-#include "projection/projection_window.h"
+#include "gui/projection/projection_window.h"
 #include "songs/song_library.h"
-#include "tools/about_window.h"
-#include "tools/helper_editor.h"
-#include "tools/helper_tools.h"
-#include "tools/wizard.h"
+#include "gui/tools/about_window.h"
+#include "gui/tools/helper_editor.h"
+#include "gui/tools/helper_tools.h"
+#include "gui/tools/wizard.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "app/settings_controller.h"
 #include "app/stanza_controller.h"
 #include "foundation/atomic_write.h"
-#include "projection/projection_window.h"
+#include "gui/projection/projection_window.h"
 #include "projection/text_measure.h"
 
 #include <nlohmann/json.hpp>

@@ -2,11 +2,11 @@
 // config.json at once, reaches the projection, and the window's own operations.
 #include "app_fixture.h"
 
-#include "app/main_window_widgets.h"
+#include "gui/control/main_window_widgets.h"
 #include "app/projection_control.h"
 #include "app/settings_window_controller.h"
-#include "projection/projection_window.h"
-#include "settings/window/settings_window.h"
+#include "gui/projection/projection_window.h"
+#include "gui/settings/settings_window.h"
 
 #include <nlohmann/json.hpp>
 

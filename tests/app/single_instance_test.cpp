@@ -1,5 +1,5 @@
 #include "app/single_instance.h"
-#include "app/startup.h"
+#include "gui/control/startup.h"
 
 #include <gtest/gtest.h>
 

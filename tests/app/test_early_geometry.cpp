@@ -1,5 +1,5 @@
 #include "app/early_geometry.h"
-#include "app/startup.h"
+#include "gui/control/startup.h"
 #include "foundation/log.h"
 
 #include <gtest/gtest.h>

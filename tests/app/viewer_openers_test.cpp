@@ -1,11 +1,11 @@
 // The directory and feast viewers opened from the controller: one of each kind, the loaded
 // song cleared, a double click loading through the normal path, size and version remembered.
-#include "app/main_window.h"
+#include "gui/control/main_window.h"
 #include "app/projection_control.h"
 #include "app_fixture.h"
 #include "calendar/directory.h"
-#include "calendar/viewers/direktorium_app.h"
-#include "calendar/viewers/slavnosti_app.h"
+#include "gui/viewers/direktorium_app.h"
+#include "gui/viewers/slavnosti_app.h"
 
 #include <QPushButton>
 #include <QScrollBar>

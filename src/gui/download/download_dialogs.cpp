@@ -1,0 +1,288 @@
+#include "gui/download/download_dialogs.h"
+
+#include "gui/download/date_dialog.h"
+#include "gui/download/progress_window.h"
+#include "gui/download/year_dialog.h"
+#include "download/readings.h"
+#include "download/vespers.h"
+#include "foundation/guarded.h"
+#include "foundation/log.h"
+#include "foundation/sites.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+namespace tobrin {
+
+SpravyOkna SpravyOkna::standardne() {
+    SpravyOkna s;
+    s.info = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::information(o, t, x); };
+    s.error = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::critical(o, t, x); };
+    s.otazka = [](QWidget* o, const QString& t, const QString& x) {
+        return QMessageBox::question(o, t, x, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    return s;
+}
+
+namespace {
+
+OknoStahovania okno_pre(const ZavislostiStahovania& z) {
+    QPointer<QWidget> hlavne(z.hlavne_okno);
+    OknoStahovania o;
+    o.okno_existuje = [hlavne] { return !hlavne.isNull(); };
+    o.info = [hlavne, info = z.spravy.info](const QString& t, const QString& x) {
+        if (info) info(hlavne, t, x);
+    };
+    o.chyba = [hlavne, error = z.spravy.error](const QString& t, const QString& x) {
+        if (error) error(hlavne, t, x);
+    };
+    o.kurzor_cakania = [hlavne](bool cakat) {
+        if (!hlavne) return;
+        if (cakat) {
+            hlavne->setCursor(Qt::WaitCursor);
+        } else {
+            hlavne->unsetCursor();
+        }
+    };
+    o.zamerat_vstup = z.zamerat_vstup;
+    return o;
+}
+
+ZavislostiStahovania doplnene(ZavislostiStahovania z) {
+    if (!z.spravy.info || !z.spravy.error || !z.spravy.otazka) z.spravy = SpravyOkna::standardne();
+    return z;
+}
+
+QString vynimka_text() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("neznáma chyba");
+    }
+}
+
+}  // namespace
+
+StahovanieDialogy::StahovanieDialogy(ZavislostiStahovania z, QObject* parent)
+    : QObject(parent), z_(doplnene(std::move(z))), hlavne_(z_.hlavne_okno), spustac_(z_.pool, z_.zamky, z_.zatvara_sa, okno_pre(z_)) {
+    if (z_.test_internetu) spustac_.nastav_test_internetu(z_.test_internetu);
+}
+
+QString StahovanieDialogy::host_citani() const {
+    return host_z_base_url(z_.volby_citania.base_url.isEmpty() ? lc_kbs_base_url() : z_.volby_citania.base_url);
+}
+
+QString StahovanieDialogy::host_vespier() const {
+    return host_z_base_url(z_.volby_vespery.base_url.isEmpty() ? breviar_base_url() : z_.volby_vespery.base_url);
+}
+
+void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod) {
+    const SpravaChyby s = sprava_chyby_stahovania(nazov, host);
+    z_.spravy.error(hlavne_, s.nazov,
+                    dovod.isEmpty() ? s.text : s.text + QStringLiteral("\n\nDôvod: %1. Pôvodný súbor zostal bez zmeny.").arg(dovod));
+}
+
+void StahovanieDialogy::vrat_focus() {
+    guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), [this] {
+        if (!hlavne_) return;
+        hlavne_->activateWindow();
+        if (z_.zamerat_vstup) z_.zamerat_vstup();
+    });
+}
+
+void StahovanieDialogy::zamerat_vstup_neskor() {
+    if (!z_.zamerat_vstup || !hlavne_) return;
+    QTimer::singleShot(30, hlavne_, [f = z_.zamerat_vstup] {
+        guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), f);
+    });
+}
+
+DatumDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
+                                                          std::function<void(const QDate&)> akcia) {
+    auto* d = new DatumDialog(hlavne_, titul, nadpis, z_.reset_ui, std::move(akcia));
+    d->show();
+    d->den()->setFocus(Qt::OtherFocusReason);
+    return d;
+}
+
+RokDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka,
+                                                                 std::function<void(int)> akcia) {
+    auto* d = new RokDialog(hlavne_, zbierka, z_.spravy.otazka, std::move(akcia));
+    d->show();
+    d->rok()->setFocus(Qt::OtherFocusReason);
+    return d;
+}
+
+DatumDialog* StahovanieDialogy::open_citanie() {
+    return _zobraz_dialog_stiahnutia(QStringLiteral("Stiahnuť čítania"), QStringLiteral("Stiahnuť čítania na:"),
+                                     [this](const QDate& datum) {
+        try {
+            // The re-cut runs on the GUI thread before the success message.
+            aktualizovat_citania_gui(datum, [this] {
+                try {
+                    const QString cesta = QDir(z_.priecinok_piesni()).filePath(QStringLiteral("citania.txt"));
+                    if (const auto chyba = upravit_citania_pre_projekciu(cesta, 180))
+                        z_.spravy.error(hlavne_, QStringLiteral("Chyba"), *chyba);
+                    if (z_.zamerat_vstup) guarded(QStringLiteral("open_citanie/upravit: focus"), z_.zamerat_vstup);
+                } catch (...) {
+                    const QString text = vynimka_text();
+                    log_exception(QStringLiteral("open_citanie/upravit"));
+                    z_.spravy.error(hlavne_, QStringLiteral("Chyba"), QStringLiteral("Úprava čítaní zlyhala: ") + text);
+                }
+            });
+        } catch (...) {
+            const QString text = vynimka_text();
+            log_exception(QStringLiteral("open_citanie/start_thread"));
+            z_.spravy.error(hlavne_, QStringLiteral("Chyba"),
+                            QStringLiteral("Nepodarilo sa spustiť sťahovanie: ") + text);
+        }
+    });
+}
+
+DatumDialog* StahovanieDialogy::open_vespery() {
+    return _zobraz_dialog_stiahnutia(QStringLiteral("Stiahnuť vešpery"), QStringLiteral("Stiahnuť vešpery na:"),
+                                     [this](const QDate& datum) { aktualizovat_vespery_gui(datum); });
+}
+
+bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::function<void()> on_success) {
+    const QString kontext = QStringLiteral("aktualizovat_citania_gui");
+    const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
+    if (!spustac_._priprav_stahovanie_gui(kontext, priecinok,
+                                          QStringLiteral("Nepodarilo sa pripraviť priečinok pre citania.txt.")))
+        return false;
+    const QString meno = QStringLiteral("citania.txt");
+    const QString cesta = QDir(priecinok).filePath(meno);
+    SpustacStahovania::JednoducheStahovanie s;
+    s.zamok = SkupinaZamku::Citania;
+    s.busy_text = QStringLiteral("Sťahovanie čítaní už prebieha, čakajte prosím.");
+    s.kontext = kontext;
+    VolbyStahovania volby = z_.volby_citania;
+    volby.zastavenie = spustac_.zastavenie();
+    // Written by the worker before its result is posted, read by the handler after it.
+    auto dovod = std::make_shared<QString>();
+    s.stiahni = [datum, cesta, volby, dovod] {
+        VysledokStahovania v;
+        const bool ok = stiahni_citania_z_lc_kbs(datum, cesta, volby, &v);
+        *dovod = v.text_chyby;
+        return ok;
+    };
+    s.log_text = [datum](bool uspech) { return log_text_citani(datum, uspech); };
+    s.on_success = std::move(on_success);
+    s.handler = [this, datum, meno, dovod](bool uspech) {
+        if (uspech) {
+            if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_citania_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
+            const SpravaChyby sprava = sprava_citania_stiahnute(datum, meno);
+            z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
+        } else {
+            zobraz_chybu_stahovania(QStringLiteral("čítania"), host_citani(), *dovod);
+            zamerat_vstup_neskor();
+        }
+    };
+    return spustac_._spusti_jednoduche_stahovanie(std::move(s));
+}
+
+bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::function<void()> on_success) {
+    const QString kontext = QStringLiteral("aktualizovat_vespery_gui");
+    const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
+    if (!spustac_._priprav_stahovanie_gui(kontext, priecinok,
+                                          QStringLiteral("Nepodarilo sa pripraviť priečinok pre vespery.txt.")))
+        return false;
+    const QString meno = QStringLiteral("vespery.txt");
+    const QString cesta = QDir(priecinok).filePath(meno);
+    const bool chory = z_.znaky_chorov ? z_.znaky_chorov() : true;
+    SpustacStahovania::JednoducheStahovanie s;
+    s.zamok = SkupinaZamku::Vespery;
+    s.busy_text = QStringLiteral("Sťahovanie vešpier už prebieha, čakajte prosím.");
+    s.kontext = kontext;
+    VolbyStahovania volby = z_.volby_vespery;
+    volby.zastavenie = spustac_.zastavenie();
+    auto dovod = std::make_shared<QString>();
+    s.stiahni = [datum, cesta, chory, volby, dovod] {
+        VysledokStahovania v;
+        const bool ok = stiahni_vespery_z_breviar(datum, cesta, volby, chory, &v);
+        *dovod = v.text_chyby;
+        return ok;
+    };
+    s.log_text = [datum](bool uspech) { return log_text_vespier(datum, uspech); };
+    s.on_success = std::move(on_success);
+    s.handler = [this, datum, meno, dovod](bool uspech) {
+        if (uspech) {
+            if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_vespery_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
+            const SpravaChyby sprava = sprava_vespery_stiahnute(datum, meno, host_vespier());
+            z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
+            if (z_.zamerat_vstup) guarded(QStringLiteral("aktualizovat_vespery_gui: focus zlyhal"), z_.zamerat_vstup);
+        } else {
+            zobraz_chybu_stahovania(QStringLiteral("vešpery"), host_vespier(), *dovod);
+            zamerat_vstup_neskor();
+        }
+    };
+    return spustac_._spusti_jednoduche_stahovanie(std::move(s));
+}
+
+bool StahovanieDialogy::ma_zbierku(int index) const {
+    return index >= 0 && index < static_cast<int>(z_.zbierky.size()) && z_.zbierky[index] &&
+           index < static_cast<int>(ZBIERKY_REFRENOV().size());
+}
+
+RokDialog* StahovanieDialogy::open_zbierku(int index) {
+    const auto& zbierky = ZBIERKY_REFRENOV();
+    if (!ma_zbierku(index)) return nullptr;  // no batch behind this entry
+    return _zobraz_dialog_stiahnutia_pre_rok(zbierky[index], [this, index](int rok) { aktualizovat_zbierku_gui(index, rok); });
+}
+
+bool StahovanieDialogy::aktualizovat_zbierku_gui(int index, int rok) {
+    const auto& zbierky = ZBIERKY_REFRENOV();
+    if (index < 0 || index >= static_cast<int>(zbierky.size())) return false;
+    const ZbierkaRefrenov& zb = zbierky[index];
+    const FunkciaZbierky funkcia = index < static_cast<int>(z_.zbierky.size()) ? z_.zbierky[index] : FunkciaZbierky();
+    if (!funkcia) {
+        log_info(zb.operacia + QStringLiteral(": zbierka nie je k dispozícii."));
+        return false;
+    }
+    const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
+    if (!spustac_._priprav_stahovanie_gui(zb.operacia, priecinok, zb.chyba_priecinka)) return false;
+
+    SpustacStahovania::StahovanieSPriebehom s;
+    s.zamok = zb.zamok;
+    s.busy_text = zb.busy_text;
+    s.priebeh = zb.nastavenie_priebehu(rok);
+    s.kontext = zb.operacia;
+    s.funkcia = funkcia;
+    s.rok = rok;
+    s.priecinok = priecinok;
+    s.zaznam_zlyhania = zb.zaznam_zlyhania();
+    s.po_uspechu = z_.obnov_zoznam;
+    s.handler = [this, &zb, rok](const QVariantMap& v) {
+        if (v.value(QStringLiteral("uspech")).toBool()) {
+            const SpravaChyby sprava = zb.sprava_uspechu(rok, v, host_citani());
+            z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
+        } else if (v.value(QStringLiteral("ciastocne")).toBool()) {
+            const SpravaChyby sprava = sprava_ciastocneho_stiahnutia(zb.nazov_zlyhania, rok, v, host_citani());
+            z_.spravy.error(hlavne_, sprava.nazov, sprava.text);
+        } else {
+            zobraz_chybu_stahovania(zb.nazov_zlyhania, host_citani());
+        }
+    };
+    return spustac_._spusti_stahovanie_s_progressom(std::move(s), [this](const NastaveniePriebehu& n,
+                                                                         std::function<void()> pri_skryti) {
+        // Some window managers activate a new window anyway: the keyboard goes back to the
+        // song number, also when the operator hides the progress.
+        PriebehOkna okno = OknoPriebehu::otvor(hlavne_, n, [this, pri_skryti = std::move(pri_skryti)] {
+            if (pri_skryti) pri_skryti();
+            vrat_focus();
+        });
+        if (okno.ukaz_znova)
+            okno.ukaz_znova = [this, ukaz = okno.ukaz_znova] {
+                ukaz();
+                vrat_focus();
+            };
+        vrat_focus();
+        return okno;
+    });
+}
+
+}  // namespace tobrin

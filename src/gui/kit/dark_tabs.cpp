@@ -1,0 +1,161 @@
+#include "gui/kit/dark_tabs.h"
+
+#include <QTextDocument>
+
+#include <QTextCursor>
+
+#include <QTextBlock>
+
+#include "projection/text_measure.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tobrin {
+
+namespace {
+
+int sirka_znakov(const QFont& f, int znakov) {
+    return QFontMetrics(f).horizontalAdvance(QLatin1Char('0')) * znakov + 4;
+}
+
+void farba_pruhu(QFrame* pruh, const QString& farba) {
+    pruh->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(farba));
+}
+
+}  // namespace
+
+QFont font_nastrojov(int velkost, bool bold, bool italic) {
+    QFont f(font_name_or_default());
+    f.setPointSize(velkost);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QString css_velkost(const QFont& font) {
+    return QStringLiteral(" font-size: %1pt;").arg(font.pointSize());
+}
+
+qreal tab_stop_stlpca(const QString& text, const QFont& font) {
+    const QFontMetricsF fm(font);
+    qreal najsirsi = 0;
+    for (const QString& riadok : text.split(QLatin1Char('\n'))) {
+        const qsizetype tab = riadok.indexOf(QStringLiteral("\t\t"));
+        if (tab > 0) najsirsi = std::max(najsirsi, fm.horizontalAdvance(riadok.left(tab)));
+    }
+    return najsirsi > 0 ? najsirsi + 8 : 80;
+}
+
+void odsad_riadky_klavesov(QTextDocument* dokument, qreal tab_stop) {
+    for (QTextBlock b = dokument->begin(); b.isValid(); b = b.next()) {
+        if (!b.text().contains(QStringLiteral("\t\t"))) continue;
+        QTextCursor c(b);
+        QTextBlockFormat f = b.blockFormat();
+        f.setLeftMargin(2 * tab_stop);
+        f.setTextIndent(-2 * tab_stop);
+        c.setBlockFormat(f);
+    }
+}
+
+KartyHlavicky _build_info_tabs_header(QWidget* parent, const QString& font_name, const QString& bg,
+                                      const QString& fg, const std::vector<std::pair<QString, int>>& tab_specs,
+                                      int medzera) {
+    auto* grid = new QGridLayout(parent);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    KartyHlavicky k;
+    int stlpec = 0;
+    for (const auto& [text, znakov] : tab_specs) {
+        QFont f(font_name);
+        f.setPointSize(12);
+        auto* b = new QPushButton(text, parent);
+        b->setFont(f);
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedWidth(sirka_znakov(f, znakov));
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 4px 2px;%3 }"
+                                        "QPushButton:pressed, QPushButton:hover { background: %1; color: %2; }")
+                             .arg(bg, fg, css_velkost(f)));
+        auto* pruh = new QFrame(parent);
+        pruh->setFixedHeight(3);
+        farba_pruhu(pruh, bg);
+        grid->addWidget(b, 0, stlpec, Qt::AlignHCenter);
+        grid->addWidget(pruh, 1, stlpec);
+        grid->setColumnMinimumWidth(stlpec, b->width() + 2 * medzera);
+        pruh->setContentsMargins(0, 0, 0, 0);
+        k.tlacidla.push_back(b);
+        k.pruhy.push_back(pruh);
+        ++stlpec;
+    }
+    return k;
+}
+
+void _show_tab(int n, const std::vector<QWidget*>& pages, const KartyHlavicky& karty, const QString& font_name,
+               const QString& bg, const QString& active) {
+    for (QWidget* p : pages)
+        if (p) p->hide();
+    QFont normal(font_name);
+    normal.setPointSize(12);
+    QFont tucny = normal;
+    tucny.setBold(true);
+    for (std::size_t i = 0; i < karty.tlacidla.size(); ++i) {
+        farba_pruhu(karty.pruhy[i], bg);
+        karty.tlacidla[i]->setFont(normal);
+    }
+    const auto i = static_cast<std::size_t>(n - 1);
+    if (i < pages.size() && pages[i]) pages[i]->show();
+    if (i < karty.tlacidla.size()) {
+        farba_pruhu(karty.pruhy[i], active);
+        karty.tlacidla[i]->setFont(tucny);
+    }
+}
+
+bool ZablokovatKlik::eventFilter(QObject* obj, QEvent* ev) {
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::Wheel: {
+        auto* area = qobject_cast<QAbstractScrollArea*>(obj->parent());
+        if (!area) return false;
+        const int kroky = static_cast<QWheelEvent*>(ev)->angleDelta().y() / 120;
+        QScrollBar* sb = area->verticalScrollBar();
+        sb->setValue(sb->value() - kroky * sb->singleStep());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void _zablokovat_klik(QAbstractScrollArea* text) {
+    text->setFocusPolicy(Qt::NoFocus);
+    text->viewport()->installEventFilter(new ZablokovatKlik(text));
+}
+
+QPushButton* zoom_tlacidlo(QWidget* parent, const QString& text, int znakov) {
+    auto* b = new QPushButton(text, parent);
+    const QFont f = font_nastrojov(12, true);
+    b->setFont(f);
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedWidth(sirka_znakov(f, znakov));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #2a2a2a; color: #E0E0E0; border: none; padding: 3px; font-size: 12pt; }"
+                                    "QPushButton:pressed { background: #3a3a3a; }"));
+    return b;
+}
+
+}  // namespace tobrin

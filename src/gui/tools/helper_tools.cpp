@@ -1,0 +1,192 @@
+#include "gui/tools/helper_tools.h"
+
+#include "foundation/guarded.h"
+#include "foundation/log.h"
+#include "gui/tools/about_window.h"
+#include "gui/tools/helper_editor.h"
+#include "tools/tools_rules.h"
+#include "gui/tools/wizard.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace tobrin {
+
+namespace {
+
+void doplnit_standardne(KontextNastrojov& k) {
+    if (!k.info) k.info = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::information(o, t, x); };
+    if (!k.warning) k.warning = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::warning(o, t, x); };
+    if (!k.error) k.error = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::critical(o, t, x); };
+    if (!k.otazka)
+        k.otazka = [](QWidget* o, const QString& t, const QString& x) {
+            return QMessageBox::question(o, t, x, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+                   QMessageBox::Yes;
+        };
+    if (!k.vyber_priecinka)
+        k.vyber_priecinka = [](QWidget* o, const QString& t, const QString& zaciatok) {
+            return QFileDialog::getExistingDirectory(o, t, zaciatok);
+        };
+    if (!k.otvor_web) k.otvor_web = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    if (!k.odklady) k.odklady = odklady_slucky();
+}
+
+}  // namespace
+
+PomocneNastroje::PomocneNastroje(KontextNastrojov kontext, QObject* parent) : QObject(parent), k_(std::move(kontext)) {
+    doplnit_standardne(k_);
+    pomocnik_geom_ = k_.odklady();
+    about_geom_ = k_.odklady();
+    wizard_test_ = k_.odklady();
+}
+
+PomocneNastroje::~PomocneNastroje() {
+    // Windows still open write their pending pages while everything they use exists.
+    delete pomocnik_okno_.data();
+    delete wizard_window_.data();
+    delete about_window_.data();
+}
+
+PomocnikOkno* PomocneNastroje::pomocnik_okno() const {
+    return pomocnik_okno_.data();
+}
+SprievodcaOkno* PomocneNastroje::wizard_window() const {
+    return wizard_window_.data();
+}
+OAplikaciiOkno* PomocneNastroje::about_window() const {
+    return about_window_.data();
+}
+
+void PomocneNastroje::ulozit_nastavenia(bool aktualizovat_label) const {
+    if (k_.ulozit_nastavenia) k_.ulozit_nastavenia(aktualizovat_label);
+}
+
+void PomocneNastroje::zamerat_manual_entry() const {
+    if (k_.zamerat_manual_entry) k_.zamerat_manual_entry();
+}
+
+QSize PomocneNastroje::velkost_obrazovky() const {
+    QScreen* s = k_.master && k_.master->screen() ? k_.master->screen() : QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1920, 1080);
+}
+
+void PomocneNastroje::_naplanuj_debounced_zapis(Odklad& slot, std::function<void()> zapis, const QString& kontext,
+                                                bool okamzite) {
+    if (!guarded(kontext + QStringLiteral(": zrušenie čakajúceho zápisu zlyhalo"), [&] { slot.cancel(); })) return;
+    auto beh = [zapis = std::move(zapis), kontext] { guarded(kontext + QStringLiteral(": zápis zlyhal"), zapis); };
+    if (okamzite)
+        beh();
+    else
+        slot.schedule(500, beh);
+}
+
+void PomocneNastroje::otvorit_pomocnika() {
+    if (pomocnik_okno_) {
+        pomocnik_okno_->show();
+        pomocnik_okno_->raise();
+        pomocnik_okno_->activateWindow();
+        return;
+    }
+    try {
+        const PamatNastrojov p = pamat();
+        auto* okno = new PomocnikOkno(*this, p.song_folder_path, k_.master);
+        pomocnik_okno_ = okno;
+        const QRect g = geometria_pomocnika(p.pomocnik_x, p.pomocnik_y, p.pomocnik_width, p.pomocnik_height,
+                                            velkost_obrazovky().width());
+        okno->resize(g.size());
+        okno->move(g.topLeft());
+        okno->_show(karta_pomocnika(p.pomocnik_last_tab));
+        okno->show();
+        okno->raise();
+        okno->activateWindow();
+        okno->setFocus();
+    } catch (const std::exception& e) {
+        log_exception(QStringLiteral("otvorit_pomocnika"));
+        if (pomocnik_okno_) pomocnik_okno_->deleteLater();
+        pomocnik_okno_ = nullptr;
+        k_.error(k_.master, QStringLiteral("Chyba"),
+                 QStringLiteral("Nepodarilo sa otvoriť pomocníka: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void PomocneNastroje::_zatvorit_pomocnika() {
+    if (pomocnik_geom_->pending()) {
+        guarded(QStringLiteral("_zatvorit_pomocnika: zrušenie odloženého zápisu geometrie zlyhalo"),
+                [this] { pomocnik_geom_->cancel(); });
+        guarded(QStringLiteral("_zatvorit_pomocnika: ulozenie geometrie zlyhalo"), [this] { ulozit_nastavenia(false); });
+    }
+    if (pomocnik_okno_) {
+        pomocnik_okno_->hide();
+        pomocnik_okno_->deleteLater();
+    }
+    pomocnik_okno_ = nullptr;
+    zamerat_manual_entry();
+}
+
+bool PomocneNastroje::zatvor_pri_escape() {
+    if (pomocnik_okno_) {
+        pomocnik_okno_->close();
+        return true;
+    }
+    if (wizard_window_) {
+        wizard_window_->zatvorit();
+        return true;
+    }
+    return false;
+}
+
+void PomocneNastroje::_zabudni_okno(QWidget* okno) {
+    if (okno && okno == wizard_window_.data()) wizard_window_ = nullptr;
+    if (okno && okno == about_window_.data()) about_window_ = nullptr;
+}
+
+void PomocneNastroje::zobraz_rychly_sprievodca() {
+    if (wizard_window_) {
+        wizard_window_->show();
+        wizard_window_->raise();
+        wizard_window_->activateWindow();
+        wizard_window_->setFocus();
+        return;
+    }
+    guarded(QStringLiteral("zobraz_rychly_sprievodca"), [this] {
+        auto* w = new SprievodcaOkno(*this, k_.master);
+        wizard_window_ = w;
+        w->show();
+        w->raise();
+        w->activateWindow();
+        QPointer<SprievodcaOkno> slaby(w);
+        QTimer::singleShot(50, w, [slaby] {
+            if (slaby) slaby->setFocus();
+        });
+    });
+}
+
+void PomocneNastroje::zobrazit_o_aplikacii() {
+    if (about_window_) {
+        about_window_->raise();
+        about_window_->activateWindow();
+        return;
+    }
+    guarded(QStringLiteral("Kritická chyba pri otváraní okna O aplikácii"), [this] {
+        auto* w = new OAplikaciiOkno(*this, k_.master);
+        about_window_ = w;
+        w->show();
+        w->raise();
+        w->activateWindow();
+        QPointer<OAplikaciiOkno> slaby(w);
+        QTimer::singleShot(50, w, [slaby] {
+            if (slaby) slaby->setFocus();
+        });
+        guarded(QStringLiteral("Chyba pri reset_ui v okne O aplikácii"), [this] {
+            if (k_.reset_ui) k_.reset_ui();
+            zamerat_manual_entry();
+        });
+    });
+}
+
+}  // namespace tobrin

@@ -1,0 +1,355 @@
+#include "gui/tools/wizard.h"
+
+#include "foundation/guarded.h"
+#include "foundation/log.h"
+#include "projection/text_measure.h"
+#include "gui/tools/helper_tools.h"
+#include "tools/tools_rules.h"
+#include "tools/tools_texts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace tobrin {
+
+namespace {
+
+QString styl_tlacidla(const QString& farba, const QString& stlacene) {
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none; padding: 6px 14px; font-size: 11pt; }"
+                          "QPushButton:pressed { background: %2; }")
+        .arg(farba, stlacene);
+}
+
+QPushButton* tlacidlo(QWidget* parent, const QString& text, const QString& farba = QStringLiteral("#3a3a3a"),
+                      const QString& stlacene = QStringLiteral("#555555")) {
+    auto* b = new QPushButton(text, parent);
+    b->setFont(font_nastrojov(11, true));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(styl_tlacidla(farba, stlacene));
+    return b;
+}
+
+QLabel* popis(QWidget* parent, const QString& text, int velkost, bool bold, const QString& farba = NASTROJE_FG) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(font_nastrojov(velkost, bold));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farba) + css_velkost(l->font()));
+    return l;
+}
+
+QVBoxLayout* rozlozenie_stranky(QWidget* stranka) {
+    auto* l = new QVBoxLayout(stranka);
+    l->setContentsMargins(20, 20, 20, 20);
+    l->setSpacing(4);
+    return l;
+}
+
+}  // namespace
+
+SprievodcaOkno::SprievodcaOkno(PomocneNastroje& nastroje, QWidget* owner)
+    : QWidget(owner, Qt::Window), nastroje_(nastroje), vlastnik_(&nastroje) {
+    setWindowTitle(QStringLiteral("Tobrin – Rýchly sprievodca"));
+    _setup_wizard_window();
+    _build_main_containers();
+    _build_tab_frames();
+    _build_tabs_header();
+    _wire_tab_switching();
+    _show(1);
+    _build_footer();
+}
+
+SprievodcaOkno::~SprievodcaOkno() {
+    if (vlastnik_) vlastnik_->_zabudni_okno(this);
+}
+
+void SprievodcaOkno::_setup_wizard_window() {
+    setObjectName(QStringLiteral("SprievodcaOkno"));
+    setStyleSheet(QStringLiteral("QWidget#SprievodcaOkno { background: %1; }").arg(NASTROJE_BG));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(NASTROJE_BG));
+    setPalette(pal);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(SPRIEVODCA_VELKOST);
+    move(poloha_vpravo_hore(SPRIEVODCA_VELKOST.width(), nastroje_.velkost_obrazovky().width()));
+}
+
+void SprievodcaOkno::_build_main_containers() {
+    auto* hlavny = new QVBoxLayout(this);
+    hlavny->setContentsMargins(0, 10, 0, 10);
+    hlavny->setSpacing(0);
+    auto* riadok = new QWidget(this);
+    auto* rl = new QHBoxLayout(riadok);
+    rl->setContentsMargins(10, 0, 10, 5);
+    hlavicka_ = new QWidget(riadok);
+    rl->addWidget(hlavicka_, 1);
+    hlavny->addWidget(riadok);
+    obsah_ = new QWidget(this);
+    auto* ol = new QVBoxLayout(obsah_);
+    ol->setContentsMargins(0, 0, 0, 0);
+    hlavny->addWidget(obsah_, 1);
+}
+
+void SprievodcaOkno::_build_tab_frames() {
+    for (int i = 0; i < 3; ++i) {
+        auto* s = new QWidget(obsah_);
+        s->hide();
+        obsah_->layout()->addWidget(s);
+        stranky_.push_back(s);
+    }
+    _build_tab_ovladanie();
+    _build_tab_piesne();
+    _build_tab_projektor();
+}
+
+void SprievodcaOkno::_build_tab_ovladanie() {
+    QWidget* s = stranky_[0];
+    auto* l = new QVBoxLayout(s);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QTextEdit(s);
+    text->setReadOnly(true);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setLineWrapMode(QTextEdit::WidgetWidth);
+    text->setFont(font_nastrojov(12));
+    text->document()->setDocumentMargin(20);
+    text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; }").arg(NASTROJE_BG, NASTROJE_FG) +
+                        TOBRIN_DARK_SCROLLBAR);
+    QTextCursor c(text->document());
+    QTextCharFormat nadpis;
+    nadpis.setFont(font_nastrojov(16, true));
+    nadpis.setForeground(QColor(QStringLiteral("white")));
+    c.insertText(QStringLiteral("1. Ovládanie"), nadpis);
+    QTextCharFormat obycajny;
+    obycajny.setFont(font_nastrojov(12));
+    obycajny.setForeground(QColor(NASTROJE_FG));
+    QString telo = QStringLiteral("\n\nZadajte číslo piesne a potom používajte klávesy:\n\n");
+    for (const auto& [klaves, vyznam] : klavesy_sprievodcu())
+        telo += QStringLiteral("• ") + klaves + QStringLiteral(" \t\t") + vyznam + QLatin1Char('\n');
+    c.insertText(telo, obycajny);
+    text->setTabStopDistance(tab_stop_stlpca(telo, obycajny.font()));
+    odsad_riadky_klavesov(text->document(), text->tabStopDistance());
+    _zablokovat_klik(text);
+    l->addWidget(text);
+}
+
+void SprievodcaOkno::_build_tab_piesne() {
+    QWidget* s = stranky_[1];
+    auto* l = rozlozenie_stranky(s);
+    l->addWidget(popis(s, QStringLiteral("2. Piesne"), 16, true, QStringLiteral("white")));
+    l->addSpacing(20);
+    l->addWidget(popis(s, QStringLiteral("Priečinok s piesňami"), 13, true));
+    priecinok_ = new QLineEdit(nastroje_.pamat().song_folder_path, s);
+    priecinok_->setReadOnly(true);
+    priecinok_->setFont(font_nastrojov(11));
+    priecinok_->setStyleSheet(QStringLiteral("QLineEdit { background: #2e2e2e; color: white; border: none; padding: 4px; }"));
+    l->addWidget(priecinok_);
+    l->addSpacing(15);
+    vybrat_ = tlacidlo(s, QStringLiteral("Vybrať priečinok..."));
+    l->addWidget(vybrat_, 0, Qt::AlignLeft);
+    l->addSpacing(15);
+    l->addStretch(1);
+    connect(vybrat_, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("Sprievodca: výber priečinka"), [this] { vybrat_priecinok(); });
+    });
+}
+
+void SprievodcaOkno::_build_tab_projektor() {
+    QWidget* s = stranky_[2];
+    auto* l = rozlozenie_stranky(s);
+    l->addWidget(popis(s, QStringLiteral("3. Projektor"), 16, true, QStringLiteral("white")));
+    l->addSpacing(10);
+    l->addWidget(popis(s, QStringLiteral("Nastavenie monitora"), 13, true));
+    const auto& k = nastroje_.kontext();
+    try {
+        const auto monitory = k.monitory ? k.monitory() : std::nullopt;
+        if (monitory) {
+            monitor_combo_ = new QComboBox(s);
+            monitor_combo_->setFont(font_nastrojov(11));
+            monitor_combo_->addItems(polozky_monitorov(*monitory));
+            monitor_combo_->setCurrentIndex(
+                pociatocna_polozka_monitora(*monitory, nastroje_.pamat().preferred_monitor_index));
+            monitor_combo_->setStyleSheet(QStringLiteral(
+                "QComboBox { background: #2e2e2e; color: white; border: none; padding: 4px; }"
+                "QComboBox QAbstractItemView { background: #2e2e2e; color: white; selection-background-color: #555555; }"));
+            connect(monitor_combo_, &QComboBox::activated, this, [this](int i) {
+                guarded(QStringLiteral("Sprievodca: výber monitora"), [this, i] { vyber_monitora(i); });
+            });
+            l->addWidget(monitor_combo_);
+        }
+    } catch (...) {
+        log_exception(QStringLiteral("Sprievodca: zoznam monitorov"));
+        monitor_combo_ = nullptr;
+        l->addWidget(popis(s, QStringLiteral("Chyba načítania monitorov"), 11, false, QStringLiteral("#ff6b6b")));
+    }
+    l->addSpacing(12);
+    // Win + P is Windows' own; elsewhere the display settings of the desktop do the same.
+#if defined(Q_OS_WIN)
+    l->addWidget(popis(s, QStringLiteral("Zapnite v systéme Windows pomocou skratky Win + P režim Rozšíriť:"), 12, true));
+    for (const char* r : {"• Iba PC obrazovka – projektor je vypnutý", "• Duplikovať – rovnaký obraz na oboch monitoroch",
+                          "• ✓ Rozšíriť – odporúčané pre Tobrin (projektor je samostatná plocha)",
+                          "• Iba druhá obrazovka – obraz ide len na projektor"})
+        l->addWidget(popis(s, QString::fromUtf8(r), 11, false));
+#else
+    l->addWidget(popis(s, QStringLiteral("V nastaveniach obrazoviek systému zapnite režim Rozšíriť:"), 12, true));
+    for (const char* r : {"• Zrkadliť – rovnaký obraz na oboch monitoroch (nevhodné)",
+                          "• ✓ Rozšíriť (spojiť obrazovky) – odporúčané pre Tobrin (projektor je samostatná plocha)",
+                          "• Iba jedna obrazovka – projektor je vypnutý"})
+        l->addWidget(popis(s, QString::fromUtf8(r), 11, false));
+#endif
+    l->addSpacing(10);
+    test_ = tlacidlo(s, QStringLiteral("Test projekcie (2.5s)"));
+    l->addWidget(test_, 0, Qt::AlignLeft);
+    l->addSpacing(10);
+    l->addStretch(1);
+    connect(test_, &QPushButton::clicked, this, [this] { test_projekcie(); });
+}
+
+void SprievodcaOkno::_build_tabs_header() {
+    karty_ = _build_info_tabs_header(hlavicka_, font_name_or_default(), NASTROJE_BG, NASTROJE_FG,
+                                     {{QStringLiteral("1. Ovládanie"), 14},
+                                      {QStringLiteral("2. Piesne"), 14},
+                                      {QStringLiteral("3. Projektor"), 14}},
+                                     2);
+    auto* grid = static_cast<QGridLayout*>(hlavicka_->layout());
+    for (int i = 0; i < 3; ++i) {
+        grid->setColumnStretch(i, 1);
+        karty_.tlacidla[static_cast<std::size_t>(i)]->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 4px 2px; font-size: 12pt; }"
+                           "QPushButton:pressed { background: %1; color: %3; }")
+                .arg(NASTROJE_BG, NASTROJE_FG, NASTROJE_AKTIVNA));
+    }
+}
+
+void SprievodcaOkno::_wire_tab_switching() {
+    for (int n = 1; n <= 3; ++n) connect(karty_.tlacidlo(n), &QPushButton::clicked, this, [this, n] { _show(n); });
+}
+
+void SprievodcaOkno::_show(int n) {
+    aktualna_karta_ = n;
+    _show_tab(n, stranky_, karty_, font_name_or_default(), NASTROJE_BG, NASTROJE_AKTIVNA);
+}
+
+void SprievodcaOkno::_build_footer() {
+    auto* pata = new QWidget(this);
+    pata->setFixedHeight(60);
+    auto* pl = new QHBoxLayout(pata);
+    pl->setContentsMargins(20, 0, 20, 10);
+    zavriet_ = tlacidlo(pata, QStringLiteral("Zavrieť"));
+    ulozit_ = tlacidlo(pata, QStringLiteral("Uložiť nastavenia"), QStringLiteral("#07BA07"), QStringLiteral("#09d109"));
+    pl->addWidget(zavriet_);
+    pl->addStretch(1);
+    pl->addWidget(ulozit_);
+    layout()->addWidget(pata);
+    connect(zavriet_, &QPushButton::clicked, this, [this] { zatvorit(); });
+    connect(ulozit_, &QPushButton::clicked, this, [this] { uloz_a_zatvor(); });
+}
+
+void SprievodcaOkno::vybrat_priecinok() {
+    const auto& k = nastroje_.kontext();
+    const QString vybrany = k.vyber_priecinka(this, QStringLiteral("Výber priečinka"), priecinok_->text());
+    if (vybrany.isEmpty()) return;
+    priecinok_->setText(vybrany);
+    // In force at once; the next save of any kind writes it.
+    PamatNastrojov p = nastroje_.pamat();
+    p.song_folder_path = vybrany;
+    nastroje_.zapamataj(p);
+}
+
+void SprievodcaOkno::vyber_monitora(int index) {
+    if (index < 0) return;
+    PamatNastrojov p = nastroje_.pamat();
+    p.preferred_monitor_index = index;
+    nastroje_.zapamataj(p);
+    if (nastroje_.kontext().presun_projekciu) nastroje_.kontext().presun_projekciu(index);
+    nastroje_.ulozit_nastavenia(false);
+}
+
+void SprievodcaOkno::test_projekcie() {
+    const auto& k = nastroje_.kontext();
+    try {
+        if (!monitor_combo_) {
+            k.warning(this, QStringLiteral("Monitory nie sú dostupné"),
+                      QStringLiteral("Nepodarilo sa načítať zoznam monitorov. Test projekcie nie je možné spustiť."));
+            return;
+        }
+        const int index = monitor_combo_->currentIndex();
+        if (index < 0) {
+            k.warning(this, QStringLiteral("Chýba výber monitora"),
+                      QStringLiteral("Najprv vyberte monitor, na ktorý sa má projekcia zobraziť."));
+            return;
+        }
+        if (!k.ma_projekcne_okno || !k.ma_projekcne_okno()) {
+            k.warning(this, QStringLiteral("Projekcia nie je aktívna"),
+                      QStringLiteral("Najprv aktivujte projekciu (ENTER), aby bolo možné ju otestovať."));
+            return;
+        }
+        if (k.presun_projekciu) k.presun_projekciu(index);
+        // The test text stays 2.5 s whatever the answer; the projector then shows again what
+        // it showed before.
+        const bool zobrazene = k.ukaz_test_projekcie && k.ukaz_test_projekcie(index);
+        auto koniec = k.ukonci_test_projekcie;
+        nastroje_._wizard_test_after_id().schedule(TEST_PROJEKCIE_MS, [koniec] {
+            if (koniec) koniec();
+        });
+        if (zobrazene)
+            k.info(this, QStringLiteral("Test projekcie"), QStringLiteral("Test bol úspešný!"));
+        else
+            k.error(this, QStringLiteral("Test projekcie"),
+                    QStringLiteral("Projekčné okno sa na zvolenom monitore nezobrazilo.\n\nSkontrolujte, či je "
+                                   "projektor zapnutý a pripojený a či je pracovná plocha rozšírená na druhý monitor."));
+    } catch (const std::exception& e) {
+        log_exception(QStringLiteral("Sprievodca: test projekcie"));
+        k.error(this, QStringLiteral("Chyba testu"), QStringLiteral("Chyba pri pokuse o test: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        log_exception(QStringLiteral("Sprievodca: test projekcie"));
+        k.error(this, QStringLiteral("Chyba testu"), QStringLiteral("Chyba pri pokuse o test: neznáma chyba"));
+    }
+}
+
+void SprievodcaOkno::uloz_a_zatvor() {
+    // The folder shown is the one the next save writes.
+    PamatNastrojov p = nastroje_.pamat();
+    if (!priecinok_->text().isEmpty()) p.song_folder_path = priecinok_->text();
+    nastroje_.zapamataj(p);
+    guarded(QStringLiteral("Sprievodca: uloženie nastavení"), [this] { nastroje_.ulozit_nastavenia(true); });
+    zatvorit();
+}
+
+void SprievodcaOkno::zatvorit() {
+    if (zatvara_sa_) return;
+    zatvara_sa_ = true;
+    nastroje_._zabudni_okno(this);
+    guarded(QStringLiteral("Sprievodca: zatvorenie"), [this] {
+        hide();
+        deleteLater();
+    });
+    nastroje_.zamerat_manual_entry();
+}
+
+void SprievodcaOkno::closeEvent(QCloseEvent* e) {
+    e->accept();
+    zatvorit();
+}
+
+}  // namespace tobrin
+
+namespace tobrin {
+
+void SprievodcaOkno::keyPressEvent(QKeyEvent* e) {
+    // Escape from anywhere in the window that did not take it itself.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        zatvorit();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace tobrin

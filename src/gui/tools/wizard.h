@@ -1,0 +1,79 @@
+#pragma once
+// The quick-start wizard: the projection keys, the song folder and the projection monitor
+// with its test.
+#include "tools/autosave.h"
+#include "gui/kit/dark_tabs.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace tobrin {
+
+class PomocneNastroje;
+
+inline constexpr int TEST_PROJEKCIE_MS = 2500;
+
+class SprievodcaOkno : public QWidget {
+    Q_OBJECT
+public:
+    SprievodcaOkno(PomocneNastroje& nastroje, QWidget* owner);
+    ~SprievodcaOkno() override;
+
+    const KartyHlavicky& karty() const { return karty_; }
+    QWidget* stranka(int n) const { return stranky_.at(static_cast<std::size_t>(n - 1)); }
+    int aktualna_karta() const { return aktualna_karta_; }
+    QComboBox* _wizard_monitor_combo() const { return monitor_combo_; }
+    QLineEdit* pole_priecinka() const { return priecinok_; }
+    QPushButton* tlacidlo_vybrat() const { return vybrat_; }
+    QPushButton* tlacidlo_test() const { return test_; }
+    QPushButton* tlacidlo_zavriet() const { return zavriet_; }
+    QPushButton* tlacidlo_ulozit() const { return ulozit_; }
+
+    void _show(int n);
+    void vybrat_priecinok();
+    void vyber_monitora(int index);
+    void test_projekcie();
+    void uloz_a_zatvor();
+    // Closing routine of every road: close button, Escape, both footer buttons.
+    void zatvorit();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void _setup_wizard_window();
+    void _build_main_containers();
+    void _build_tab_frames();
+    void _build_tab_ovladanie();
+    void _build_tab_piesne();
+    void _build_tab_projektor();
+    void _build_tabs_header();
+    void _wire_tab_switching();
+    void _build_footer();
+
+    PomocneNastroje& nastroje_;
+    QPointer<PomocneNastroje> vlastnik_;  // may go before this window
+    QWidget* hlavicka_ = nullptr;
+    QWidget* obsah_ = nullptr;
+    std::vector<QWidget*> stranky_;
+    KartyHlavicky karty_;
+    int aktualna_karta_ = 1;
+    QComboBox* monitor_combo_ = nullptr;
+    QLineEdit* priecinok_ = nullptr;
+    QPushButton* vybrat_ = nullptr;
+    QPushButton* test_ = nullptr;
+    QPushButton* zavriet_ = nullptr;
+    QPushButton* ulozit_ = nullptr;
+    bool zatvara_sa_ = false;
+};
+
+}  // namespace tobrin

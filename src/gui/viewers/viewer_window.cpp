@@ -1,0 +1,39 @@
+#include "gui/viewers/viewer_window.h"
+
+#include "calendar/viewers/viewer_rows.h"
+#include "foundation/guarded.h"
+#include "projection/text_measure.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QWidget>
+
+namespace tobrin {
+
+void nastav_okno_prehliadaca(QWidget* okno, const QString& titul, QSize velkost) {
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    okno->setWindowTitle(titul);
+    okno->setWindowModality(Qt::ApplicationModal);
+    okno->resize(velkost);
+    QScreen* obrazovka = okno->parentWidget() ? okno->parentWidget()->screen() : nullptr;
+    if (!obrazovka) obrazovka = QGuiApplication::primaryScreen();
+    if (obrazovka) okno->move(pozicia_vpravo_hore(obrazovka->availableGeometry(), velkost.width()));
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), okno);
+    esc->setContext(Qt::WindowShortcut);
+    QObject::connect(esc, &QShortcut::activated, okno, &QWidget::close);
+}
+
+QFont font_prehliadaca(bool tucny, int velkost) {
+    QFont f(font_name_or_default());
+    f.setPointSize(velkost);
+    f.setBold(tucny);
+    return f;
+}
+
+void zatvor_okno_prehliadaca(QWidget* okno, const std::function<void(int, int)>& on_close, const char* kontext) {
+    if (!on_close) return;
+    guarded(QString::fromUtf8(kontext), [&] { on_close(okno->width(), okno->height()); });
+}
+
+}  // namespace tobrin
