@@ -18,36 +18,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
     AppState& s = app.state();
     KontextNastrojov k;
     k.master = app.okna().master;
-    k.pamat = [&s] {
-        PamatNastrojov p;
-        p.pomocnik_font_size = s.nastavenia.pomocnik_font_size;
-        p.pomocnik_x = s.nastavenia.pomocnik_x;
-        p.pomocnik_y = s.nastavenia.pomocnik_y;
-        p.pomocnik_width = s.nastavenia.pomocnik_width;
-        p.pomocnik_height = s.nastavenia.pomocnik_height;
-        p.pomocnik_last_tab = s.nastavenia.pomocnik_last_tab;
-        p.about_window_width = s.nastavenia.about_window_width;
-        p.about_window_height = s.nastavenia.about_window_height;
-        p.about_last_tab = s.nastavenia.about_last_tab;
-        p.about_font_size = s.nastavenia.about_font_size;
-        p.preferred_monitor_index = s.nastavenia.preferred_monitor_index;
-        p.song_folder_path = s.nastavenia.song_folder;
-        return p;
-    };
-    k.zapamataj = [&s](const PamatNastrojov& p) {
-        s.nastavenia.pomocnik_font_size = p.pomocnik_font_size;
-        s.nastavenia.pomocnik_x = p.pomocnik_x;
-        s.nastavenia.pomocnik_y = p.pomocnik_y;
-        s.nastavenia.pomocnik_width = p.pomocnik_width;
-        s.nastavenia.pomocnik_height = p.pomocnik_height;
-        s.nastavenia.pomocnik_last_tab = p.pomocnik_last_tab;
-        s.nastavenia.about_window_width = p.about_window_width;
-        s.nastavenia.about_window_height = p.about_window_height;
-        s.nastavenia.about_last_tab = p.about_last_tab;
-        s.nastavenia.about_font_size = p.about_font_size;
-        s.nastavenia.preferred_monitor_index = p.preferred_monitor_index;
-        s.nastavenia.song_folder = p.song_folder_path;
-    };
+    k.nastavenia = &s.nastavenia;
     k.ulozit_nastavenia = [&app](bool aktualizovat_label) { app.ulozit_nastavenia(aktualizovat_label); };
     k.zamerat_manual_entry = [&app] {
         if (app.okna().master) app.okna().master->activateWindow();

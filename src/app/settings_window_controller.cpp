@@ -68,8 +68,6 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
     okno_->move((obrazovka ? obrazovka->geometry().topLeft() : QPoint()) + g.topLeft());
     aktualizovat_stav_tlacidla_farby();
     app_.aktualizovat_vzhlad();
-    // Qt takes the modality only from a window not yet shown.
-    okno_->setWindowModality(Qt::ApplicationModal);
     okno_->show();
     QTimer::singleShot(50, okno_, [w = okno_] {
         if (w) w->activateWindow();

@@ -1,4 +1,5 @@
 #include "gui/control/control_view.h"
+#include "gui/kit/theme.h"
 
 #include "app/live_preview.h"
 #include "gui/control/main_window_widgets.h"
@@ -264,9 +265,9 @@ void ControlView::nastav_farbu_textu(const QString& farba) {
     nastav_farbu_nahladu(farba);
     if (w_.manual_entry)
         w_.manual_entry->setStyleSheet(
-            QStringLiteral("QLineEdit { background: #1e1e1e; color: %1; font-size: 25pt; font-weight: bold; }").arg(farba));
+            QStringLiteral("QLineEdit { background: %1; color: %2; font-size: 25pt; font-weight: bold; }").arg(TMAVE_POZADIE, farba));
     if (w_.strofa_label)
-        w_.strofa_label->setStyleSheet(QStringLiteral("QTextEdit { background: #1e1e1e; color: %1; }").arg(farba));
+        w_.strofa_label->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; }").arg(TMAVE_POZADIE, farba));
 }
 
 void ControlView::nastav_pozadie(const QString& farba) {

@@ -1,4 +1,6 @@
 #include "gui/control/main_window.h"
+#include "gui/kit/theme.h"
+#include "gui/kit/ui_font.h"
 #include "app/settings_controller.h"
 
 #include "app/control_app.h"
@@ -42,13 +44,6 @@ public:
     QSize sizeHint() const override { return {QWidget::sizeHint().width(), 250}; }
 };
 
-QFont font_ui(int velkost, bool bold = false, bool italic = false) {
-    QFont f(font_name_or_default());
-    f.setPointSize(velkost);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
 
 const char* STYL_TOOLBAR =
     "QPushButton { background: #1C1C1C; color: #E0E0E0; border: none; padding: 5px 10px; font-size: 13pt; }"
@@ -75,14 +70,10 @@ void MainWindow::vytvorit_gui() {
     QWidget* m = app_.okna().master;
     if (!m) return;
     w().okno = m;
-    m->setStyleSheet(QStringLiteral("QWidget#ControlWindow { background: #1e1e1e; }"
-                                    "QLabel { font-size: 12pt; } QPushButton { font-size: 12pt; padding: 6px; }"));
-    m->setAutoFillBackground(true);
+    nastav_pozadie_okna(m, TMAVE_POZADIE,
+                        QStringLiteral("QLabel { font-size: 12pt; } QPushButton { font-size: 12pt; padding: 6px; }"));
     // A click on the panels leaves the text fields, so that "c" clears the screen.
     m->setFocusPolicy(Qt::ClickFocus);
-    QPalette pal = m->palette();
-    pal.setColor(QPalette::Window, QColor(PANEL_BG_COLOR));
-    m->setPalette(pal);
 
     auto* hlavny = new QVBoxLayout(m);
     hlavny->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +91,7 @@ void MainWindow::vytvorit_gui() {
     w().song_combobox->setMaxVisibleItems(12);
     w().song_combobox->setMinimumContentsLength(38);
     w().song_combobox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    w().song_combobox->view()->setFont(font_ui(11));
+    w().song_combobox->view()->setFont(font_rozhrania(11));
     // Inline completion would turn a typed "1" into "100 - …" before Enter acts on it.
     w().song_combobox->setCompleter(nullptr);
     view_.nastav_vzhlad_zoznamu(VzhladZoznamu::Normalny);
@@ -115,8 +106,8 @@ void MainWindow::vytvorit_gui() {
     // Floating state label.
     w().nazov_label = new QLabel(m);
     w().nazov_label->setObjectName(QStringLiteral("nazov_label"));
-    w().nazov_label->setFont(font_ui(15, true));
-    w().nazov_label->setStyleSheet(QStringLiteral("color: #ffffff; background: #1e1e1e; font-size: 15pt;"));
+    w().nazov_label->setFont(font_rozhrania(15, true));
+    w().nazov_label->setStyleSheet(QStringLiteral("color: %1; background: %2; font-size: 15pt;").arg(SVETLY_TEXT, TMAVE_POZADIE));
     w().nazov_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Stanza panel: 250 pixels, giving up to 50 of them in the smallest window so that the
@@ -136,7 +127,7 @@ void MainWindow::vytvorit_gui() {
     w().strofa_label->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w().strofa_label->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pouzi_rozlozenie(w().strofa_label, ROZLOZENIE_PANELA_STROFY);
-    w().strofa_label->setFont(font_ui(25, true));
+    w().strofa_label->setFont(font_rozhrania(25, true));
     strofa_l->addWidget(w().strofa_label);
     hlavny->addWidget(strofa_obal);
 
@@ -165,13 +156,13 @@ void MainWindow::vytvorit_gui() {
     w().preview_container->setObjectName(QStringLiteral("preview_container"));
     w().preview_container->setFixedSize(350, 160);
     w().preview_container->setStyleSheet(
-        QStringLiteral("QFrame#preview_container { background: #1e1e1e; border: 1px solid #373737; }"));
+        QStringLiteral("QFrame#preview_container { background: %1; border: 1px solid #373737; }").arg(TMAVE_POZADIE));
     auto* prev_l = new QVBoxLayout(w().preview_container);
     prev_l->setContentsMargins(25, 20, 25, 20);
     w().live_preview_label = new QLabel(w().preview_container);
     w().live_preview_label->setAlignment(Qt::AlignCenter);
     w().live_preview_label->setWordWrap(true);
-    w().live_preview_label->setFont(font_ui(14, true));
+    w().live_preview_label->setFont(font_rozhrania(14, true));
     prev_l->addWidget(w().live_preview_label);
     w().preview_container->setVisible(s_.nastavenia.zobrazovat_live_preview);
 
@@ -273,7 +264,7 @@ QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
 
     w().manual_entry = new QLineEdit(ram);
     w().manual_entry->setObjectName(QStringLiteral("manual_entry"));
-    w().manual_entry->setFont(font_ui(25, true));
+    w().manual_entry->setFont(font_rozhrania(25, true));
     w().manual_entry->setAlignment(Qt::AlignCenter);
     l->addWidget(w().manual_entry);
     l->addSpacing(10);
@@ -351,14 +342,14 @@ QWidget* MainWindow::_vytvor_obsahovy_panel() {
     w().obsah_suboru_text->setFocusPolicy(Qt::NoFocus);
     w().obsah_suboru_text->setTextInteractionFlags(Qt::NoTextInteraction);
     w().obsah_suboru_text->setFrameShape(QFrame::NoFrame);
-    w().obsah_suboru_text->setFont(font_ui(14));
+    w().obsah_suboru_text->setFont(font_rozhrania(14));
     pouzi_rozlozenie(w().obsah_suboru_text, ROZLOZENIE_OBSAHU_SUBORU);
     w().obsah_suboru_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w().obsah_suboru_text->setStyleSheet(QStringLiteral(
-        "QTextEdit { background: #1e1e1e; color: #dddddd; }"
-        "QScrollBar:vertical { background: #1e1e1e; width: 12px; border: none; }"
+        "QTextEdit { background: %1; color: #dddddd; }"
+        "QScrollBar:vertical { background: %1; width: 12px; border: none; }"
         "QScrollBar::handle:vertical { background: #444444; min-height: 30px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"));
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }").arg(TMAVE_POZADIE));
     l->addWidget(w().obsah_suboru_text);
     return obal;
 }

@@ -15,8 +15,6 @@ namespace tobrin {
 class ControlApp;
 struct AppState;
 
-inline const QString PANEL_BG_COLOR = QStringLiteral("#1e1e1e");
-inline const QString TEXT_COLOR = QStringLiteral("#ffffff");
 inline const QString MLADEZ_COMBOBOX_FARBA = QStringLiteral("#FF8C00");
 inline const QString VECERADLO_COMBOBOX_FARBA = QStringLiteral("#1E90FF");
 

@@ -1,5 +1,7 @@
 #include "gui/kit/dialog_style.h"
 
+#include "gui/kit/theme.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -17,8 +19,7 @@ namespace tobrin {
 QString styl_dialogu_stahovania() {
     // Only the dialog and its own widgets: a style sheet also reaches child windows, and the
     // question box owned by a year dialog must keep its standard look (dark text on light).
-    QString styl = QStringLiteral(
-        "QDialog#@ { background: #1e1e1e; }"
+    QString styl = QStringLiteral("QDialog#@ { background: ") + TMAVE_POZADIE + QStringLiteral("; }"
         "#@ > QLabel { background: transparent; }"
         "#@ > QPushButton { background: #3a3a3a; color: #ffffff; border: none; font-weight: bold; font-size: 12pt;"
         "  padding: 6px 14px; }"

@@ -9,8 +9,6 @@ class QWidget;
 
 namespace tobrin {
 
-inline constexpr const char* DIALOG_BG = "#1e1e1e";
-
 // Object name of every download dialog; the style sheet applies to it alone.
 inline constexpr const char* MENO_DIALOGU_STAHOVANIA = "dialog_stahovania";
 

@@ -1,5 +1,7 @@
 #include "gui/settings/settings_window.h"
 
+#include "gui/kit/secondary_window.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,23 +30,6 @@ namespace {
 
 // Scrolling the page over a slider, spin box or list must not change a setting unseen: such
 // a control takes the wheel only once it has the focus, else the page scrolls.
-class KolieskoLenSFokusom : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() != QEvent::Wheel || !w || w->hasFocus()) return false;
-        e->ignore();  // handed on to the scroll area
-        return true;
-    }
-};
-
-void koliesko_len_s_fokusom(QWidget* w) {
-    static KolieskoLenSFokusom* filter = new KolieskoLenSFokusom(qApp);
-    w->setFocusPolicy(Qt::StrongFocus);
-    w->installEventFilter(filter);
-}
-
 QFont pismo(int body, bool tucne = false, bool kurziva = false) {
     QFont f;
     f.setPointSize(body);
@@ -148,6 +133,10 @@ SettingsWindow::SettingsWindow(Nastavenia& n, const QString& log_path, Akcie akc
     poznamka->setStyleSheet(QStringLiteral("color: #aa0000;"));
     koren->addWidget(poznamka);
     obnovit_nastavenia_v_gui();
+    nastav_sekundarne_okno(this, {.modalne = true,
+                                  .zatvorit = [this] { if (akcie_.zatvorit) akcie_.zatvorit(); },
+                                  .geometria = [this] { if (akcie_.geometria) akcie_.geometria(); },
+                                  .po_zatvoreni = {}});
 }
 
 QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
@@ -180,7 +169,6 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             combo->setMinimumContentsLength(v.kluc == "fade_speed" ? 20 : 25);
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             connect(combo, &QComboBox::textActivated, this, [this, &v](const QString& t) { zapis(v, t); });
-            koliesko_len_s_fokusom(combo);
             w = combo;
             break;
         }
@@ -200,7 +188,6 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             connect(s, &QSlider::sliderReleased, this, [this, &v] {
                 if (!plnenie_ && akcie_.zmena) akcie_.zmena(v);
             });
-            koliesko_len_s_fokusom(s);
             // The value stands beside the slider, so the operator sees what he sets.
             auto* hodnota = new QLabel;
             hodnota->setFont(pismo(11, true));
@@ -225,7 +212,6 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             combo->setMinimumContentsLength(25);
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             connect(combo, &QComboBox::activated, this, [this, &v](int index) { zapis(v, index); });
-            koliesko_len_s_fokusom(combo);
             w = combo;
             break;
         }
@@ -235,7 +221,6 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             sp->setFont(pismo(11));
             sp->setMinimumWidth(sp->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 30);
             connect(sp, &QSpinBox::valueChanged, this, [this, &v](int x) { zapis(v, x); });
-            koliesko_len_s_fokusom(sp);
             w = sp;
             break;
         }
@@ -449,30 +434,6 @@ QPushButton* SettingsWindow::tlacidlo(const QString& text) const {
     for (auto* b : findChildren<QPushButton*>())
         if (b->text().remove(QLatin1Char('&')) == text) return b;
     return nullptr;
-}
-
-void SettingsWindow::closeEvent(QCloseEvent* e) {
-    e->ignore();
-    if (akcie_.zatvorit) akcie_.zatvorit();
-}
-
-void SettingsWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        if (akcie_.zatvorit) akcie_.zatvorit();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void SettingsWindow::moveEvent(QMoveEvent* e) {
-    QDialog::moveEvent(e);
-    if (isVisible() && akcie_.geometria) akcie_.geometria();
-}
-
-void SettingsWindow::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    if (isVisible() && akcie_.geometria) akcie_.geometria();
 }
 
 QWidget* vytvor_info_rezervy(QWidget* vlastnik) {

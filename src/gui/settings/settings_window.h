@@ -48,11 +48,6 @@ public:
     FarebnyVzorka* vzorka() const { return vzorka_; }
     QLabel* priecinok_label() const { return folder_label_; }
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QWidget* postav_zakladne();

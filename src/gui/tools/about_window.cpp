@@ -1,4 +1,6 @@
 #include "gui/tools/about_window.h"
+#include "gui/kit/secondary_window.h"
+#include "gui/kit/theme.h"
 
 #include "foundation/guarded.h"
 #include "foundation/log.h"
@@ -41,15 +43,15 @@ QLabel* popis(QWidget* parent, const QString& text, const QFont& font, const QSt
 // Page text with its heading line in the bold, larger "nadpis" form.
 void napln_stranku(QTextEdit* text, const StranaNavodu& s, int velkost) {
     text->clear();
-    text->setFont(font_nastrojov(velkost));
+    text->setFont(font_rozhrania(velkost));
     QTextCursor c(text->document());
     QTextCharFormat nadpis;
-    nadpis.setFont(font_nastrojov(velkost_nadpisu(velkost), true));
+    nadpis.setFont(font_rozhrania(velkost_nadpisu(velkost), true));
     nadpis.setForeground(QColor(QStringLiteral("white")));
     nadpis.setProperty(QTextFormat::UserProperty, QStringLiteral("nadpis"));
     c.insertText(s.nadpis, nadpis);
     QTextCharFormat obycajny;
-    obycajny.setFont(font_nastrojov(velkost));
+    obycajny.setFont(font_rozhrania(velkost));
     obycajny.setForeground(QColor(NASTROJE_FG));
     c.insertText(QStringLiteral("\n\n") + s.text, obycajny);
     text->setTabStopDistance(tab_stop_stlpca(s.text, obycajny.font()));
@@ -85,13 +87,8 @@ OAplikaciiOkno::OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner)
     : QWidget(owner, Qt::Window), nastroje_(nastroje), vlastnik_(&nastroje) {
     setWindowTitle(QStringLiteral("O aplikácii"));
     setObjectName(QStringLiteral("OAplikaciiOkno"));
-    setStyleSheet(QStringLiteral("QWidget#OAplikaciiOkno { background: #1e1e1e; }"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(QStringLiteral("#1e1e1e")));
-    setPalette(pal);
-    setWindowModality(Qt::ApplicationModal);
-    const PamatNastrojov p = nastroje_.pamat();
+    nastav_pozadie_okna(this, TMAVE_POZADIE);
+    const Nastavenia& p = nastroje_.nastavenia();
     velkost_ = std::clamp(p.about_font_size, MIN_PISMO_NASTROJOV, MAX_PISMO_NASTROJOV);
 
     guarded(QStringLiteral("Kritická chyba pri otváraní okna O aplikácii"), [&] {
@@ -147,6 +144,10 @@ OAplikaciiOkno::OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner)
         _show(karta_o_aplikacii(p.about_last_tab));
     });
     postavene_ = true;
+    nastav_sekundarne_okno(this, {.modalne = true,
+                                  .zatvorit = [this] { zatvorit(); },
+                                  .geometria = [this] { _na_zmenu_geometrie(); },
+                                  .po_zatvoreni = {}});
 }
 
 OAplikaciiOkno::~OAplikaciiOkno() {
@@ -179,15 +180,15 @@ QWidget* OAplikaciiOkno::_stranka_web() {
     l->setContentsMargins(10, 20, 10, 10);
     l->setSpacing(0);
     try {
-        l->addWidget(popis(s, QStringLiteral("Stiahnuť a zdieľať"), font_nastrojov(velkost_nadpisu(velkost_), true),
+        l->addWidget(popis(s, QStringLiteral("Stiahnuť a zdieľať"), font_rozhrania(velkost_nadpisu(velkost_), true),
                            QStringLiteral("white")));
         l->addSpacing(10);
-        web_label_ = popis(s, TOBRIN_WEB_URL, font_nastrojov(13), QStringLiteral("#C9A96E"));
+        web_label_ = popis(s, TOBRIN_WEB_URL, font_rozhrania(13), QStringLiteral("#C9A96E"));
         web_label_->setCursor(Qt::PointingHandCursor);
         web_label_->installEventFilter(this);
         l->addWidget(web_label_);
         l->addSpacing(5);
-        l->addWidget(popis(s, QString(), font_nastrojov(11), NASTROJE_FG));
+        l->addWidget(popis(s, QString(), font_rozhrania(11), NASTROJE_FG));
         l->addSpacing(10);
         try {
             const QImage plny = vykresli_qr(vytvor_qr_maticu(TOBRIN_WEB_URL), 540);
@@ -199,19 +200,19 @@ QWidget* OAplikaciiOkno::_stranka_web() {
         } catch (const std::exception& e) {
             log_exception(QStringLiteral("O aplikácii: QR kód"));
             l->addWidget(popis(s, QStringLiteral("QR kód sa nepodarilo načítať: ") + QString::fromUtf8(e.what()),
-                               font_nastrojov(10), QStringLiteral("#ff8888")));
+                               font_rozhrania(10), QStringLiteral("#ff8888")));
         }
         l->addSpacing(10 + 35);
         guarded(QStringLiteral("O aplikácii: verzia"), [&] {
-            l->addWidget(popis(s, QStringLiteral("Tobrin v") + QString::fromLatin1(TOBRIN_VERSION), font_nastrojov(12, true),
+            l->addWidget(popis(s, QStringLiteral("Tobrin v") + QString::fromLatin1(TOBRIN_VERSION), font_rozhrania(12, true),
                                QStringLiteral("white")));
             l->addWidget(popis(s, QStringLiteral("Mesto vzniku: ") + MESTO_VZNIKU + QStringLiteral("\nDátum vzniku: ") +
                                       DATUM_VZNIKU,
-                               font_nastrojov(10), NASTROJE_FG));
+                               font_rozhrania(10), NASTROJE_FG));
         });
         l->addStretch(1);
     } catch (const std::exception& e) {
-        l->addWidget(popis(s, QStringLiteral("Chyba QR karty: ") + QString::fromUtf8(e.what()), font_nastrojov(10),
+        l->addWidget(popis(s, QStringLiteral("Chyba QR karty: ") + QString::fromUtf8(e.what()), font_rozhrania(10),
                            QStringLiteral("#ff8888")));
     }
     return s;
@@ -223,9 +224,8 @@ void OAplikaciiOkno::_show(int n) {
 }
 
 void OAplikaciiOkno::prepni_kartu(int n) {
-    PamatNastrojov p = nastroje_.pamat();
+    Nastavenia& p = nastroje_.nastavenia();
     p.about_last_tab = n;
-    nastroje_.zapamataj(p);
     nastroje_.ulozit_nastavenia(false);
     _show(n);
     nastroje_.zamerat_manual_entry();
@@ -238,9 +238,8 @@ void OAplikaciiOkno::zmen_velkost(int krok) {
 void OAplikaciiOkno::aplikuj_velkost(int velkost) {
     velkost_ = velkost;
     for (std::size_t i = 0; i < texty_.size(); ++i) napln_stranku(texty_[i], strany_navodu()[i], velkost_);
-    PamatNastrojov p = nastroje_.pamat();
+    Nastavenia& p = nastroje_.nastavenia();
     p.about_font_size = velkost_;
-    nastroje_.zapamataj(p);
     nastroje_.ulozit_nastavenia(false);
     nastroje_.zamerat_manual_entry();
 }
@@ -254,10 +253,9 @@ void OAplikaciiOkno::reset_velkosti() {
 }
 
 void OAplikaciiOkno::_uloz_geometriu() {
-    PamatNastrojov p = nastroje_.pamat();
+    Nastavenia& p = nastroje_.nastavenia();
     p.about_window_width = width();
     p.about_window_height = height();
-    nastroje_.zapamataj(p);
     nastroje_.ulozit_nastavenia(false);
 }
 
@@ -270,16 +268,6 @@ void OAplikaciiOkno::_na_zmenu_geometrie() {
             if (slaby) _uloz_geometriu();
         },
         QStringLiteral("_uloz_geometriu_about"));
-}
-
-void OAplikaciiOkno::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    _na_zmenu_geometrie();
-}
-
-void OAplikaciiOkno::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    _na_zmenu_geometrie();
 }
 
 bool OAplikaciiOkno::eventFilter(QObject* obj, QEvent* ev) {
@@ -303,25 +291,6 @@ void OAplikaciiOkno::zatvorit() {
     hide();
     deleteLater();
     nastroje_.zamerat_manual_entry();
-}
-
-void OAplikaciiOkno::closeEvent(QCloseEvent* e) {
-    e->accept();
-    zatvorit();
-}
-
-}  // namespace tobrin
-
-namespace tobrin {
-
-void OAplikaciiOkno::keyPressEvent(QKeyEvent* e) {
-    // Escape from anywhere in the window that did not take it itself.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        zatvorit();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 }  // namespace tobrin

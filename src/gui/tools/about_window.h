@@ -1,7 +1,7 @@
 #pragma once
 // The about window: five pages of the built-in manual and the web page with the program's
 // address, its QR code and the version line.
-#include "gui/kit/dark_tabs.h"
+#include "gui/kit/tabs.h"
 #include "tools/qr_code.h"
 
 #include <QImage>
@@ -51,10 +51,6 @@ public:
     void zatvorit();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "gui/tools/helper_editor.h"
+#include "gui/kit/secondary_window.h"
 
 #include "foundation/guarded.h"
 #include "foundation/log.h"
@@ -50,7 +51,7 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(NASTROJE_BG));
     setPalette(pal);
-    velkost_ = nastroje_.pamat().pomocnik_font_size;
+    velkost_ = nastroje_.nastavenia().pomocnik_font_size;
 
     autosave_ = new AutosaveSuborov(nastroje_.kontext().odklady, AUTOSAVE_ONESKORENIE_MS, this);
     autosave_->otazka = [this](const QString& cesta) {
@@ -108,7 +109,7 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
         p->setStyleSheet(styl);
         p->setFrameShape(QFrame::NoFrame);
         p->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        p->setFont(font_nastrojov(velkost_));
+        p->setFont(font_rozhrania(velkost_));
         p->document()->setDocumentMargin(10);
         QPalette pp = p->palette();
         pp.setColor(QPalette::Text, QColor(NASTROJE_FG));
@@ -153,7 +154,7 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     auto* pl = new QHBoxLayout(pata);
     pl->setContentsMargins(15, 0, 10, 0);
     auto* poznamka = new QLabel(POMOCNIK_POZNAMKA, pata);
-    poznamka->setFont(font_nastrojov(11, false, true));
+    poznamka->setFont(font_rozhrania(11, false, true));
     poznamka->setStyleSheet(QStringLiteral("color: #CDB00C; background: transparent;") + css_velkost(poznamka->font()));
     poznamka->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     poznamka->setWordWrap(true);
@@ -167,6 +168,15 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     connect(minus_, &QPushButton::clicked, this, [this] { zmen_velkost(-1); });
     connect(reset_, &QPushButton::clicked, this, [this] { reset_velkosti(); });
 
+    nastav_sekundarne_okno(this, {.modalne = false,
+                                  .zatvorit =
+                                      [this] {
+                                          guarded(QStringLiteral("Pomocnik: zápis pri zatváraní"),
+                                                  [this] { autosave_->uloz_vsetko(true); });
+                                          nastroje_._zatvorit_pomocnika();
+                                      },
+                                  .geometria = [this] { _na_zmenu_geometrie(); },
+                                  .po_zatvoreni = {}});
 }
 
 PomocnikOkno::~PomocnikOkno() {
@@ -181,9 +191,8 @@ void PomocnikOkno::_show(int n) {
 }
 
 void PomocnikOkno::prepni_kartu(int n) {
-    PamatNastrojov p = nastroje_.pamat();
+    Nastavenia& p = nastroje_.nastavenia();
     p.pomocnik_last_tab = n;
-    nastroje_.zapamataj(p);
     nastroje_.ulozit_nastavenia(true);
     _show(n);
     nastroje_.zamerat_manual_entry();
@@ -195,46 +204,28 @@ void PomocnikOkno::zmen_velkost(int krok) {
 
 void PomocnikOkno::aplikuj_velkost(int velkost) {
     velkost_ = velkost;
-    for (QPlainTextEdit* p : stranky_) p->setFont(font_nastrojov(velkost_));
-    PamatNastrojov p = nastroje_.pamat();
+    for (QPlainTextEdit* p : stranky_) p->setFont(font_rozhrania(velkost_));
+    Nastavenia& p = nastroje_.nastavenia();
     p.pomocnik_font_size = velkost_;
-    nastroje_.zapamataj(p);
     nastroje_.ulozit_nastavenia(true);
     nastroje_.zamerat_manual_entry();
 }
 
 void PomocnikOkno::reset_velkosti() {
     const QRect g = reset_geometria_pomocnika(nastroje_.velkost_obrazovky());
-    PamatNastrojov p = nastroje_.pamat();
+    Nastavenia& p = nastroje_.nastavenia();
     p.pomocnik_x = g.x();
     p.pomocnik_y = g.y();
     p.pomocnik_width = g.width();
     p.pomocnik_height = g.height();
-    nastroje_.zapamataj(p);
     resize(g.size());
     move(g.topLeft());
     aplikuj_velkost(POMOCNIK_RESET_PISMO);
 }
 
-void PomocnikOkno::closeEvent(QCloseEvent* e) {
-    e->accept();
-    guarded(QStringLiteral("Pomocnik: zápis pri zatváraní"), [this] { autosave_->uloz_vsetko(true); });
-    nastroje_._zatvorit_pomocnika();
-}
-
-void PomocnikOkno::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    _na_zmenu_geometrie();
-}
-
-void PomocnikOkno::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    _na_zmenu_geometrie();
-}
-
 void PomocnikOkno::_na_zmenu_geometrie() {
     if (!isVisible()) return;
-    PamatNastrojov p = nastroje_.pamat();
+    Nastavenia& p = nastroje_.nastavenia();
     const QPoint poz = pos();
     if (p.pomocnik_x == poz.x() && p.pomocnik_y == poz.y() && p.pomocnik_width == width() &&
         p.pomocnik_height == height())
@@ -243,7 +234,6 @@ void PomocnikOkno::_na_zmenu_geometrie() {
     p.pomocnik_y = poz.y();
     p.pomocnik_width = width();
     p.pomocnik_height = height();
-    nastroje_.zapamataj(p);
     nastroje_._naplanuj_debounced_zapis(
         nastroje_._pomocnik_geom_after_id(), [this] { nastroje_.ulozit_nastavenia(false); },
         QStringLiteral("uloz_poziciu Pomocnika"));
@@ -272,20 +262,6 @@ bool PomocnikOkno::eventFilter(QObject* obj, QEvent* ev) {
         return true;
     }
     return false;
-}
-
-}  // namespace tobrin
-
-namespace tobrin {
-
-void PomocnikOkno::keyPressEvent(QKeyEvent* e) {
-    // Escape from anywhere in the window that did not take it itself.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 }  // namespace tobrin

@@ -2,7 +2,7 @@
 // The helper editor ("Pomocník"): notes and the Večeradlo text to read, the downloaded
 // readings and vespers to correct with automatic saving, and the psalm-abbreviation reference.
 #include "tools/autosave.h"
-#include "gui/kit/dark_tabs.h"
+#include "gui/kit/tabs.h"
 
 #include <QString>
 #include <QWidget>
@@ -56,10 +56,6 @@ public:
     void reset_velkosti();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:

@@ -93,8 +93,8 @@ void PomocneNastroje::otvorit_pomocnika() {
         return;
     }
     try {
-        const PamatNastrojov p = pamat();
-        auto* okno = new PomocnikOkno(*this, p.song_folder_path, k_.master);
+        const Nastavenia& p = nastavenia();
+        auto* okno = new PomocnikOkno(*this, p.song_folder, k_.master);
         pomocnik_okno_ = okno;
         const QRect g = geometria_pomocnika(p.pomocnik_x, p.pomocnik_y, p.pomocnik_width, p.pomocnik_height,
                                             velkost_obrazovky().width());

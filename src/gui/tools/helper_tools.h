@@ -2,6 +2,7 @@
 // The helper tools of the control window: the helper editor ("Pomocník"), the quick-start
 // wizard and the about window. They reach the controller only through KontextNastrojov.
 #include "projection/projection_rules.h"
+#include "settings/config_file.h"
 #include "tools/autosave.h"
 
 #include <QObject>
@@ -21,26 +22,12 @@ class PomocnikOkno;
 class SprievodcaOkno;
 class OAplikaciiOkno;
 
-// Remembered values of the helper windows (their config.json keys) and the two settings the
-// wizard changes.
-struct PamatNastrojov {
-    int pomocnik_font_size = 14;
-    int pomocnik_x = -1, pomocnik_y = -1, pomocnik_width = -1, pomocnik_height = -1;
-    int pomocnik_last_tab = 1;
-    int about_window_width = -1, about_window_height = -1;
-    int about_last_tab = 1;
-    int about_font_size = 12;
-    int preferred_monitor_index = 0;
-    QString song_folder_path;
-};
-
 // What the helper windows need of the controller. Empty dialogs become message boxes,
 // empty delayed calls the event loop's timers; the rest may stay empty.
 struct KontextNastrojov {
     QPointer<QWidget> master;  // owner of every window and dialog
-    std::function<PamatNastrojov()> pamat;
-    // Takes the values into the controller without saving.
-    std::function<void(const PamatNastrojov&)> zapamataj;
+    // The program's settings: the windows' remembered values, the wizard's monitor and folder.
+    Nastavenia* nastavenia = nullptr;
     std::function<void(bool aktualizovat_label)> ulozit_nastavenia;
     std::function<void()> zamerat_manual_entry;
     // First entry of the song list, then the window reset.
@@ -88,10 +75,7 @@ public:
     OAplikaciiOkno* about_window() const;
 
     KontextNastrojov& kontext() { return k_; }
-    PamatNastrojov pamat() const { return k_.pamat ? k_.pamat() : PamatNastrojov{}; }
-    void zapamataj(const PamatNastrojov& p) const {
-        if (k_.zapamataj) k_.zapamataj(p);
-    }
+    Nastavenia& nastavenia() { return *k_.nastavenia; }
     void ulozit_nastavenia(bool aktualizovat_label) const;
     void zamerat_manual_entry() const;
     // Width and height of the control window's screen.

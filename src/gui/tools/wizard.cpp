@@ -1,4 +1,6 @@
 #include "gui/tools/wizard.h"
+#include "gui/kit/secondary_window.h"
+#include "gui/kit/theme.h"
 
 #include "foundation/guarded.h"
 #include "foundation/log.h"
@@ -31,7 +33,7 @@ QString styl_tlacidla(const QString& farba, const QString& stlacene) {
 QPushButton* tlacidlo(QWidget* parent, const QString& text, const QString& farba = QStringLiteral("#3a3a3a"),
                       const QString& stlacene = QStringLiteral("#555555")) {
     auto* b = new QPushButton(text, parent);
-    b->setFont(font_nastrojov(11, true));
+    b->setFont(font_rozhrania(11, true));
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(styl_tlacidla(farba, stlacene));
     return b;
@@ -39,7 +41,7 @@ QPushButton* tlacidlo(QWidget* parent, const QString& text, const QString& farba
 
 QLabel* popis(QWidget* parent, const QString& text, int velkost, bool bold, const QString& farba = NASTROJE_FG) {
     auto* l = new QLabel(text, parent);
-    l->setFont(font_nastrojov(velkost, bold));
+    l->setFont(font_rozhrania(velkost, bold));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farba) + css_velkost(l->font()));
     return l;
 }
@@ -63,6 +65,7 @@ SprievodcaOkno::SprievodcaOkno(PomocneNastroje& nastroje, QWidget* owner)
     _wire_tab_switching();
     _show(1);
     _build_footer();
+    nastav_sekundarne_okno(this, {.modalne = true, .zatvorit = [this] { zatvorit(); }, .geometria = {}, .po_zatvoreni = {}});
 }
 
 SprievodcaOkno::~SprievodcaOkno() {
@@ -71,12 +74,7 @@ SprievodcaOkno::~SprievodcaOkno() {
 
 void SprievodcaOkno::_setup_wizard_window() {
     setObjectName(QStringLiteral("SprievodcaOkno"));
-    setStyleSheet(QStringLiteral("QWidget#SprievodcaOkno { background: %1; }").arg(NASTROJE_BG));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(NASTROJE_BG));
-    setPalette(pal);
-    setWindowModality(Qt::ApplicationModal);
+    nastav_pozadie_okna(this, NASTROJE_BG);
     setFixedSize(SPRIEVODCA_VELKOST);
     move(poloha_vpravo_hore(SPRIEVODCA_VELKOST.width(), nastroje_.velkost_obrazovky().width()));
 }
@@ -117,17 +115,17 @@ void SprievodcaOkno::_build_tab_ovladanie() {
     text->setReadOnly(true);
     text->setFrameShape(QFrame::NoFrame);
     text->setLineWrapMode(QTextEdit::WidgetWidth);
-    text->setFont(font_nastrojov(12));
+    text->setFont(font_rozhrania(12));
     text->document()->setDocumentMargin(20);
     text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; }").arg(NASTROJE_BG, NASTROJE_FG) +
                         TOBRIN_DARK_SCROLLBAR);
     QTextCursor c(text->document());
     QTextCharFormat nadpis;
-    nadpis.setFont(font_nastrojov(16, true));
+    nadpis.setFont(font_rozhrania(16, true));
     nadpis.setForeground(QColor(QStringLiteral("white")));
     c.insertText(QStringLiteral("1. Ovládanie"), nadpis);
     QTextCharFormat obycajny;
-    obycajny.setFont(font_nastrojov(12));
+    obycajny.setFont(font_rozhrania(12));
     obycajny.setForeground(QColor(NASTROJE_FG));
     QString telo = QStringLiteral("\n\nZadajte číslo piesne a potom používajte klávesy:\n\n");
     for (const auto& [klaves, vyznam] : klavesy_sprievodcu())
@@ -145,9 +143,9 @@ void SprievodcaOkno::_build_tab_piesne() {
     l->addWidget(popis(s, QStringLiteral("2. Piesne"), 16, true, QStringLiteral("white")));
     l->addSpacing(20);
     l->addWidget(popis(s, QStringLiteral("Priečinok s piesňami"), 13, true));
-    priecinok_ = new QLineEdit(nastroje_.pamat().song_folder_path, s);
+    priecinok_ = new QLineEdit(nastroje_.nastavenia().song_folder, s);
     priecinok_->setReadOnly(true);
-    priecinok_->setFont(font_nastrojov(11));
+    priecinok_->setFont(font_rozhrania(11));
     priecinok_->setStyleSheet(QStringLiteral("QLineEdit { background: #2e2e2e; color: white; border: none; padding: 4px; }"));
     l->addWidget(priecinok_);
     l->addSpacing(15);
@@ -171,10 +169,10 @@ void SprievodcaOkno::_build_tab_projektor() {
         const auto monitory = k.monitory ? k.monitory() : std::nullopt;
         if (monitory) {
             monitor_combo_ = new QComboBox(s);
-            monitor_combo_->setFont(font_nastrojov(11));
+            monitor_combo_->setFont(font_rozhrania(11));
             monitor_combo_->addItems(polozky_monitorov(*monitory));
             monitor_combo_->setCurrentIndex(
-                pociatocna_polozka_monitora(*monitory, nastroje_.pamat().preferred_monitor_index));
+                pociatocna_polozka_monitora(*monitory, nastroje_.nastavenia().preferred_monitor_index));
             monitor_combo_->setStyleSheet(QStringLiteral(
                 "QComboBox { background: #2e2e2e; color: white; border: none; padding: 4px; }"
                 "QComboBox QAbstractItemView { background: #2e2e2e; color: white; selection-background-color: #555555; }"));
@@ -257,16 +255,14 @@ void SprievodcaOkno::vybrat_priecinok() {
     if (vybrany.isEmpty()) return;
     priecinok_->setText(vybrany);
     // In force at once; the next save of any kind writes it.
-    PamatNastrojov p = nastroje_.pamat();
-    p.song_folder_path = vybrany;
-    nastroje_.zapamataj(p);
+    Nastavenia& p = nastroje_.nastavenia();
+    p.song_folder = vybrany;
 }
 
 void SprievodcaOkno::vyber_monitora(int index) {
     if (index < 0) return;
-    PamatNastrojov p = nastroje_.pamat();
+    Nastavenia& p = nastroje_.nastavenia();
     p.preferred_monitor_index = index;
-    nastroje_.zapamataj(p);
     if (nastroje_.kontext().presun_projekciu) nastroje_.kontext().presun_projekciu(index);
     nastroje_.ulozit_nastavenia(false);
 }
@@ -315,9 +311,8 @@ void SprievodcaOkno::test_projekcie() {
 
 void SprievodcaOkno::uloz_a_zatvor() {
     // The folder shown is the one the next save writes.
-    PamatNastrojov p = nastroje_.pamat();
-    if (!priecinok_->text().isEmpty()) p.song_folder_path = priecinok_->text();
-    nastroje_.zapamataj(p);
+    Nastavenia& p = nastroje_.nastavenia();
+    if (!priecinok_->text().isEmpty()) p.song_folder = priecinok_->text();
     guarded(QStringLiteral("Sprievodca: uloženie nastavení"), [this] { nastroje_.ulozit_nastavenia(true); });
     zatvorit();
 }
@@ -331,25 +326,6 @@ void SprievodcaOkno::zatvorit() {
         deleteLater();
     });
     nastroje_.zamerat_manual_entry();
-}
-
-void SprievodcaOkno::closeEvent(QCloseEvent* e) {
-    e->accept();
-    zatvorit();
-}
-
-}  // namespace tobrin
-
-namespace tobrin {
-
-void SprievodcaOkno::keyPressEvent(QKeyEvent* e) {
-    // Escape from anywhere in the window that did not take it itself.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        zatvorit();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 }  // namespace tobrin

@@ -2,7 +2,7 @@
 // The quick-start wizard: the projection keys, the song folder and the projection monitor
 // with its test.
 #include "tools/autosave.h"
-#include "gui/kit/dark_tabs.h"
+#include "gui/kit/tabs.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,9 +45,6 @@ public:
     // Closing routine of every road: close button, Escape, both footer buttons.
     void zatvorit();
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void _setup_wizard_window();

@@ -25,7 +25,7 @@ DirektoriumApp::DirektoriumApp(QWidget* owner, const std::shared_ptr<const Direk
       on_verzia_(std::move(on_verzia)),
       on_select_(std::move(on_select)),
       on_close_(std::move(on_close)) {
-    const QFont font = font_prehliadaca();
+    const QFont font = font_rozhrania(11);
 
     auto* hlavny = new QVBoxLayout(this);
     hlavny->setContentsMargins(8, 8, 0, 0);
@@ -141,16 +141,6 @@ void DirektoriumApp::aktualizuj_tlacidlo_verzie() {
 void DirektoriumApp::closeEvent(QCloseEvent* e) {
     zatvor_okno_prehliadaca(this, on_close_, "DirektoriumApp: uloženie veľkosti okna zlyhalo");
     e->accept();
-}
-
-// Escape that no child took (the window shortcut needs an active window).
-void DirektoriumApp::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 }  // namespace tobrin

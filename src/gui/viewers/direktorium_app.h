@@ -42,7 +42,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void aktualizuj_tlacidlo_verzie();

@@ -28,7 +28,7 @@ constexpr int ZALAMOVANIE_POZNAMOK = 950;
 
 QLabel* riadok_poznamky(const QString& text, bool tucny, const char* farba, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    QFont f = font_prehliadaca(tucny);
+    QFont f = font_rozhrania(11, tucny);
     f.setItalic(!tucny);
     l->setFont(f);
     l->setWordWrap(true);
@@ -56,7 +56,7 @@ SlavnostiApp::SlavnostiApp(QWidget* owner, int sirka, int vyska, ZatvorenieCallb
       rok_(rok > 0 ? rok : rok_datumu(dnesny_datum())),
       on_select_(std::move(on_select)),
       on_close_(std::move(on_close)) {
-    const QFont font = font_prehliadaca();
+    const QFont font = font_rozhrania(11);
 
     auto* hlavny = new QVBoxLayout(this);
     hlavny->setContentsMargins(8, 8, 8, 8);
@@ -65,7 +65,7 @@ SlavnostiApp::SlavnostiApp(QWidget* owner, int sirka, int vyska, ZatvorenieCallb
     auto* lista = new QGridLayout;
     lista->setHorizontalSpacing(4);
     lista->setVerticalSpacing(0);
-    const QFont font_filtra = font_prehliadaca(false, 12);
+    const QFont font_filtra = font_rozhrania(12);
     for (int i = 0; i < FILTRE_SLAVENI().size(); ++i) {
         const QString nazov = FILTRE_SLAVENI()[i];
         auto* b = new QPushButton(nazov, this);
@@ -227,16 +227,6 @@ bool SlavnostiApp::eventFilter(QObject* obj, QEvent* e) {
 void SlavnostiApp::closeEvent(QCloseEvent* e) {
     zatvor_okno_prehliadaca(this, on_close_, "SlavnostiApp: uloženie veľkosti okna zlyhalo");
     e->accept();
-}
-
-// Escape that no child took (the window shortcut needs an active window).
-void SlavnostiApp::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 }  // namespace tobrin

@@ -46,7 +46,6 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // The one column: the longest line's width, or the view's when that is wider.

@@ -2,7 +2,7 @@
 
 #include "calendar/viewers/viewer_rows.h"
 #include "foundation/guarded.h"
-#include "projection/text_measure.h"
+#include "gui/kit/secondary_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,21 +14,11 @@ namespace tobrin {
 void nastav_okno_prehliadaca(QWidget* okno, const QString& titul, QSize velkost) {
     okno->setAttribute(Qt::WA_DeleteOnClose);
     okno->setWindowTitle(titul);
-    okno->setWindowModality(Qt::ApplicationModal);
     okno->resize(velkost);
     QScreen* obrazovka = okno->parentWidget() ? okno->parentWidget()->screen() : nullptr;
     if (!obrazovka) obrazovka = QGuiApplication::primaryScreen();
     if (obrazovka) okno->move(pozicia_vpravo_hore(obrazovka->availableGeometry(), velkost.width()));
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), okno);
-    esc->setContext(Qt::WindowShortcut);
-    QObject::connect(esc, &QShortcut::activated, okno, &QWidget::close);
-}
-
-QFont font_prehliadaca(bool tucny, int velkost) {
-    QFont f(font_name_or_default());
-    f.setPointSize(velkost);
-    f.setBold(tucny);
-    return f;
+    nastav_sekundarne_okno(okno, {});
 }
 
 void zatvor_okno_prehliadaca(QWidget* okno, const std::function<void(int, int)>& on_close, const char* kontext) {

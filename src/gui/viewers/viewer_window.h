@@ -1,7 +1,8 @@
 #pragma once
 // Set-up shared by both viewers: title, size, top right corner of the owner's screen, kept
 // above the owner, modal, Escape closes; and the close that reports the size first.
-#include <QFont>
+#include "gui/kit/ui_font.h"
+
 #include <QSize>
 #include <QString>
 
@@ -13,8 +14,6 @@ class QWidget;
 namespace tobrin {
 
 void nastav_okno_prehliadaca(QWidget* okno, const QString& titul, QSize velkost);
-// The interface family in size 11 (bold for headings).
-QFont font_prehliadaca(bool tucny = false, int velkost = 11);
 // Reports the size to `on_close` (its failure is logged and ignored); the window is then
 // destroyed (the viewers are created with WA_DeleteOnClose).
 void zatvor_okno_prehliadaca(QWidget* okno, const std::function<void(int, int)>& on_close, const char* kontext);

@@ -149,7 +149,7 @@ TEST_F(Pomocnik, MovingTheWindowSavesItsGeometryOnceAfterHalfASecond) {
     EXPECT_EQ(ulozenia.size(), ulozeni);
     hodiny.posun(1);
     ASSERT_EQ(ulozenia.size(), ulozeni + 1);
-    const PamatNastrojov& p = ulozenia.back().first;
+    const Nastavenia& p = ulozenia.back().first;
     EXPECT_EQ(QRect(p.pomocnik_x, p.pomocnik_y, p.pomocnik_width, p.pomocnik_height), QRect(70, 80, 800, 500));
     EXPECT_FALSE(ulozenia.back().second);
 }

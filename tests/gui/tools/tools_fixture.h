@@ -43,8 +43,8 @@ protected:
     test::FalosneHodiny hodiny;
     QPointer<QWidget> master;
     QLineEdit* manual_entry = nullptr;
-    PamatNastrojov pamat;
-    std::vector<std::pair<PamatNastrojov, bool>> ulozenia;  // values at each save, and its flag
+    Nastavenia pamat;
+    std::vector<std::pair<Nastavenia, bool>> ulozenia;  // values at each save, and its flag
     QStringList dialogy;       // "title|text"
     bool odpoved_ano = false;
     QString vybrany_priecinok;
@@ -60,8 +60,8 @@ protected:
     std::unique_ptr<PomocneNastroje> n;
 
     void SetUp() override {
-        pamat.song_folder_path = tmp.filePath(QStringLiteral("piesne"));
-        QDir().mkpath(pamat.song_folder_path);
+        pamat.song_folder = tmp.filePath(QStringLiteral("piesne"));
+        QDir().mkpath(pamat.song_folder);
         master = new QWidget();
         auto* l = new QVBoxLayout(master);
         manual_entry = new QLineEdit(master);
@@ -79,8 +79,7 @@ protected:
         if (!n) {
             KontextNastrojov k;
             k.master = master;
-            k.pamat = [this] { return pamat; };
-            k.zapamataj = [this](const PamatNastrojov& p) { pamat = p; };
+            k.nastavenia = &pamat;
             k.ulozit_nastavenia = [this](bool flag) { ulozenia.emplace_back(pamat, flag); };
             k.zamerat_manual_entry = [this] {
                 ++fokusy;
@@ -115,7 +114,7 @@ protected:
         }
         return *n;
     }
-    QString subor(const QString& meno) const { return QDir(pamat.song_folder_path).filePath(meno); }
+    QString subor(const QString& meno) const { return QDir(pamat.song_folder).filePath(meno); }
 };
 
 }  // namespace tobrin

@@ -115,19 +115,19 @@ TEST_F(Sprievodca, ProjectionTestWithoutAProjectionWindowOnlyWarns) {
 }
 
 TEST_F(Sprievodca, AChosenFolderIsInForceAtOnceAndSavedByTheSaveButton) {
-    const QString stary = pamat.song_folder_path;
+    const QString stary = pamat.song_folder;
     ASSERT_TRUE(otvor());
     EXPECT_EQ(okno()->pole_priecinka()->text(), stary);
     vybrany_priecinok = tmp.filePath(QStringLiteral("ine"));
     okno()->tlacidlo_vybrat()->click();
     EXPECT_EQ(dialogy, QStringList{QStringLiteral("Výber priečinka|") + stary});
     EXPECT_EQ(okno()->pole_priecinka()->text(), vybrany_priecinok);
-    EXPECT_EQ(pamat.song_folder_path, vybrany_priecinok);
+    EXPECT_EQ(pamat.song_folder, vybrany_priecinok);
     EXPECT_TRUE(ulozenia.empty());  // the next save writes it
 
     okno()->tlacidlo_ulozit()->click();
     ASSERT_EQ(ulozenia.size(), 1u);
-    EXPECT_EQ(ulozenia[0].first.song_folder_path, vybrany_priecinok);
+    EXPECT_EQ(ulozenia[0].first.song_folder, vybrany_priecinok);
     EXPECT_TRUE(ulozenia[0].second);
     EXPECT_EQ(okno(), nullptr);
 }

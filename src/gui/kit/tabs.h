@@ -1,6 +1,9 @@
 #pragma once
-// The dark look shared by the helper editor, the wizard and the about window: the tab strip
-// with its stripes, tab display, swallowed clicks on read-only texts, zoom buttons.
+// The tab strip of the helper editor, the wizard and the about window with its stripes, tab
+// display, swallowed clicks on read-only texts, zoom buttons.
+#include "gui/kit/theme.h"
+#include "gui/kit/ui_font.h"
+
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -16,25 +19,6 @@ class QTextDocument;
 
 namespace tobrin {
 
-inline const QString NASTROJE_BG = QStringLiteral("#1C1C1C");
-inline const QString NASTROJE_FG = QStringLiteral("#E0E0E0");
-inline const QString NASTROJE_AKTIVNA = QStringLiteral("#F2F2F2");
-
-// "TobrinDark": the slim dark vertical scrollbar (trough, thumb, no arrow buttons) of the
-// quick-start wizard and the about window.
-inline const QString TOBRIN_DARK_SCROLLBAR = QStringLiteral(
-    "QScrollBar:vertical { background: #1e1e1e; width: 8px; border: 1px solid #1e1e1e; margin: 0; }"
-    "QScrollBar::handle:vertical { background: #333333; min-height: 24px;"
-    " border-top: 1px solid #444444; border-left: 1px solid #444444;"
-    " border-bottom: 1px solid #222222; border-right: 1px solid #222222; }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: #1e1e1e; }");
-
-// The interface font at `velkost` points.
-QFont font_nastrojov(int velkost, bool bold = false, bool italic = false);
-// Style-sheet size of a font: the control window's style sheet sizes every label and button
-// of the windows it owns, so each of ours states its own.
-QString css_velkost(const QFont& font);
 // Tab distance that puts the text after the tabs of "key\t\tmeaning" lines in one column.
 qreal tab_stop_stlpca(const QString& text, const QFont& font);
 // Key lines ("• KEY \t\tmeaning") wrap under their meaning, never into the key column:

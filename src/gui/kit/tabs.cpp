@@ -1,4 +1,6 @@
-#include "gui/kit/dark_tabs.h"
+#include "gui/kit/tabs.h"
+
+#include "gui/kit/ui_font.h"
 
 #include <QTextDocument>
 
@@ -6,7 +8,6 @@
 
 #include <QTextBlock>
 
-#include "projection/text_measure.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -32,18 +33,6 @@ void farba_pruhu(QFrame* pruh, const QString& farba) {
 }
 
 }  // namespace
-
-QFont font_nastrojov(int velkost, bool bold, bool italic) {
-    QFont f(font_name_or_default());
-    f.setPointSize(velkost);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QString css_velkost(const QFont& font) {
-    return QStringLiteral(" font-size: %1pt;").arg(font.pointSize());
-}
 
 qreal tab_stop_stlpca(const QString& text, const QFont& font) {
     const QFontMetricsF fm(font);
@@ -147,7 +136,7 @@ void _zablokovat_klik(QAbstractScrollArea* text) {
 
 QPushButton* zoom_tlacidlo(QWidget* parent, const QString& text, int znakov) {
     auto* b = new QPushButton(text, parent);
-    const QFont f = font_nastrojov(12, true);
+    const QFont f = font_rozhrania(12, true);
     b->setFont(f);
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,120 @@
+#include "gui/kit/secondary_window.h"
+
+#include "foundation/guarded.h"
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QWidget>
+
+namespace tobrin {
+
+namespace {
+
+class KolieskoLenSFokusom : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() != QEvent::Wheel || !w || w->hasFocus()) return false;
+        e->ignore();  // handed on to the scroll area
+        return true;
+    }
+};
+
+// Watches the window's own events; a child of the window, so it goes with it.
+class StrazOkna : public QObject {
+public:
+    StrazOkna(QWidget* okno, SekundarneOkno n) : QObject(okno), okno_(okno), n_(std::move(n)) {
+        okno->installEventFilter(this);
+        // Escape from anywhere in the active window; the filter below catches it when the
+        // window is not active (the key then reaches it only through its children).
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), okno);
+        esc->setContext(Qt::WindowShortcut);
+        connect(esc, &QShortcut::activated, this, [this] { zatvor(); });
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (obj != okno_) return false;
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+            // Reaches the window only when the focused child did not take it.
+            if (static_cast<QKeyEvent*>(ev)->key() != Qt::Key_Escape) return false;
+            ev->accept();
+            zatvor();
+            return true;
+        case QEvent::Close:
+            if (!n_.zatvorit) return false;
+            ev->ignore();  // the owner's close decides and destroys the window itself
+            zatvor();
+            return true;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (okno_->isVisible() && n_.geometria)
+                guarded(QStringLiteral("sekundárne okno: zmena geometrie"), n_.geometria);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void zatvor() {
+        if (n_.zatvorit)
+            guarded(QStringLiteral("sekundárne okno: zatvorenie"), n_.zatvorit);
+        else
+            okno_->close();
+    }
+
+    QWidget* okno_;
+    SekundarneOkno n_;
+};
+
+}  // namespace
+
+void nastav_sekundarne_okno(QWidget* okno, SekundarneOkno nastavenie) {
+    // Qt takes the modality only from a window not yet shown.
+    if (nastavenie.modalne) okno->setWindowModality(Qt::ApplicationModal);
+    for (auto* w : okno->findChildren<QAbstractSlider*>()) koliesko_len_s_fokusom(w);
+    for (auto* w : okno->findChildren<QAbstractSpinBox*>()) koliesko_len_s_fokusom(w);
+    for (auto* w : okno->findChildren<QComboBox*>()) koliesko_len_s_fokusom(w);
+    if (nastavenie.po_zatvoreni)
+        QObject::connect(okno, &QObject::destroyed, [po = nastavenie.po_zatvoreni] {
+            guarded(QStringLiteral("sekundárne okno: po zatvorení"), po);
+        });
+    new StrazOkna(okno, std::move(nastavenie));
+}
+
+QRect na_obrazovky(const QRect& ziadana) {
+    QScreen* najlepsia = QGuiApplication::primaryScreen();
+    qint64 najviac = 0;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect prienik = s->availableGeometry().intersected(ziadana);
+        const qint64 plocha = qint64(prienik.width()) * prienik.height();
+        if (plocha > najviac) {
+            najviac = plocha;
+            najlepsia = s;
+        }
+    }
+    if (!najlepsia) return ziadana;
+    const QRect plocha = najlepsia->availableGeometry();
+    QRect r(ziadana.topLeft(), ziadana.size().boundedTo(plocha.size()));
+    r.moveLeft(qBound(plocha.left(), r.left(), plocha.right() - r.width() + 1));
+    r.moveTop(qBound(plocha.top(), r.top(), plocha.bottom() - r.height() + 1));
+    return r;
+}
+
+void koliesko_len_s_fokusom(QWidget* w) {
+    static KolieskoLenSFokusom* filter = new KolieskoLenSFokusom(qApp);
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->installEventFilter(filter);
+}
+
+}  // namespace tobrin
