@@ -9,7 +9,7 @@
 #include "app/projection_control.h"
 #include "app/settings_controller.h"
 #include "app/settings_window_controller.h"
-#include "app/shortcuts.h"
+#include "gui/control/shortcuts.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "gui/download/download_dialogs.h"

@@ -1,11 +1,12 @@
 #pragma once
-// The operator's keys: stanza keys everywhere (except while typing in a text field),
-// Backspace hides the projection, Enter/Tab/arrows in the two main fields, Escape and "c"
-// in the control window. One application-wide event filter.
+// The control window's keys: one application-wide event filter that tells where a key
+// arrived and carries out what the key rules decide (app/key_rules.h).
+#include "app/key_rules.h"
+
 #include <QObject>
-#include <QPointer>
 
 class QKeyEvent;
+class QWidget;
 
 namespace tobrin {
 
@@ -30,25 +31,17 @@ public:
     // Installs the filter on the application; called once at construction.
     void nastavit_globalne_skratky();
 
-    // True for text-input widgets other than the song-number field and the song list.
-    bool _udalost_je_v_editovatelnom_widgete(QObject* widget) const;
-    // Return whether the key was consumed.
-    bool klavesa_plus(QObject* widget);
-    bool klavesa_minus(QObject* widget);
-    bool klavesa_vpravo();
-    bool klavesa_vlavo();
-    void _global_backspace_handler();
+    // Where a key for `w` arrived.
+    MiestoKlavesu miesto(const QWidget* w) const;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
-    bool _na_stlacenie(QWidget* w, QKeyEvent* e);
-    void _na_uvolnenie(QWidget* w, QKeyEvent* e);
-    bool _je_prve_dorucenie(QObject* obj, QEvent* ev);
-    // The control window, the projection window, or the song field and list (whose popup is
-    // a window of its own).
-    bool _patri_ovladaciemu_oknu(QWidget* w) const;
+    // Returns whether the widget must not see the key.
+    bool vykonaj(AkciaKlavesu akcia);
+    void na_uvolnenie(MiestoKlavesu kde, QKeyEvent* e);
+    bool je_prve_dorucenie(const QWidget* w) const;
 
     ControlApp& app_;
     AppState& s_;
