@@ -34,8 +34,7 @@ struct AppState {
 
     // Pending delayed calls, one per purpose.
     std::vector<std::unique_ptr<DelayedCall>> _startup_after_ids;
-    DelayedCall _main_geom_after_id, _pomocnik_geom_after_id, _settings_geom_after_id, _about_geom_after_id,
-        _direktorium_geom_after_id, _slavnosti_geom_after_id;
+    DelayedCall _main_geom_after_id, _settings_geom_after_id;
     DelayedCall _live_preview_after_id;
     DelayedCall _auto_nacitanie_after_id;
 

@@ -155,9 +155,9 @@ ControlApp::~ControlApp() {
 
 void ControlApp::naplanuj_startovacie_akcie() {
     const std::pair<int, std::function<void()>> akcie[] = {
-        {_STARTUP_FOCUS_DELAY_MS, [this] { zamerat_manual_entry(); }},
-        {_STARTUP_PREVIEW_DELAY_MS, [this] { update_live_preview(QString()); }},
-        {_STARTUP_SAVE_DELAY_MS, [this] { ulozit_nastavenia(false); }},
+        {STARTUP_FOCUS_DELAY_MS, [this] { zamerat_manual_entry(); }},
+        {STARTUP_PREVIEW_DELAY_MS, [this] { update_live_preview(QString()); }},
+        {STARTUP_SAVE_DELAY_MS, [this] { ulozit_nastavenia(false); }},
     };
     for (const auto& [ms, fn] : akcie) {
         auto call = std::make_unique<DelayedCall>();
@@ -192,15 +192,6 @@ void ControlApp::vytvor_stahovanie() {
     z.spravy.otazka = dialogy_.otazka;
     z.zbierky = funkcie_zbierok_refrenov();
     stahovanie_ = std::make_unique<StahovanieDialogy>(std::move(z));
-}
-
-std::function<void()> ControlApp::_vytvor_on_close_handler(QWidget* top, std::function<void(int, int)> on_close_callback) {
-    QPointer<QWidget> okno(top);
-    return [okno, cb = std::move(on_close_callback)] {
-        if (okno && cb)
-            guarded(QStringLiteral("zatvorenie okna: uloženie veľkosti"), [&] { cb(okno->width(), okno->height()); });
-        if (okno) okno->deleteLater();
-    };
 }
 
 void ControlApp::_naplanuj_debounced_zapis(DelayedCall& after_id, std::function<void()> zapis_funkcia,

@@ -27,9 +27,9 @@ class SettingsWindowController;
 class PomocneNastroje;
 class StahovanieDialogy;
 
-inline constexpr int _STARTUP_FOCUS_DELAY_MS = 300;
-inline constexpr int _STARTUP_PREVIEW_DELAY_MS = 600;
-inline constexpr int _STARTUP_SAVE_DELAY_MS = 800;
+inline constexpr int STARTUP_FOCUS_DELAY_MS = 300;
+inline constexpr int STARTUP_PREVIEW_DELAY_MS = 600;
+inline constexpr int STARTUP_SAVE_DELAY_MS = 800;
 
 // The windows the controller owns or keeps track of.
 struct OknaAplikacie {
@@ -66,8 +66,6 @@ public:
 
     // Stops the pool without waiting; queued jobs are dropped. Never throws.
     void _shutdown_executor();
-    // Close operation of a secondary window: reports its size, then destroys it.
-    static std::function<void()> _vytvor_on_close_handler(QWidget* top, std::function<void(int, int)> on_close_callback);
 
     // Settings (config.json).
     void nacitat_nastavenia();

@@ -41,8 +41,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
     k.ukaz_test_projekcie = [&app](int index) {
         ProjectionWindow* pw = app.okna().projection_window;
         if (!pw) return false;
-        pw->update_title(QStringLiteral("TEST"));
-        pw->update_text(QStringLiteral("Test projekcie\nMonitor %1").arg(index + 1));
+        app.projekcia().zobraz_test(QStringLiteral("TEST"), QStringLiteral("Test projekcie\nMonitor %1").arg(index + 1));
         // Shown means: visible, and standing on the chosen monitor (the move may take a moment).
         const auto na_monitore = [pw, index] {
             const auto monitory = ProjectionWindow::monitory_platformy();
@@ -61,8 +60,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
         if (s.is_text_visible) {
             app.strofy().zobraz_aktualnu_strofu();
         } else {
-            pw->update_title(QString());
-            pw->update_text(QString());
+            app.projekcia().zobraz_test(QString(), QString());
         }
     };
     k.monitory = [] { return ProjectionWindow::monitory_platformy(); };

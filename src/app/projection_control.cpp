@@ -27,6 +27,21 @@ void ProjectionControl::zobraz(const QString& titul, int aktualna, int celkova, 
     guarded(QStringLiteral("zobraz_aktualnu_strofu: náhľad"), [&] { app_.update_live_preview(text); });
 }
 
+void ProjectionControl::zobraz_test(const QString& titul, const QString& text) {
+    ProjectionWindow* pw = app_.okna().projection_window;
+    if (!pw) return;
+    pw->update_title(titul);
+    pw->update_text(text);
+}
+
+void ProjectionControl::prefitovat(bool aj_bez_zmeny) {
+    ProjectionWindow* pw = app_.okna().projection_window;
+    if (!pw || pw->raw_text_content.isEmpty()) return;
+    const QString text = pw->raw_text_content;
+    if (aj_bez_zmeny) pw->current_text_content.clear();
+    pw->update_text(text);
+}
+
 void ProjectionControl::zapni_projekciu() {
     if (s_.aktualne_strofy.isEmpty()) return;
     s_.is_text_visible = true;

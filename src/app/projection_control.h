@@ -1,6 +1,6 @@
 #pragma once
 // Switching the projection on and off, the Enter toggle, the clear-screen key and the
-// projection indicator. The only code that writes the projection window's text.
+// projection indicator. Every text on the projection window goes through this class.
 #include <QString>
 
 namespace tobrin {
@@ -25,6 +25,11 @@ public:
     void set_projection_indicator(bool active);
     // While projecting: the title line and the text on the projection and in the preview.
     void zobraz(const QString& titul, int aktualna, int celkova, const QString& text);
+    // The wizard's projection test: a test text, not in the preview.
+    void zobraz_test(const QString& titul, const QString& text);
+    // The shown text laid out again (new options, another monitor); `aj_bez_zmeny`: even
+    // when the window thinks it shows it already.
+    void prefitovat(bool aj_bez_zmeny = false);
 
 private:
     ControlApp& app_;

@@ -1,6 +1,7 @@
 #include "app/settings_controller.h"
 
 #include "app/control_app.h"
+#include "app/projection_control.h"
 #include "gui/control/control_view.h"
 #include "gui/control/main_window.h"
 #include "app/stanza_controller.h"
@@ -101,7 +102,7 @@ void SettingsController::_synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat
         ProjectionWindow* pw = app_.okna().projection_window;
         if (!pw) return;
         pw->nastav_moznosti(moznosti_projekcie());
-        if (!pw->raw_text_content.isEmpty()) pw->update_text(pw->raw_text_content);
+        app_.projekcia().prefitovat();
         app_.aktualizovat_vzhlad();
     });
     if (aktualizovat_label && s_.aktualne_strofy.size() > 0) {

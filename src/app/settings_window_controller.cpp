@@ -1,6 +1,7 @@
 #include "app/settings_window_controller.h"
 
 #include "app/control_app.h"
+#include "app/projection_control.h"
 #include "gui/control/control_view.h"
 #include "gui/control/main_window.h"
 #include "app/song_files_controller.h"
@@ -138,11 +139,7 @@ void SettingsWindowController::po_zmene(const VazbaOvladaca& v) {
             app_.ulozit_nastavenia(false);
             if (ProjectionWindow* pw = app_.okna().projection_window) {
                 pw->move_and_maximize();
-                if (!pw->raw_text_content.isEmpty()) {
-                    const QString text = pw->raw_text_content;
-                    pw->current_text_content.clear();
-                    pw->update_text(text);  // refit to the new monitor
-                }
+                app_.projekcia().prefitovat(true);  // refit to the new monitor
             }
             break;
     }

@@ -40,7 +40,7 @@ std::shared_ptr<const Direktorium> direktorium_data();
 // Period names in table order ("Adventné", "Vianočné", …).
 QStringList nazvy_obdobi_direktoria();
 
-// The five song fields in display order (`_DIREKTORIUM_CISELNE_POLIA`).
+// The five song fields in display order (`DIREKTORIUM_CISELNE_POLIA`).
 const QStringList& DIREKTORIUM_CISELNE_POLIA();
 QString pole_piesne(const PiesneDna& p, const QString& pole);  // by field name, empty if unknown
 

@@ -35,7 +35,7 @@ struct RovnostSlova {
 };
 using SirkySlov = std::unordered_map<QString, int, HashSlova, RovnostSlova>;
 
-// _SIRKA_SLOVA_CACHE: per font key, the widths of its words. Never cleared.
+// SIRKA_SLOVA_CACHE: per font key, the widths of its words. Never cleared.
 struct CacheSirok {
     std::mutex mutex;
     std::vector<std::pair<KlucFontu, std::unique_ptr<SirkySlov>>> fonty;

@@ -229,10 +229,6 @@ QStringList _ziskaj_subory_vecheradlo(const QString& hlavny) {
     return vysledok;
 }
 
-QStringList _ziskaj_subory_mladez(const QString&) {
-    return {};
-}
-
 ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter) {
     ZdrojFiltra z;
     if (filter == FILTER_VECERADLO) {
@@ -240,7 +236,7 @@ ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter) {
         z.priecinok_zoznamu = _priecinok_vecheradlo(hlavny);
         z.vzhlad = ZdrojFiltra::Vzhlad::Veceradlo;
     } else if (filter == FILTER_MLADEZ) {
-        z.subor_menu = _ziskaj_subory_mladez(hlavny);
+        // Mládež has no file menu: its songs are in the song list.
         z.priecinok_zoznamu = _priecinok_mladez(hlavny);
         z.vzhlad = ZdrojFiltra::Vzhlad::Mladez;
     } else {

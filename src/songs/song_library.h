@@ -61,7 +61,6 @@ ZoznamSuborov ziskaj_zoznam_suborov(const QString& hlavny);
 // File-menu sources.
 QStringList _ziskaj_nezaradene_subory(const QString& hlavny);
 QStringList _ziskaj_subory_vecheradlo(const QString& hlavny);
-QStringList _ziskaj_subory_mladez(const QString& hlavny);  // always empty
 
 // What applying a filter shows: the widget side only fills the views.
 struct ZdrojFiltra {

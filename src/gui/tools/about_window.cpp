@@ -267,7 +267,7 @@ void OAplikaciiOkno::_na_zmenu_geometrie() {
         [this, slaby] {
             if (slaby) _uloz_geometriu();
         },
-        QStringLiteral("_uloz_geometriu_about"));
+        QStringLiteral("OAplikaciiOkno::_uloz_geometriu"));
 }
 
 bool OAplikaciiOkno::eventFilter(QObject* obj, QEvent* ev) {
@@ -285,7 +285,7 @@ void OAplikaciiOkno::zatvorit() {
     if (zatvara_sa_) return;
     // The size is written now; a pending debounced write goes with it.
     nastroje_._naplanuj_debounced_zapis(
-        nastroje_._about_geom_after_id(), [this] { _uloz_geometriu(); }, QStringLiteral("_uloz_geometriu_about"), true);
+        nastroje_._about_geom_after_id(), [this] { _uloz_geometriu(); }, QStringLiteral("OAplikaciiOkno::_uloz_geometriu"), true);
     zatvara_sa_ = true;
     nastroje_._zabudni_okno(this);
     hide();

@@ -236,7 +236,7 @@ void PomocnikOkno::_na_zmenu_geometrie() {
     p.pomocnik_height = height();
     nastroje_._naplanuj_debounced_zapis(
         nastroje_._pomocnik_geom_after_id(), [this] { nastroje_.ulozit_nastavenia(false); },
-        QStringLiteral("uloz_poziciu Pomocnika"));
+        QStringLiteral("PomocnikOkno::_na_zmenu_geometrie"));
 }
 
 int PomocnikOkno::_cislo_editovatelnej(QObject* obj) const {
