@@ -22,7 +22,6 @@ struct AppState {
     bool _closing = false;
     bool initializing = true;
     bool is_text_visible = false;
-    bool _suppress_vymazat = false;
     bool _live_preview_updating = false;
     bool _direktorium_open = false;
     bool _slavnosti_open = false;
@@ -52,6 +51,7 @@ struct AppState {
     std::optional<QString> _aktualna_vigilia, _aktualna_vynechane;
     std::vector<std::pair<QString, QString>> zoznam_piesni_data;
 
+    QString text_pola;                    // the song-number field as typed
     QString filter_var;                   // filter menu's value
     QString subor_var = QStringLiteral("—");  // file menu's value
     QStringList cele_hodnoty_comboboxu;   // song list with its header

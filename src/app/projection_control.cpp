@@ -68,7 +68,7 @@ void ProjectionControl::enter_aktivuj_projekciu() {
         vypni_projekciu();
         return;
     }
-    const QString napisane = view_.text_pola().trimmed();
+    const QString napisane = s_.text_pola.trimmed();
     const bool z_menu = napisane.isEmpty() && !s_.subor_var.isEmpty() && s_.subor_var != SUBOR_MENU_PRAZDNE;
     if (napisane.isEmpty() && !z_menu) {
         app_.piesne().aktualizuj_popis(s_.nazov_piesne);

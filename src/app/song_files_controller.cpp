@@ -105,7 +105,7 @@ void SongFilesController::_vylozit() {
 }
 
 void SongFilesController::auto_nacitanie_suboru() {
-    const QString text = view_.text_pola();
+    const QString text = s_.text_pola;
     const AutoNacitanie a =
         rozhodni_auto_nacitanie(s_.nastavenia.song_folder, s_.filter_var, text, s_.subor_var, s_.nazov_piesne);
     switch (a.akcia) {
@@ -132,7 +132,7 @@ void SongFilesController::manual_entry_enter() {
         s_._auto_nacitanie_after_id.cancel();
         auto_nacitanie_suboru();
     }
-    const QString text = view_.text_pola();
+    const QString text = s_.text_pola;
     const EnterVPoli e = rozhodni_enter(s_.nastavenia.song_folder, s_.filter_var, text, s_.is_text_visible);
     switch (e.akcia) {
     case EnterVPoli::Akcia::AktivujProjekciu:
@@ -157,7 +157,7 @@ void SongFilesController::manual_entry_enter() {
 }
 
 void SongFilesController::skus_manualne_nacitanie() {
-    const QString text = view_.text_pola().trimmed();
+    const QString text = s_.text_pola.trimmed();
     if (normalize_alnum(text).isEmpty()) return;
     const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, text);
     if (!piesen) {
@@ -180,7 +180,6 @@ void SongFilesController::nacitat_z_okna_pomocok(const QString& kod) {
 }
 
 void SongFilesController::vymazat_subor_menu() {
-    if (s_._suppress_vymazat) return;
     nastav_subor_menu(SUBOR_MENU_PRAZDNE);
     view_.vycisti_popisy();
 }
@@ -189,10 +188,7 @@ void SongFilesController::_obnov_focus_manual_entry_bez_vymazania() {
     QPointer<QWidget> master = app_.okna().master;
     if (!master) return;
     QTimer::singleShot(0, master, [this, master] {
-        if (!master) return;
-        s_._suppress_vymazat = true;
-        view_.zamerat_pole();
-        QTimer::singleShot(SUPPRESS_VYMAZAT_MS, master, [this] { s_._suppress_vymazat = false; });
+        if (master) view_.zamerat_pole_bez_vymazania();
     });
 }
 

@@ -37,7 +37,6 @@ void _otvor_prehliadaciu_pomocku(ControlApp& app, const Prehliadac& p,
     AppState& s = app.state();
     if (s.*p.otvorene) return;
     s.*p.otvorene = true;
-    s._suppress_vymazat = true;
 
     // The window stays open without a nested event loop; its end runs when it is destroyed.
     auto ukonci = [&app, p] {

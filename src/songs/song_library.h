@@ -10,7 +10,6 @@
 namespace tobrin {
 
 inline constexpr int AUTO_NACITANIE_MS = 400;     // auto-load delay after the last key release
-inline constexpr int SUPPRESS_VYMAZAT_MS = 150;   // focus change keeps the labels this long
 
 inline const QString HLAVICKA_ZOZNAMU = QStringLiteral("Zoznam piesní");
 inline const QString SUBOR_MENU_PRAZDNE = QStringLiteral("—");

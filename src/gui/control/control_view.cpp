@@ -6,6 +6,7 @@
 #include "projection/text_measure.h"
 
 #include <QAbstractItemView>
+#include <utility>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -124,16 +125,24 @@ void ControlView::set_indicator(bool active) {
         w_.indikator_ziarovka->nastav_farbu(active ? QColor(0x00, 0xcc, 0x00) : QColor(0x88, 0x88, 0x88));
 }
 
-QString ControlView::text_pola() const {
-    return w_.manual_entry ? w_.manual_entry->text() : QString();
-}
-
 void ControlView::nastav_pole(const QString& text) {
     if (w_.manual_entry) w_.manual_entry->setText(text);
 }
 
 bool ControlView::je_pole(const QObject* o) const {
     return o && o == w_.manual_entry;
+}
+
+void ControlView::zamerat_pole_bez_vymazania(bool kurzor_na_koniec) {
+    if (!w_.manual_entry) return;
+    // A field that has the focus in the active window gets no focus event.
+    const bool uz_ma = w_.manual_entry->hasFocus() && w_.manual_entry->window()->isActiveWindow();
+    navrat_fokusu_ = !uz_ma;
+    zamerat_pole(kurzor_na_koniec);
+}
+
+bool ControlView::fokus_je_navrat() {
+    return std::exchange(navrat_fokusu_, false);
 }
 
 void ControlView::zamerat_pole(bool kurzor_na_koniec) {

@@ -70,10 +70,14 @@ public:
     void set_indicator(bool active);
 
     // Song-number field.
-    QString text_pola() const;
     void nastav_pole(const QString& text);
     bool je_pole(const QObject* o) const;
     void zamerat_pole(bool kurzor_na_koniec = false);
+    // The keyboard back to the field after a pick elsewhere: the focus it gets for this,
+    // now or when the window is active again, leaves the file menu and labels as they are.
+    void zamerat_pole_bez_vymazania(bool kurzor_na_koniec = false);
+    // For the focus filter: whether this focus of the field was such a return (asked once).
+    bool fokus_je_navrat();
     void povol_pole(bool povolene);
 
     // Description and directory labels.
@@ -136,6 +140,7 @@ private:
     // What the song list's width was last fitted to (umiestnit_plavajuce).
     int sirka_okna_ = -1;
     int sirka_hlavicky_ = -1;
+    bool navrat_fokusu_ = false;
 };
 
 }  // namespace tobrin

@@ -267,6 +267,8 @@ QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
     w().manual_entry->setFont(font_rozhrania(25, true));
     w().manual_entry->setAlignment(Qt::AlignCenter);
     l->addWidget(w().manual_entry);
+    // The typed text lives in the state; every change of the field, typed or set, lands there.
+    QObject::connect(w().manual_entry, &QLineEdit::textChanged, this, [this](const QString& t) { s_.text_pola = t; });
     l->addSpacing(10);
 
     w().manual_entry_hint = new QLabel(QStringLiteral("Zadaj č. piesne alebo vyber žalm či modlitbu z menu nižšie."), ram);
@@ -431,11 +433,7 @@ void MainWindow::vyber_zo_zoznamu_piesni() {
         view_.obnov_zoznam(vsetky, text);
         s_.nazov_piesne = cislo;
         s_.aktualne_cislo_piesne = cislo;
-        QTimer::singleShot(0, app_.okna().master, [this] {
-            s_._suppress_vymazat = true;
-            view_.zamerat_pole(true);
-            s_._suppress_vymazat = false;
-        });
+        QTimer::singleShot(0, app_.okna().master, [this] { view_.zamerat_pole_bez_vymazania(true); });
     });
 }
 

@@ -72,7 +72,10 @@ bool Shortcuts::eventFilter(QObject* obj, QEvent* ev) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
     if (t == QEvent::FocusIn) {
-        if (view_.je_pole(w)) guarded(QStringLiteral("vymazat_subor_menu"), [this] { app_.piesne().vymazat_subor_menu(); });
+        // The operator going to the field clears the file menu; the keyboard handed back
+        // after a pick elsewhere does not.
+        if (view_.je_pole(w) && !view_.fokus_je_navrat())
+            guarded(QStringLiteral("vymazat_subor_menu"), [this] { app_.piesne().vymazat_subor_menu(); });
         return false;
     }
     if (!je_prve_dorucenie(w)) return false;
