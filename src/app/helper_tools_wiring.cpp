@@ -64,11 +64,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
         }
     };
     k.monitory = [] { return ProjectionWindow::monitory_platformy(); };
-    const Dialogy& d = app.dialogy();
-    k.info = d.info;
-    k.warning = d.warning;
-    k.error = d.error;
-    k.otazka = d.otazka;
+    k.dialogy = app.dialogy();
     return std::make_unique<PomocneNastroje>(std::move(k));
 }
 

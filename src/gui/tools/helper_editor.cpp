@@ -56,7 +56,7 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     autosave_ = new AutosaveSuborov(nastroje_.kontext().odklady, AUTOSAVE_ONESKORENIE_MS, this);
     autosave_->otazka = [this](const QString& cesta) {
         const auto& k = nastroje_.kontext();
-        return k.otazka && k.otazka(this, QStringLiteral("Pomocník: súbor sa zmenil"),
+        return k.dialogy.otazka && k.dialogy.otazka(this, QStringLiteral("Pomocník: súbor sa zmenil"),
                                     QStringLiteral("Súbor %1 sa medzitým zmenil na disku (napríklad novým stiahnutím).\n"
                                                    "Prepísať ho textom z pomocníka?\n\n"
                                                    "Nie = ponechať súbor a zobraziť jeho nový obsah.")

@@ -8,9 +8,7 @@
 #include "gui/tools/wizard.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -20,18 +18,13 @@ namespace tobrin {
 namespace {
 
 void doplnit_standardne(KontextNastrojov& k) {
-    if (!k.info) k.info = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::information(o, t, x); };
-    if (!k.warning) k.warning = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::warning(o, t, x); };
-    if (!k.error) k.error = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::critical(o, t, x); };
-    if (!k.otazka)
-        k.otazka = [](QWidget* o, const QString& t, const QString& x) {
-            return QMessageBox::question(o, t, x, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-                   QMessageBox::Yes;
-        };
-    if (!k.vyber_priecinka)
-        k.vyber_priecinka = [](QWidget* o, const QString& t, const QString& zaciatok) {
-            return QFileDialog::getExistingDirectory(o, t, zaciatok);
-        };
+    const Dialogy standardne = Dialogy::standardne();
+    Dialogy& d = k.dialogy;
+    if (!d.info) d.info = standardne.info;
+    if (!d.warning) d.warning = standardne.warning;
+    if (!d.error) d.error = standardne.error;
+    if (!d.otazka) d.otazka = standardne.otazka;
+    if (!d.vyber_priecinok) d.vyber_priecinok = standardne.vyber_priecinok;
     if (!k.otvor_web) k.otvor_web = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     if (!k.odklady) k.odklady = odklady_slucky();
 }
@@ -109,7 +102,7 @@ void PomocneNastroje::otvorit_pomocnika() {
         log_exception(QStringLiteral("otvorit_pomocnika"));
         if (pomocnik_okno_) pomocnik_okno_->deleteLater();
         pomocnik_okno_ = nullptr;
-        k_.error(k_.master, QStringLiteral("Chyba"),
+        k_.dialogy.error(k_.master, QStringLiteral("Chyba"),
                  QStringLiteral("Nepodarilo sa otvoriť pomocníka: ") + QString::fromUtf8(e.what()));
     }
 }

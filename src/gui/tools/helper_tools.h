@@ -1,6 +1,7 @@
 #pragma once
 // The helper tools of the control window: the helper editor ("Pomocník"), the quick-start
 // wizard and the about window. They reach the controller only through KontextNastrojov.
+#include "gui/kit/dialogs.h"
 #include "projection/projection_rules.h"
 #include "settings/config_file.h"
 #include "tools/autosave.h"
@@ -43,9 +44,7 @@ struct KontextNastrojov {
     // The platform's monitor list: nullopt without one; throws when it cannot be read.
     std::function<std::optional<std::vector<Monitor>>()> monitory;
 
-    std::function<void(QWidget* owner, const QString& titul, const QString& text)> info, warning, error;
-    std::function<bool(QWidget* owner, const QString& titul, const QString& text)> otazka;
-    std::function<QString(QWidget* owner, const QString& titul, const QString& zaciatok)> vyber_priecinka;
+    Dialogy dialogy;  // empty ones become the toolkit's
     std::function<void(const QUrl&)> otvor_web;
     VyrobaOdkladov odklady;
 };

@@ -251,7 +251,7 @@ void SprievodcaOkno::_build_footer() {
 
 void SprievodcaOkno::vybrat_priecinok() {
     const auto& k = nastroje_.kontext();
-    const QString vybrany = k.vyber_priecinka(this, QStringLiteral("Výber priečinka"), priecinok_->text());
+    const QString vybrany = k.dialogy.vyber_priecinok(this, QStringLiteral("Výber priečinka"), priecinok_->text());
     if (vybrany.isEmpty()) return;
     priecinok_->setText(vybrany);
     // In force at once; the next save of any kind writes it.
@@ -271,18 +271,18 @@ void SprievodcaOkno::test_projekcie() {
     const auto& k = nastroje_.kontext();
     try {
         if (!monitor_combo_) {
-            k.warning(this, QStringLiteral("Monitory nie sú dostupné"),
+            k.dialogy.warning(this, QStringLiteral("Monitory nie sú dostupné"),
                       QStringLiteral("Nepodarilo sa načítať zoznam monitorov. Test projekcie nie je možné spustiť."));
             return;
         }
         const int index = monitor_combo_->currentIndex();
         if (index < 0) {
-            k.warning(this, QStringLiteral("Chýba výber monitora"),
+            k.dialogy.warning(this, QStringLiteral("Chýba výber monitora"),
                       QStringLiteral("Najprv vyberte monitor, na ktorý sa má projekcia zobraziť."));
             return;
         }
         if (!k.ma_projekcne_okno || !k.ma_projekcne_okno()) {
-            k.warning(this, QStringLiteral("Projekcia nie je aktívna"),
+            k.dialogy.warning(this, QStringLiteral("Projekcia nie je aktívna"),
                       QStringLiteral("Najprv aktivujte projekciu (ENTER), aby bolo možné ju otestovať."));
             return;
         }
@@ -295,17 +295,17 @@ void SprievodcaOkno::test_projekcie() {
             if (koniec) koniec();
         });
         if (zobrazene)
-            k.info(this, QStringLiteral("Test projekcie"), QStringLiteral("Test bol úspešný!"));
+            k.dialogy.info(this, QStringLiteral("Test projekcie"), QStringLiteral("Test bol úspešný!"));
         else
-            k.error(this, QStringLiteral("Test projekcie"),
+            k.dialogy.error(this, QStringLiteral("Test projekcie"),
                     QStringLiteral("Projekčné okno sa na zvolenom monitore nezobrazilo.\n\nSkontrolujte, či je "
                                    "projektor zapnutý a pripojený a či je pracovná plocha rozšírená na druhý monitor."));
     } catch (const std::exception& e) {
         log_exception(QStringLiteral("Sprievodca: test projekcie"));
-        k.error(this, QStringLiteral("Chyba testu"), QStringLiteral("Chyba pri pokuse o test: ") + QString::fromUtf8(e.what()));
+        k.dialogy.error(this, QStringLiteral("Chyba testu"), QStringLiteral("Chyba pri pokuse o test: ") + QString::fromUtf8(e.what()));
     } catch (...) {
         log_exception(QStringLiteral("Sprievodca: test projekcie"));
-        k.error(this, QStringLiteral("Chyba testu"), QStringLiteral("Chyba pri pokuse o test: neznáma chyba"));
+        k.dialogy.error(this, QStringLiteral("Chyba testu"), QStringLiteral("Chyba pri pokuse o test: neznáma chyba"));
     }
 }
 

@@ -99,12 +99,12 @@ protected:
                 return monitory;
             };
             auto zaznam = [this](QWidget*, const QString& t, const QString& x) { dialogy << t + QLatin1Char('|') + x; };
-            k.info = k.warning = k.error = zaznam;
-            k.otazka = [this](QWidget*, const QString& t, const QString& x) {
+            k.dialogy.info = k.dialogy.warning = k.dialogy.error = zaznam;
+            k.dialogy.otazka = [this](QWidget*, const QString& t, const QString& x) {
                 dialogy << t + QLatin1Char('|') + x;
                 return odpoved_ano;
             };
-            k.vyber_priecinka = [this](QWidget*, const QString& t, const QString& zaciatok) {
+            k.dialogy.vyber_priecinok = [this](QWidget*, const QString& t, const QString& zaciatok) {
                 dialogy << t + QLatin1Char('|') + zaciatok;
                 return vybrany_priecinok;
             };
