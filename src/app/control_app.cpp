@@ -83,7 +83,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     };
 
     s_.nastavenia.song_folder = cesty_.DEFAULT_SONG_FOLDER;
-    vycistit_stare_logy(14, 2);
+    tobrin::vycistit_stare_logy(QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), 14, 2);
 
     // Without a monitor list the projection opens on the main screen.
     if (QGuiApplication::screens().isEmpty()) {
@@ -113,21 +113,21 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     // move() would place the frame there and the window would creep by the frame on every start.
     master->setGeometry(geo);
 
-    nacitat_nastavenia();
+    nastavenia_->nacitat_nastavenia();
     log_debug(QStringLiteral("CONFIG JE TU: ") + QFileInfo(cesty_.CONFIG_FILE_PATH).absoluteFilePath());
     log_debug(QStringLiteral("PIESNE SÚ V: ") + QFileInfo(s_.nastavenia.song_folder).absoluteFilePath());
 
     // The projection exists before the panels, which draw into it.
-    vytvorit_projekcne_okno();
+    okna_.projection_window = new ProjectionWindow(okna_.master, nastavenia_->moznosti_projekcie());
     if (!QDir().mkpath(s_.nastavenia.song_folder))
         throw std::runtime_error(("Priečinok piesní sa nedá vytvoriť: " + s_.nastavenia.song_folder).toStdString());
     // Saves killed before their final rename leave hidden temporary files behind.
     vycisti_stare_docasne_subory({QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), s_.nastavenia.song_folder,
                                   QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Večeradlo")),
                                   QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Mládež"))});
-    nacitaj_piesne_do_zoznamu_z_priecinka();
-    vytvorit_gui();
-    nastavit_globalne_skratky();
+    piesne_->nacitaj_piesne_do_zoznamu_z_priecinka();
+    main_window_->vytvorit_gui();
+    skratky_->nastavit_globalne_skratky();
     nastroje_ = vytvor_pomocne_nastroje(*this);
 
     QCoreApplication::processEvents();
@@ -217,13 +217,6 @@ void ControlApp::_uloz_geometriu_hlavneho_okna() {
     ulozit_nastavenia(false);
 }
 
-void ControlApp::vycistit_stare_logy(int dni, int minimalny_pocet) {
-    tobrin::vycistit_stare_logy(QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), dni, minimalny_pocet);
-}
-
-void ControlApp::nacitat_nastavenia() {
-    nastavenia_->nacitat_nastavenia();
-}
 void ControlApp::ulozit_nastavenia(bool aktualizovat_label) {
     nastavenia_->ulozit_nastavenia(aktualizovat_label);
 }
@@ -232,19 +225,6 @@ void ControlApp::aktualizovat_vzhlad() {
     if (nastavenia_okno_) nastavenia_okno_->aktualizovat_stav_tlacidla_farby();
 }
 
-void ControlApp::vytvorit_projekcne_okno() {
-    okna_.projection_window = new ProjectionWindow(okna_.master, nastavenia_->moznosti_projekcie());
-}
-
-void ControlApp::nacitaj_piesne_do_zoznamu_z_priecinka() {
-    piesne_->nacitaj_piesne_do_zoznamu_z_priecinka();
-}
-void ControlApp::vytvorit_gui() {
-    main_window_->vytvorit_gui();
-}
-void ControlApp::nastavit_globalne_skratky() {
-    skratky_->nastavit_globalne_skratky();
-}
 void ControlApp::zamerat_manual_entry() {
     view().zamerat_pole();
 }

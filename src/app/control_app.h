@@ -68,23 +68,17 @@ public:
     void _shutdown_executor();
 
     // Settings (config.json).
-    void nacitat_nastavenia();
     void ulozit_nastavenia(bool obnovit_label = true);
     void _naplanuj_debounced_zapis(DelayedCall& after_id, std::function<void()> zapis_funkcia, const QString& kontext,
                                    int oneskorenie_ms = 500, bool okamzite = false);
     void aktualizovat_vzhlad();
 
     // Songs, projection, main window, keys, live preview.
-    void vytvorit_projekcne_okno();
-    void nacitaj_piesne_do_zoznamu_z_priecinka();
-    void vytvorit_gui();
-    void nastavit_globalne_skratky();
     void update_live_preview(const QString& text);
     void zamerat_manual_entry();
     // The control window active again (also without a window manager) and the song-number
     // field focused: after a pick in another window or when a dialog closes.
     void vratit_sa_do_ovladacieho_okna();
-    void vycistit_stare_logy(int dni = 14, int minimalny_pocet = 2);
     // Cancels the start-up actions (the exit confirmation does this first).
     void zrusit_startovacie_akcie();
 

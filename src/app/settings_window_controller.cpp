@@ -2,6 +2,7 @@
 
 #include "app/control_app.h"
 #include "app/projection_control.h"
+#include "app/settings_controller.h"
 #include "gui/control/control_view.h"
 #include "gui/control/main_window.h"
 #include "app/song_files_controller.h"
@@ -186,7 +187,7 @@ void SettingsWindowController::nastavit_farbu_pisma_podla_obdobia(const QString&
 
 void SettingsWindowController::obnov_zoznam_piesni(const QString& kontext) {
     guarded(kontext, [&] {
-        app_.nacitaj_piesne_do_zoznamu_z_priecinka();
+        app_.piesne().nacitaj_piesne_do_zoznamu_z_priecinka();
         const QString filter = s_.nastavenia.default_filter_obdobie;
         app_.piesne().filtrovat_subory(filter.isEmpty() ? s_.filter_var : filter);
     });
@@ -243,7 +244,7 @@ void SettingsWindowController::obnovit_predvolene() {
         if (z.stav != StavZapisu::Ulozene) throw std::runtime_error(z.chyba.toStdString());
         // The control window keeps the filter the operator works with.
         const QString filter = s_.filter_var;
-        app_.nacitat_nastavenia();
+        app_.nastavenia().nacitat_nastavenia();
         obnovit_nastavenia_v_gui(false);
         if (s_.filter_var != filter) app_.piesne().filtrovat_subory(filter);
         d.info(okno_, QStringLiteral("Tobrin: Hotovo"),
