@@ -60,13 +60,23 @@ void zaregistruj_shutdown_pri_ukonceni(ControlApp* app) {
 
 ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy)
     : QObject(master), cesty_(cesty), dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()) {
+    // Each collaborator gets what it works with, lowest first: the projection output, the
+    // loaded song over it, the song files over both, the settings over all three.
     main_window_ = std::make_unique<MainWindow>(*this);
-    piesne_ = std::make_unique<SongFilesController>(*this);
-    strofy_ = std::make_unique<StanzaController>(*this);
-    projekcia_ = std::make_unique<ProjectionControl>(*this);
-    skratky_ = std::make_unique<Shortcuts>(*this);
-    nastavenia_ = std::make_unique<SettingsController>(*this);
+    SluzbyOkna sluzby;
+    sluzby.vlastnik = &okna_.master;
+    sluzby.dialogy = &dialogy_;
+    sluzby.obnov_status_bar = [this] { main_window_->aktualizovat_status_bar(); };
+    sluzby.obnov_vzhlad = [this] { aktualizovat_vzhlad(); };
+    sluzby.ulozit_nastavenia = [this] { ulozit_nastavenia(); };
+    sluzby.obnov_titulok = [this](const QString& rok) { main_window_->aktualizovat_info_liturgickeho_roka(rok); };
     nahlad_ = std::make_unique<LivePreview>(s_, view());
+    projekcia_ = std::make_unique<ProjectionControl>(s_, view(), *nahlad_, okna_.projection_window);
+    strofy_ = std::make_unique<StanzaController>(s_, view(), *projekcia_, sluzby);
+    piesne_ = std::make_unique<SongFilesController>(s_, view(), *strofy_, *projekcia_, sluzby);
+    nastavenia_ = std::make_unique<SettingsController>(s_, cesty_, view(), *nahlad_, *strofy_, *projekcia_,
+                                                       okna_.projection_window, sluzby);
+    skratky_ = std::make_unique<Shortcuts>(*this);
     nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
 
     // The pool and its exit hook first: everything after may already queue work.

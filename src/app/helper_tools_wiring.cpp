@@ -5,6 +5,7 @@
 #include "gui/control/control_window.h"
 #include "gui/control/main_window.h"
 #include "app/projection_control.h"
+#include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "gui/projection/projection_window.h"
 #include "gui/tools/helper_tools.h"
@@ -28,7 +29,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
         app.view().zobraz_hlavicku(s.cele_hodnoty_comboboxu.value(0));
         app.main_window().reset_ui();
     };
-    k.enter_aktivuj_projekciu = [&app] { app.projekcia().enter_aktivuj_projekciu(); };
+    k.enter_aktivuj_projekciu = [&app] { app.piesne().enter_aktivuj_projekciu(); };
     k.ma_projekcne_okno = [&app] { return !app.okna().projection_window.isNull(); };
     k.presun_projekciu = [&app](int index) {
         ProjectionWindow* pw = app.okna().projection_window;

@@ -1,27 +1,25 @@
 #pragma once
-// Switching the projection on and off, the Enter toggle, the clear-screen key and the
-// projection indicator. Every text on the projection window goes through this class.
+// The projection as an output: the stanza and its title on the projection window and in
+// the preview, blanking, the indicator, the background. Every text on the projection window
+// goes through this class; what to show is decided above it.
+#include "gui/projection/projection_window.h"
+
+#include <QPointer>
 #include <QString>
 
 namespace tobrin {
 
-class ControlApp;
 class ControlView;
+class LivePreview;
 struct AppState;
 
 class ProjectionControl {
 public:
-    explicit ProjectionControl(ControlApp& app);
+    ProjectionControl(AppState& s, ControlView& view, LivePreview& nahlad, const QPointer<ProjectionWindow>& okno);
 
-    void zapni_projekciu();
     // Projection off: empty text and title, grey indicator, preview label hidden. The one
     // place that blanks the congregation's screen.
     void vypni_projekciu();
-    // Enter in an empty song-number field (and the wizard's test).
-    void enter_aktivuj_projekciu();
-    // Blanks the projection and unloads the song; `v_poli_cisla`: typed in the song-number
-    // field, where "c" is an ordinary letter. Returns whether the key was consumed.
-    bool clear_screen(bool v_poli_cisla = false);
     void set_projection_indicator(bool active);
     // While projecting: the title line and the text on the projection and in the preview.
     void zobraz(const QString& titul, int aktualna, int celkova, const QString& text);
@@ -30,11 +28,14 @@ public:
     // The shown text laid out again (new options, another monitor); `aj_bez_zmeny`: even
     // when the window thinks it shows it already.
     void prefitovat(bool aj_bez_zmeny = false);
+    // Background of the projection and of the control window's panels.
+    void nastav_pozadie(const QString& farba);
 
 private:
-    ControlApp& app_;
     AppState& s_;
     ControlView& view_;
+    LivePreview& nahlad_;
+    const QPointer<ProjectionWindow>& okno_;
 };
 
 }  // namespace tobrin

@@ -1,10 +1,10 @@
 #include "app/settings_controller.h"
 
-#include "app/control_app.h"
+#include "app/app_state.h"
+#include "app/live_preview.h"
 #include "app/projection_control.h"
-#include "gui/control/control_view.h"
-#include "gui/control/main_window.h"
 #include "app/stanza_controller.h"
+#include "gui/control/control_view.h"
 #include "calendar/date_rules.h"
 #include "calendar/directory.h"
 #include "foundation/guarded.h"
@@ -16,7 +16,17 @@
 
 namespace tobrin {
 
-SettingsController::SettingsController(ControlApp& app) : app_(app), s_(app.state()) {}
+SettingsController::SettingsController(AppState& s, const Cesty& cesty, ControlView& view, LivePreview& nahlad,
+                                       StanzaController& strofy, ProjectionControl& projekcia,
+                                       const QPointer<ProjectionWindow>& okno, SluzbyOkna sluzby)
+    : s_(s),
+      cesty_(cesty),
+      view_(view),
+      nahlad_(nahlad),
+      strofy_(strofy),
+      projekcia_(projekcia),
+      okno_(okno),
+      sluzby_(std::move(sluzby)) {}
 
 QString SettingsController::_farba_textu_pre_projekciu(const QString& base_color) const {
     return tobrin::_farba_textu_pre_projekciu(base_color, s_.nastavenia.pouzit_modru_farbu_pri_veceradle,
@@ -27,7 +37,7 @@ void SettingsController::nacitat_nastavenia() {
     s_._loading_settings = true;
     bool treba_ulozit = false;
     try {
-        const Cesty& c = app_.cesty();
+        const Cesty& c = cesty_;
         KontextConfigu k{c.BASE_DIR, c.DEFAULT_SONG_FOLDER, QString()};
         guarded(QStringLiteral("nacitat_nastavenia: liturgický rok"), [&] { k.liturgical_year = vypocitaj_liturgicky_rok(); });
         VysledokNacitaniaConfigu r = nacitaj_config(c.CONFIG_FILE_PATH, k);
@@ -63,12 +73,12 @@ MoznostiProjekcie SettingsController::moznosti_projekcie() const {
 void SettingsController::aplikuj(const Nastavenia& n) {
     s_.nastavenia = n;
     guarded(QStringLiteral("nacitat_nastavenia: nepodarilo sa aktualizovať titulok okna"),
-            [&] { app_.main_window().aktualizovat_info_liturgickeho_roka(n.liturgical_year); });
+            [&] { if (sluzby_.obnov_titulok) sluzby_.obnov_titulok(n.liturgical_year); });
     guarded(QStringLiteral("nacitat_nastavenia: nepodarilo sa nastaviť verziu direktória"),
             [&] { s_.nastavenia.direktorium_verzia = prepni_verziu_direktoria(n.direktorium_verzia); });
-    guarded(QStringLiteral("nacitat_nastavenia: stavový riadok"), [&] { app_.main_window().aktualizovat_status_bar(); });
+    guarded(QStringLiteral("nacitat_nastavenia: stavový riadok"), [&] { if (sluzby_.obnov_status_bar) sluzby_.obnov_status_bar(); });
     nastav_diagnostiku(n.diagnostika_povolena);
-    if (ProjectionWindow* pw = app_.okna().projection_window) pw->nastav_moznosti(moznosti_projekcie());
+    if (ProjectionWindow* pw = okno_) pw->nastav_moznosti(moznosti_projekcie());
 }
 
 void SettingsController::_zvol_predvoleny_monitor() {
@@ -81,12 +91,12 @@ void SettingsController::_zvol_predvoleny_monitor() {
 }
 
 Nastavenia SettingsController::_zbieraj_a_normalizuj_nastavenia_z_gui() {
-    guarded(QStringLiteral("ulozit_nastavenia: stavový riadok"), [&] { app_.main_window().aktualizovat_status_bar(); });
+    guarded(QStringLiteral("ulozit_nastavenia: stavový riadok"), [&] { if (sluzby_.obnov_status_bar) sluzby_.obnov_status_bar(); });
     nastav_diagnostiku(s_.nastavenia.diagnostika_povolena);
 
     Nastavenia n = s_.nastavenia;
-    if (n.song_folder.isEmpty()) n.song_folder = app_.cesty().DEFAULT_SONG_FOLDER;
-    n.base_dir = app_.cesty().BASE_DIR;
+    if (n.song_folder.isEmpty()) n.song_folder = cesty_.DEFAULT_SONG_FOLDER;
+    n.base_dir = cesty_.BASE_DIR;
     if (n.direktorium_verzia.isEmpty()) n.direktorium_verzia = QStringLiteral("A");
     if (n.liturgical_year.isEmpty())
         guarded(QStringLiteral("ulozit_nastavenia: liturgický rok"), [&] { n.liturgical_year = vypocitaj_liturgicky_rok(); });
@@ -95,20 +105,20 @@ Nastavenia SettingsController::_zbieraj_a_normalizuj_nastavenia_z_gui() {
 
 void SettingsController::_synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat_label) {
     const QString farba = _farba_textu_pre_projekciu(s_.nastavenia.text_color);
-    ControlView& view = app_.view();
+    ControlView& view = view_;
     view.nastav_farbu_nahladu(farba);
-    if (s_.is_text_visible && !view.text_nahladu().isEmpty()) app_.update_live_preview(view.text_nahladu());
+    if (s_.is_text_visible && !view.text_nahladu().isEmpty()) nahlad_.update_live_preview(view.text_nahladu());
     guarded(QStringLiteral("ulozit_nastavenia: Chyba pri synchronizácii projekcie"), [&] {
-        ProjectionWindow* pw = app_.okna().projection_window;
+        ProjectionWindow* pw = okno_;
         if (!pw) return;
         pw->nastav_moznosti(moznosti_projekcie());
-        app_.projekcia().prefitovat();
-        app_.aktualizovat_vzhlad();
+        projekcia_.prefitovat();
+        if (sluzby_.obnov_vzhlad) sluzby_.obnov_vzhlad();
     });
     if (aktualizovat_label && s_.aktualne_strofy.size() > 0) {
         guarded(QStringLiteral("ulozit_nastavenia: Chyba pri prekreslení aktuálnej strofy"), [&] {
-            app_.strofy()._dopln_znaky_chorov_do_aktualnych_vespier();
-            app_.strofy().zobraz_aktualnu_strofu();
+            strofy_._dopln_znaky_chorov_do_aktualnych_vespier();
+            strofy_.zobraz_aktualnu_strofu();
         });
     }
 }
@@ -121,13 +131,13 @@ void SettingsController::ulozit_nastavenia(bool aktualizovat_label) {
 }
 
 void SettingsController::_zapis_config_na_disk(const ordered_json& new_config) {
-    const VysledokZapisu z = tobrin::_zapis_config_na_disk(app_.cesty().CONFIG_FILE_PATH, new_config);
+    const VysledokZapisu z = tobrin::_zapis_config_na_disk(cesty_.CONFIG_FILE_PATH, new_config);
     switch (z.stav) {
     case StavZapisu::Ulozene:
         config_ = new_config;
         return;
     case StavZapisu::PristupZamietnuty:
-        if (app_.dialogy().otazka(app_.okna().master, QString::fromUtf8(TITULOK_PRISTUP_ZAMIETNUTY),
+        if (sluzby_.dialogy->otazka(sluzby_.okno(), QString::fromUtf8(TITULOK_PRISTUP_ZAMIETNUTY),
                                   QString::fromUtf8(OTAZKA_PRISTUP_ZAMIETNUTY)))
             uloz_alternativne_s_dialogom(z.obsah);
         return;
@@ -139,8 +149,8 @@ void SettingsController::_zapis_config_na_disk(const ordered_json& new_config) {
 
 void SettingsController::uloz_alternativne_s_dialogom(const QByteArray& obsah) {
     guarded(QStringLiteral("uloz_alternativne: zlyhalo"), [&] {
-        if (!app_.dialogy().ulozit_ako) return;
-        const QString cesta = app_.dialogy().ulozit_ako(app_.okna().master, QString::fromUtf8(TITULOK_ULOZIT_AKO),
+        if (!sluzby_.dialogy->ulozit_ako) return;
+        const QString cesta = sluzby_.dialogy->ulozit_ako(sluzby_.okno(), QString::fromUtf8(TITULOK_ULOZIT_AKO),
                                                         QString::fromUtf8(FILTER_ULOZIT_AKO),
                                                         QString::fromUtf8(NAVRHOVANY_NAZOV));
         if (!cesta.isEmpty()) uloz_alternativne(cesta, obsah);

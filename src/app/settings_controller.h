@@ -1,6 +1,7 @@
 #pragma once
 // config.json as the controller sees it: load and apply at start, save after every change,
 // and keep the projection and the live preview in step with what was saved.
+#include "app/window_services.h"
 #include "gui/projection/projection_window.h"
 #include "settings/config_file.h"
 
@@ -8,12 +9,18 @@
 
 namespace tobrin {
 
-class ControlApp;
+class ControlView;
+class LivePreview;
+class ProjectionControl;
+class StanzaController;
 struct AppState;
+struct Cesty;
 
 class SettingsController {
 public:
-    explicit SettingsController(ControlApp& app);
+    SettingsController(AppState& s, const Cesty& cesty, ControlView& view, LivePreview& nahlad,
+                       StanzaController& strofy, ProjectionControl& projekcia, const QPointer<ProjectionWindow>& okno,
+                       SluzbyOkna sluzby);
 
     // Reads, repairs and applies config.json; saves at once when it had to be created or repaired.
     void nacitat_nastavenia();
@@ -37,8 +44,14 @@ private:
     // index 0 would cover the control window; take the fallback choice (the non-primary one).
     void _zvol_predvoleny_monitor();
 
-    ControlApp& app_;
     AppState& s_;
+    const Cesty& cesty_;
+    ControlView& view_;
+    LivePreview& nahlad_;
+    StanzaController& strofy_;
+    ProjectionControl& projekcia_;
+    const QPointer<ProjectionWindow>& okno_;
+    SluzbyOkna sluzby_;
     ordered_json config_ = ordered_json::object();
 };
 

@@ -1,10 +1,10 @@
 #include "app/song_files_controller.h"
 
-#include "app/control_app.h"
-#include "gui/control/control_view.h"
-#include "gui/control/main_window.h"
+#include "app/app_state.h"
 #include "app/projection_control.h"
 #include "app/stanza_controller.h"
+#include "gui/control/control_view.h"
+#include "projection/projection_rules.h"
 #include "calendar/directory.h"
 #include "foundation/guarded.h"
 #include "foundation/log.h"
@@ -16,8 +16,14 @@
 
 namespace tobrin {
 
-SongFilesController::SongFilesController(ControlApp& app)
-    : auto_nacitanie_ms(AUTO_NACITANIE_MS), app_(app), s_(app.state()), view_(app.view()) {}
+SongFilesController::SongFilesController(AppState& s, ControlView& view, StanzaController& strofy,
+                                         ProjectionControl& projekcia, SluzbyOkna sluzby)
+    : auto_nacitanie_ms(AUTO_NACITANIE_MS),
+      s_(s),
+      view_(view),
+      strofy_(strofy),
+      projekcia_(projekcia),
+      sluzby_(std::move(sluzby)) {}
 
 void SongFilesController::nacitaj_piesne_do_zoznamu_z_priecinka() {
     s_.zoznam_piesni_data = tobrin::nacitaj_piesne_do_zoznamu_z_priecinka(s_.nastavenia.song_folder);
@@ -25,7 +31,7 @@ void SongFilesController::nacitaj_piesne_do_zoznamu_z_priecinka() {
 
 QStringList SongFilesController::ziskaj_zoznam_suborov() {
     const ZoznamSuborov z = tobrin::ziskaj_zoznam_suborov(s_.nastavenia.song_folder);
-    if (z.hlasenie) app_.dialogy().info(app_.okna().master, z.hlasenie->titul, z.hlasenie->text);
+    if (z.hlasenie) sluzby_.dialogy->info(sluzby_.okno(), z.hlasenie->titul, z.hlasenie->text);
     return z.stemy;
 }
 
@@ -43,9 +49,9 @@ void SongFilesController::filtrovat_subory(const QString& vybrane_obdobie) {
     // The whole song goes: stanzas kept behind emptied panels would come back with "+".
     view_.nastav_pole(QString());
     view_.vycisti_popisy();
-    app_.strofy().vylozit_piesen();
+    strofy_.vylozit_piesen();
     obnov_zoznam_a_menu(vybrane_obdobie);
-    app_.aktualizovat_vzhlad();
+    sluzby_.obnov_vzhlad();
 }
 
 void SongFilesController::obnov_zoznam_a_menu(const QString& vybrane_obdobie) {
@@ -71,7 +77,7 @@ void SongFilesController::nacitat_podla_menu(const QString& polozka) {
     nastav_subor_menu(polozka);
     view_.nastav_pole(QString());
     zobraz_hlavicku_zoznamu();
-    if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
+    if (s_.is_text_visible) projekcia_.vypni_projekciu();
 
     if (polozka.isEmpty()) {
         view_.vycisti_popisy();
@@ -80,12 +86,12 @@ void SongFilesController::nacitat_podla_menu(const QString& polozka) {
         const QString meno = piesen ? piesen->stem : polozka;
         // Season menus list every code, downloaded or not: the operator learns why nothing came.
         if (piesen)
-            app_.main_window().aktualizovat_status_bar();
+            sluzby_.obnov_status_bar();
         else
             view_.nastav_status_bar(sprava_chybajuci_subor_menu(polozka, s_.filter_var));
         if (piesen)
             guarded(QStringLiteral("nacitat_podla_menu: kritická chyba načítania textu (") + meno + QLatin1Char(')'),
-                    [&] { app_.strofy().nacitat_piesne(*piesen, false); });
+                    [&] { strofy_.nacitat_piesne(*piesen, false); });
         const QString popis = text_popisu(meno);
         view_.nastav_popis(popis.isEmpty() ? meno : popis);
         _aktualizuj_direktorium_pre_subor(meno);
@@ -95,12 +101,12 @@ void SongFilesController::nacitat_podla_menu(const QString& polozka) {
 
 void SongFilesController::odlozene_auto_nacitanie(int qt_key) {
     if (ignoruje_auto_nacitanie(qt_key)) return;
-    app_.strofy().zabudni_nahlasenu_chybu();  // new text: a file that fails is named again
+    strofy_.zabudni_nahlasenu_chybu();  // new text: a file that fails is named again
     s_._auto_nacitanie_after_id.schedule(auto_nacitanie_ms, [this] { auto_nacitanie_suboru(); });
 }
 
 void SongFilesController::_vylozit() {
-    app_.strofy().vylozit_piesen();
+    strofy_.vylozit_piesen();
     view_.vycisti_popisy();
 }
 
@@ -118,8 +124,8 @@ void SongFilesController::auto_nacitanie_suboru() {
         nastav_subor_menu(SUBOR_MENU_PRAZDNE);
         view_.vycisti_popisy();
         zobraz_hlavicku_zoznamu();
-        if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
-        app_.strofy().nacitat_piesne(a.piesen, false);
+        if (s_.is_text_visible) projekcia_.vypni_projekciu();
+        strofy_.nacitat_piesne(a.piesen, false);
         aktualizuj_popis(a.piesen.stem);
         _aktualizuj_direktorium_pre_subor(a.piesen.stem);
         return;
@@ -136,19 +142,19 @@ void SongFilesController::manual_entry_enter() {
     const EnterVPoli e = rozhodni_enter(s_.nastavenia.song_folder, s_.filter_var, text, s_.is_text_visible);
     switch (e.akcia) {
     case EnterVPoli::Akcia::AktivujProjekciu:
-        app_.projekcia().enter_aktivuj_projekciu();
+        enter_aktivuj_projekciu();
         return;
     case EnterVPoli::Akcia::Nic:
         return;
     case EnterVPoli::Akcia::Nenajdene:
-        if (e.hlasenie) app_.dialogy().info(app_.okna().master, e.hlasenie->titul, e.hlasenie->text);
+        if (e.hlasenie) sluzby_.dialogy->info(sluzby_.okno(), e.hlasenie->titul, e.hlasenie->text);
         return;
     case EnterVPoli::Akcia::VypniProjekciu:
-        app_.projekcia().vypni_projekciu();
+        projekcia_.vypni_projekciu();
         return;
     case EnterVPoli::Akcia::NacitajAProjektuj: {
-        if (!app_.strofy().nacitat_piesne(e.piesen, true)) return;
-        app_.projekcia().zapni_projekciu();
+        if (!strofy_.nacitat_piesne(e.piesen, true)) return;
+        strofy_.zapni_projekciu();
         aktualizuj_popis(e.piesen.stem);
         _aktualizuj_direktorium_pre_subor(e.piesen.stem);
         return;
@@ -161,14 +167,14 @@ void SongFilesController::skus_manualne_nacitanie() {
     if (normalize_alnum(text).isEmpty()) return;
     const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, text);
     if (!piesen) {
-        app_.dialogy().info(app_.okna().master, TITUL_NENAJDENE, sprava_nenajdene_manualne(text));
+        sluzby_.dialogy->info(sluzby_.okno(), TITUL_NENAJDENE, sprava_nenajdene_manualne(text));
         return;
     }
     const QString& stem = piesen->stem;
     const QString popis = text_popisu(stem);
     view_.nastav_popis(popis);
     if (popis.isEmpty()) view_.nastav_direktorium(QString());
-    app_.strofy().nacitat_piesne(*piesen, false);
+    strofy_.nacitat_piesne(*piesen, false);
     _aktualizuj_direktorium_pre_subor(stem);
 }
 
@@ -185,7 +191,7 @@ void SongFilesController::vymazat_subor_menu() {
 }
 
 void SongFilesController::_obnov_focus_manual_entry_bez_vymazania() {
-    QPointer<QWidget> master = app_.okna().master;
+    QPointer<QWidget> master = sluzby_.okno();
     if (!master) return;
     QTimer::singleShot(0, master, [this, master] {
         if (master) view_.zamerat_pole_bez_vymazania();
@@ -193,12 +199,41 @@ void SongFilesController::_obnov_focus_manual_entry_bez_vymazania() {
 }
 
 void SongFilesController::aktualizuj_popis(const QString& stem) {
-    const QString popis = text_popisu(stem);
-    if (!popis.isEmpty()) {
-        view_.nastav_popis(popis);
+    ukaz_popis(view_, stem);
+}
+
+void SongFilesController::enter_aktivuj_projekciu() {
+    if (s_.is_text_visible) {
+        projekcia_.vypni_projekciu();
         return;
     }
-    view_.vycisti_popisy();
+    const QString napisane = s_.text_pola.trimmed();
+    const bool z_menu = napisane.isEmpty() && !s_.subor_var.isEmpty() && s_.subor_var != SUBOR_MENU_PRAZDNE;
+    if (napisane.isEmpty() && !z_menu) {
+        aktualizuj_popis(s_.nazov_piesne);
+        return;
+    }
+    const QString hladane = z_menu ? s_.subor_var : napisane;
+    const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, hladane);
+    if (!piesen) {
+        sluzby_.dialogy->error(sluzby_.okno(), TITUL_NENAJDENE, sprava_nenajdene_manualne(hladane));
+        return;
+    }
+
+    if (!strofy_.nacitat_piesne(*piesen, true)) return;
+    strofy_.zapni_projekciu();
+    if (!z_menu) {
+        nastav_subor_menu(SUBOR_MENU_PRAZDNE);
+        view_.vycisti_popisy();
+    }
+    aktualizuj_popis(piesen->stem);
+}
+
+void SongFilesController::vymazat_obrazovku() {
+    // The song is unloaded whole: no state label or file text of it is left behind.
+    strofy_.vylozit_piesen();
+    projekcia_.nastav_pozadie(BACKGROUND_COLOR);
+    if (sluzby_.ulozit_nastavenia) sluzby_.ulozit_nastavenia();
 }
 
 void SongFilesController::_aktualizuj_direktorium_pre_subor(const QString& stem) {

@@ -1,18 +1,22 @@
 #pragma once
 // What the operator types or chooses becomes a loaded file: the filter and file menus,
 // the song-number field (auto-load, Enter), the description and directory labels.
+#include "app/window_services.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tobrin {
 
-class ControlApp;
 class ControlView;
+class ProjectionControl;
+class StanzaController;
 struct AppState;
 
 class SongFilesController {
 public:
-    explicit SongFilesController(ControlApp& app);
+    SongFilesController(AppState& s, ControlView& view, StanzaController& strofy, ProjectionControl& projekcia,
+                        SluzbyOkna sluzby);
 
     // Delay of the auto-load after the last key release (tests shorten it).
     int auto_nacitanie_ms;
@@ -29,6 +33,11 @@ public:
     void odlozene_auto_nacitanie(int qt_key);
     void auto_nacitanie_suboru();
     void manual_entry_enter();
+    // Enter in an empty song-number field (and the wizard's test): projection off, or the
+    // number typed (or the file menu's entry) loaded and projected.
+    void enter_aktivuj_projekciu();
+    // "c": the song unloaded and the screen blanked in the background colour.
+    void vymazat_obrazovku();
     void skus_manualne_nacitanie();
     void nacitat_z_okna_pomocok(const QString& kod);
     void vymazat_subor_menu();
@@ -45,9 +54,11 @@ public:
 private:
     void _vylozit();  // unload after an emptied or unknown song number
 
-    ControlApp& app_;
     AppState& s_;
     ControlView& view_;
+    StanzaController& strofy_;
+    ProjectionControl& projekcia_;
+    SluzbyOkna sluzby_;
 };
 
 }  // namespace tobrin

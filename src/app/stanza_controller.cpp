@@ -1,18 +1,35 @@
 #include "app/stanza_controller.h"
 
-#include "app/control_app.h"
-#include "gui/control/control_view.h"
-#include "gui/control/main_window.h"
+#include "app/app_state.h"
 #include "app/projection_control.h"
-#include "app/song_files_controller.h"
+#include "gui/control/control_view.h"
 #include "download/vespers.h"
 #include "projection/text_measure.h"
+#include "settings/config_file.h"
 #include "songs/stanza_engine.h"
 #include "songs/typography.h"
 
 namespace tobrin {
 
-StanzaController::StanzaController(ControlApp& app) : app_(app), s_(app.state()), view_(app.view()) {}
+void ukaz_popis(ControlView& view, const QString& stem) {
+    const QString popis = text_popisu(stem);
+    if (!popis.isEmpty()) {
+        view.nastav_popis(popis);
+        return;
+    }
+    view.vycisti_popisy();
+}
+
+StanzaController::StanzaController(AppState& s, ControlView& view, ProjectionControl& projekcia, SluzbyOkna sluzby)
+    : s_(s), view_(view), projekcia_(projekcia), sluzby_(std::move(sluzby)) {}
+
+void StanzaController::zapni_projekciu() {
+    if (s_.aktualne_strofy.isEmpty()) return;
+    s_.is_text_visible = true;
+    if (s_.nastavenia.zobrazovat_live_preview) view_.zobraz_text_nahladu(true);
+    zobraz_aktualnu_strofu();
+    projekcia_.set_projection_indicator(true);
+}
 
 QString StanzaController::zobrazovane_cislo() const {
     return tobrin::zobrazovane_cislo(s_.aktualne_cislo_piesne, s_.nazov_piesne);
@@ -37,7 +54,7 @@ bool StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit
         const QString dovod = v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie
                                   ? QStringLiteral(" nie je text v kódovaní UTF-8, UTF-16 ani Windows-1250.")
                                   : QStringLiteral(" sa nedá prečítať.");
-        app_.dialogy().error(app_.okna().master, QStringLiteral("Tobrin: Chyba"),
+        sluzby_.dialogy->error(sluzby_.okno(), QStringLiteral("Tobrin: Chyba"),
                              QStringLiteral("Súbor „") + v.meno_suboru + QStringLiteral("“") + dovod +
                                  QStringLiteral(" Pieseň sa nenačítala."));
         return false;
@@ -51,16 +68,16 @@ bool StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit
     s_.aktualne_cislo_piesne = nazov;
     s_.nazov_piesne = nazov;
 
-    app_.piesne().aktualizuj_popis(nazov);
+    ukaz_popis(view_, nazov);
     s_.obsah_suboru_povodny = p.text;
     view_.nastav_obsah(p.text);
     _update_nazov_label();
     s_.is_text_visible = zobrazit_na_projekcii;
     zobraz_aktualnu_strofu();
     if (zobrazit_na_projekcii)
-        app_.projekcia().set_projection_indicator(true);
+        projekcia_.set_projection_indicator(true);
     else
-        app_.projekcia().vypni_projekciu();
+        projekcia_.vypni_projekciu();
     oznac_aktualnu_strofu_v_obsahu();
     return true;
 }
@@ -75,7 +92,7 @@ void StanzaController::vylozit_piesen() {
     view_.nastav_obsah(QString());
     view_.vycisti_strofu();
     view_.nastav_stav(QString());
-    if (s_.is_text_visible) app_.projekcia().vypni_projekciu();
+    if (s_.is_text_visible) projekcia_.vypni_projekciu();
 }
 
 void StanzaController::_dopln_znaky_chorov_do_aktualnych_vespier() {
@@ -103,7 +120,7 @@ void StanzaController::posun_strofu(int direction) {
 void StanzaController::zobraz_aktualnu_strofu() {
     if (s_.aktualne_strofy.isEmpty()) {
         view_.vycisti_strofu();
-        if (s_.is_text_visible) app_.projekcia().vypni_projekciu();  // nothing left to show
+        if (s_.is_text_visible) projekcia_.vypni_projekciu();  // nothing left to show
         return;
     }
     const int index = s_.aktualny_index_strofa;
@@ -111,9 +128,9 @@ void StanzaController::zobraz_aktualnu_strofu() {
     // The congregation's screen first, then the control window.
     if (s_.is_text_visible) {
         if (index <= 0)
-            app_.projekcia().zobraz(QString(), 0, celkova, zobrazovane_cislo());
+            projekcia_.zobraz(QString(), 0, celkova, zobrazovane_cislo());
         else
-            app_.projekcia().zobraz(zobrazovane_cislo(), aktualna, celkova,
+            projekcia_.zobraz(zobrazovane_cislo(), aktualna, celkova,
                                     format_typography(s_.aktualne_strofy.value(index)));
     }
     oznac_aktualnu_strofu_v_obsahu();
@@ -144,7 +161,8 @@ void StanzaController::oznac_aktualnu_strofu_v_obsahu() {
         return;
     }
     p.zvyraznenie = najdi_zvyraznenie(s_.obsah_suboru_povodny, s_.aktualne_strofy, index);
-    p.farba_zvyraznenia = app_.main_window().farba_projekcie();
+    p.farba_zvyraznenia = _farba_textu_pre_projekciu(s_.nastavenia.text_color,
+                                                     s_.nastavenia.pouzit_modru_farbu_pri_veceradle, s_.filter_var);
     const QString typo = format_typography(strofa);
     if (!_strofa_test_font) _strofa_test_font = merajuci_font(STROFA_FONT_INIT);
     const QSize panel = view_.rozmer_panela_strofy();

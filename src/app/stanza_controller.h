@@ -1,6 +1,7 @@
 #pragma once
 // The loaded song on screen: loading, stepping through stanzas, the stanza panel, the
 // highlight in the file-content view and the state label.
+#include "app/window_services.h"
 #include "songs/song_library.h"
 
 #include <QFont>
@@ -10,13 +11,16 @@
 
 namespace tobrin {
 
-class ControlApp;
 class ControlView;
+class ProjectionControl;
 struct AppState;
+
+// The description label of a song (and the directory label cleared when it has none).
+void ukaz_popis(ControlView& view, const QString& stem);
 
 class StanzaController {
 public:
-    explicit StanzaController(ControlApp& app);
+    StanzaController(AppState& s, ControlView& view, ProjectionControl& projekcia, SluzbyOkna sluzby);
 
     // Loads the resolved file; `nazov`: the name the song goes by (nazov_piesne), empty for its stem.
     // False when nothing was loaded (the previous song stays); an unreadable file is reported.
@@ -24,6 +28,8 @@ public:
                         const QString& nazov = QString());
     // +1 forward, -1 back; no wrap-around.
     void posun_strofu(int direction);
+    // Projection on with the current stanza (nothing without a loaded song).
+    void zapni_projekciu();
     void zobraz_aktualnu_strofu();
     // Vespers read from an older file get their choir marks in memory (the file stays as it is).
     void _dopln_znaky_chorov_do_aktualnych_vespier();
@@ -38,9 +44,10 @@ public:
     QString zobrazovane_cislo() const;
 
 private:
-    ControlApp& app_;
     AppState& s_;
     ControlView& view_;
+    ProjectionControl& projekcia_;
+    SluzbyOkna sluzby_;
     std::optional<QFont> _strofa_test_font;
     std::optional<QString> nahlasena_chyba_;  // the unreadable file named to the operator last
 };

@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 
 #include "gui/control/main_window_widgets.h"
+#include "app/stanza_controller.h"
 #include "app/projection_control.h"
 #include "app/settings_window_controller.h"
 #include "gui/projection/projection_window.h"
@@ -196,7 +197,7 @@ TEST_F(Nastavenia_, OpeningBlanksTheProjectionAndClosingSavesAndGivesTheFocusBac
     EXPECT_TRUE(pockaj([&] { return QApplication::focusWidget() == pole(); }, 1000));
 
     napis(QStringLiteral("001"));
-    app->projekcia().zapni_projekciu();
+    app->strofy().zapni_projekciu();
     ASSERT_TRUE(s().is_text_visible);
     app->zobrazit_nastavenia();
     EXPECT_FALSE(s().is_text_visible);

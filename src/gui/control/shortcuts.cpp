@@ -129,7 +129,8 @@ bool Shortcuts::vykonaj(AkciaKlavesu akcia) {
         if (!app_.nastroje().zatvor_pri_escape()) app_.main_window().potvrdit_ukoncenie();
         return true;
     case AkciaKlavesu::VymazatObrazovku:
-        return app_.projekcia().clear_screen(false);
+        app_.piesne().vymazat_obrazovku();
+        return true;
     }
     return false;
 }
