@@ -1,7 +1,7 @@
 // Shared set-up of the benchmarks that run the real controller.
 #pragma once
 
-#include "gui/kit/dialogs.h"
+#include "app/dialogs.h"
 #include "foundation/paths.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // Run from a Release build; prints median and worst case.
 #include "app_bench_support.h"
 #include "bench_support.h"
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
 #include "foundation/paths.h"
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     okno->show();
     QApplication::processEvents();
     tobrin::AppState& s = ctl->state();
-    tobrin::ControlView::Widgety& v = ctl->view().widgety();
+    tobrin::ControlViewWidgets::Widgety& v = ctl->view().widgety();
     tobrin::ProjectionWindow* pw = ctl->okna().projection_window;
     std::printf("projection window %dx%d\n", pw->width(), pw->height());
 

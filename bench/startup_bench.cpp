@@ -3,7 +3,7 @@
 // to the first shown frame. Run from a Release build; prints median and worst case.
 #include "app_bench_support.h"
 #include "bench_support.h"
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "gui/control/control_window.h"
 #include "foundation/paths.h"
 #include "projection/text_measure.h"

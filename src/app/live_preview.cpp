@@ -1,13 +1,11 @@
 #include "app/live_preview.h"
 
 #include "app/app_state.h"
-#include "gui/control/control_view.h"
+#include "app/control_view.h"
 #include "foundation/guarded.h"
 #include "projection/text_measure.h"
 #include "songs/typography.h"
 
-#include <QFrame>
-#include <QLayout>
 
 namespace tobrin {
 
@@ -15,14 +13,6 @@ int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, 
     font_obj.setPointSize(PREVIEW_FONT_INIT);
     if (estimate_text_height(text, font_obj, sirka_boxu) <= vyska_boxu) return PREVIEW_FONT_INIT;
     return najdi_velkost_pisma(text, font_obj, sirka_boxu, vyska_boxu, PREVIEW_FONT_MIN, PREVIEW_FONT_INIT);
-}
-
-QSize plocha_textu_nahladu(const QFrame* box) {
-    // The label gets what the box's border and its layout's margins leave; fitting to a share
-    // of the whole box cut off the last line of long stanzas.
-    QRect r = box->contentsRect();
-    if (const QLayout* l = box->layout()) r = r.marginsRemoved(l->contentsMargins());
-    return r.size().expandedTo(QSize(1, 1));
 }
 
 LivePreview::LivePreview(AppState& s, ControlView& view) : s_(s), view_(view) {}

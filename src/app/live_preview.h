@@ -5,7 +5,6 @@
 #include <QString>
 #include <optional>
 
-class QFrame;
 
 namespace tobrin {
 
@@ -19,8 +18,6 @@ inline constexpr int PREVIEW_RETRY_MS = 100;
 // Largest size from 8 to 20 points at which `text` fits a box of that size (8 when nothing fits).
 int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, int vyska_boxu);
 
-// The area the preview label really has inside the box: inside the border and the margins.
-QSize plocha_textu_nahladu(const QFrame* box);
 
 class LivePreview {
 public:

@@ -3,20 +3,20 @@
 #include "app/app_state.h"
 #include "app/live_preview.h"
 #include "foundation/guarded.h"
-#include "gui/control/control_view.h"
+#include "app/control_view.h"
 
 namespace tobrin {
 
 ProjectionControl::ProjectionControl(AppState& s, ControlView& view, LivePreview& nahlad,
-                                     const QPointer<ProjectionWindow>& okno)
-    : s_(s), view_(view), nahlad_(nahlad), okno_(okno) {}
+                                     std::function<ProjekcnyVystup*()> okno)
+    : s_(s), view_(view), nahlad_(nahlad), okno_(std::move(okno)) {}
 
 void ProjectionControl::set_projection_indicator(bool active) {
     view_.set_indicator(active);
 }
 
 void ProjectionControl::zobraz(const QString& titul, int aktualna, int celkova, const QString& text) {
-    ProjectionWindow* pw = okno_;
+    ProjekcnyVystup* pw = okno_();
     guarded(QStringLiteral("zobraz_aktualnu_strofu: titulok"), [&] {
         if (pw) pw->update_title(titul, aktualna, celkova);
     });
@@ -27,24 +27,24 @@ void ProjectionControl::zobraz(const QString& titul, int aktualna, int celkova, 
 }
 
 void ProjectionControl::zobraz_test(const QString& titul, const QString& text) {
-    ProjectionWindow* pw = okno_;
+    ProjekcnyVystup* pw = okno_();
     if (!pw) return;
     pw->update_title(titul);
     pw->update_text(text);
 }
 
 void ProjectionControl::prefitovat(bool aj_bez_zmeny) {
-    ProjectionWindow* pw = okno_;
-    if (!pw || pw->raw_text_content.isEmpty()) return;
-    const QString text = pw->raw_text_content;
-    if (aj_bez_zmeny) pw->current_text_content.clear();
+    ProjekcnyVystup* pw = okno_();
+    if (!pw || pw->zadany_text().isEmpty()) return;
+    const QString text = pw->zadany_text();
+    if (aj_bez_zmeny) pw->zabudni_zobrazeny_text();
     pw->update_text(text);
 }
 
 void ProjectionControl::vypni_projekciu() {
     s_.is_text_visible = false;
     guarded(QStringLiteral("vypni_projekciu: projekcia"), [&] {
-        ProjectionWindow* pw = okno_;
+        ProjekcnyVystup* pw = okno_();
         if (!pw) return;
         pw->update_text(QString());
         pw->update_title(QString());
@@ -56,7 +56,7 @@ void ProjectionControl::vypni_projekciu() {
 
 void ProjectionControl::nastav_pozadie(const QString& farba) {
     guarded(QStringLiteral("clear_screen: pozadie projekcie"), [&] {
-        if (ProjectionWindow* pw = okno_) pw->update_style(farba);
+        if (ProjekcnyVystup* pw = okno_()) pw->update_style(farba);
     });
     view_.nastav_pozadie(farba);
 }

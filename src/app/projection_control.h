@@ -2,10 +2,10 @@
 // The projection as an output: the stanza and its title on the projection window and in
 // the preview, blanking, the indicator, the background. Every text on the projection window
 // goes through this class; what to show is decided above it.
-#include "gui/projection/projection_window.h"
+#include "app/projection_output.h"
 
-#include <QPointer>
 #include <QString>
+#include <functional>
 
 namespace tobrin {
 
@@ -15,7 +15,8 @@ struct AppState;
 
 class ProjectionControl {
 public:
-    ProjectionControl(AppState& s, ControlView& view, LivePreview& nahlad, const QPointer<ProjectionWindow>& okno);
+    // `okno`: the projection window, absent before it exists and after it is gone.
+    ProjectionControl(AppState& s, ControlView& view, LivePreview& nahlad, std::function<ProjekcnyVystup*()> okno);
 
     // Projection off: empty text and title, grey indicator, preview label hidden. The one
     // place that blanks the congregation's screen.
@@ -35,7 +36,7 @@ private:
     AppState& s_;
     ControlView& view_;
     LivePreview& nahlad_;
-    const QPointer<ProjectionWindow>& okno_;
+    std::function<ProjekcnyVystup*()> okno_;
 };
 
 }  // namespace tobrin

@@ -4,28 +4,29 @@
 #include "app/live_preview.h"
 #include "app/projection_control.h"
 #include "app/stanza_controller.h"
-#include "gui/control/control_view.h"
+#include "app/control_view.h"
 #include "calendar/date_rules.h"
 #include "calendar/directory.h"
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "foundation/paths.h"
 #include "projection/projection_rules.h"
-#include "gui/projection/projection_window.h"
 
 
 namespace tobrin {
 
 SettingsController::SettingsController(AppState& s, const Cesty& cesty, ControlView& view, LivePreview& nahlad,
                                        StanzaController& strofy, ProjectionControl& projekcia,
-                                       const QPointer<ProjectionWindow>& okno, SluzbyOkna sluzby)
+                                       std::function<ProjekcnyVystup*()> okno, ZdrojMonitorov monitory,
+                                       SluzbyOkna sluzby)
     : s_(s),
       cesty_(cesty),
       view_(view),
       nahlad_(nahlad),
       strofy_(strofy),
       projekcia_(projekcia),
-      okno_(okno),
+      okno_(std::move(okno)),
+      monitory_(std::move(monitory)),
       sluzby_(std::move(sluzby)) {}
 
 QString SettingsController::_farba_textu_pre_projekciu(const QString& base_color) const {
@@ -78,12 +79,12 @@ void SettingsController::aplikuj(const Nastavenia& n) {
             [&] { s_.nastavenia.direktorium_verzia = prepni_verziu_direktoria(n.direktorium_verzia); });
     guarded(QStringLiteral("nacitat_nastavenia: stavový riadok"), [&] { if (sluzby_.obnov_status_bar) sluzby_.obnov_status_bar(); });
     nastav_diagnostiku(n.diagnostika_povolena);
-    if (ProjectionWindow* pw = okno_) pw->nastav_moznosti(moznosti_projekcie());
+    if (ProjekcnyVystup* pw = okno_()) pw->nastav_moznosti(moznosti_projekcie());
 }
 
 void SettingsController::_zvol_predvoleny_monitor() {
     guarded(QStringLiteral("nacitat_nastavenia: výber predvoleného monitora"), [&] {
-        const auto monitory = ProjectionWindow::monitory_platformy();
+        const auto monitory = monitory_ ? monitory_() : std::nullopt;
         if (!monitory) return;
         if (const auto index = vyber_monitor(*monitory, -1))
             s_.nastavenia.preferred_monitor_index = static_cast<int>(*index);
@@ -109,7 +110,7 @@ void SettingsController::_synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat
     view.nastav_farbu_nahladu(farba);
     if (s_.is_text_visible && !view.text_nahladu().isEmpty()) nahlad_.update_live_preview(view.text_nahladu());
     guarded(QStringLiteral("ulozit_nastavenia: Chyba pri synchronizácii projekcie"), [&] {
-        ProjectionWindow* pw = okno_;
+        ProjekcnyVystup* pw = okno_();
         if (!pw) return;
         pw->nastav_moznosti(moznosti_projekcie());
         projekcia_.prefitovat();

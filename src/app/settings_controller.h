@@ -2,7 +2,7 @@
 // config.json as the controller sees it: load and apply at start, save after every change,
 // and keep the projection and the live preview in step with what was saved.
 #include "app/window_services.h"
-#include "gui/projection/projection_window.h"
+#include "app/projection_output.h"
 #include "settings/config_file.h"
 
 #include <QString>
@@ -19,8 +19,8 @@ struct Cesty;
 class SettingsController {
 public:
     SettingsController(AppState& s, const Cesty& cesty, ControlView& view, LivePreview& nahlad,
-                       StanzaController& strofy, ProjectionControl& projekcia, const QPointer<ProjectionWindow>& okno,
-                       SluzbyOkna sluzby);
+                       StanzaController& strofy, ProjectionControl& projekcia, std::function<ProjekcnyVystup*()> okno,
+                       ZdrojMonitorov monitory, SluzbyOkna sluzby);
 
     // Reads, repairs and applies config.json; saves at once when it had to be created or repaired.
     void nacitat_nastavenia();
@@ -50,7 +50,8 @@ private:
     LivePreview& nahlad_;
     StanzaController& strofy_;
     ProjectionControl& projekcia_;
-    const QPointer<ProjectionWindow>& okno_;
+    std::function<ProjekcnyVystup*()> okno_;
+    ZdrojMonitorov monitory_;
     SluzbyOkna sluzby_;
     ordered_json config_ = ordered_json::object();
 };

@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "app/projection_control.h"
 #include "app/stanza_controller.h"
-#include "gui/control/control_view.h"
+#include "app/control_view.h"
 #include "projection/projection_rules.h"
 #include "calendar/directory.h"
 #include "foundation/guarded.h"
@@ -191,11 +191,7 @@ void SongFilesController::vymazat_subor_menu() {
 }
 
 void SongFilesController::_obnov_focus_manual_entry_bez_vymazania() {
-    QPointer<QWidget> master = sluzby_.okno();
-    if (!master) return;
-    QTimer::singleShot(0, master, [this, master] {
-        if (master) view_.zamerat_pole_bez_vymazania();
-    });
+    view_.zamerat_pole_bez_vymazania_po_udalosti();
 }
 
 void SongFilesController::aktualizuj_popis(const QString& stem) {

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/projection_control.h"
-#include "gui/control/control_view.h"
+#include "app/control_view.h"
 #include "download/vespers.h"
 #include "projection/text_measure.h"
 #include "settings/config_file.h"

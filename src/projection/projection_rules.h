@@ -1,6 +1,7 @@
 #pragma once
 // Rules of the projection window that need no display: monitor choice, wrap widths,
 // the fitting box, fade presets and colour steps, and the mark removal.
+#include <functional>
 #include <QString>
 #include <array>
 #include <optional>
@@ -56,5 +57,22 @@ using Rgb = std::array<int, 3>;
 Rgb _get_safe_rgb(const QString& farba);
 // Colour of fade step `krok` of `kroky`: "#rrggbb" between background and target.
 QString farba_kroku_fade(const Rgb& ciel, const Rgb& pozadie, int krok, int kroky);
+
+// The platform's monitor list; nullopt when the facility is missing.
+using ZdrojMonitorov = std::function<std::optional<std::vector<Monitor>>()>;
+
+// What shapes the projection; the settings hand over a whole set at once.
+struct MoznostiProjekcie {
+    int font_size = 75;
+    QString fade_speed = QStringLiteral("mierne rýchle");
+    bool fade_enabled = true;  // title fading
+    QString target_text_color = QStringLiteral("#ffffff");
+    int bottom_margin = 40;
+    double reserved_vertical_ratio = 0.2;
+    int preferred_monitor_index = 0;
+    bool zobrazovat_specialne_znaky = true;
+    bool zobrazovat_znaky_chorov = true;
+    bool zobrazovat_live_preview = true;
+};
 
 }  // namespace tobrin

@@ -1,7 +1,7 @@
 #pragma once
 // A real controller on the offscreen platform over a temporary song folder and config folder;
 // dialogs are recorded and answered by the test.
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
 #include "app/song_files_controller.h"
@@ -79,7 +79,7 @@ protected:
     void TearDown() override { delete okno.data(); }
 
     AppState& s() { return app->state(); }
-    ControlView::Widgety& v() { return app->view().widgety(); }
+    ControlViewWidgets::Widgety& v() { return app->view().widgety(); }
     QLineEdit* pole() { return v().manual_entry; }
     ProjectionWindow* pw() { return app->okna().projection_window; }
     void napis(const QString& text) {

@@ -1,7 +1,7 @@
 // The operator's loop on the real controller: keys in the song-number field and elsewhere,
 // the Enter toggle, Backspace, "c", the auto-load, the filter and song list, Escape.
 #include "app_fixture.h"
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "gui/control/control_window.h"
 #include "gui/control/main_window.h"
 #include "gui/control/main_window_widgets.h"

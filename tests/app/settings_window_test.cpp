@@ -5,7 +5,7 @@
 #include "gui/control/main_window_widgets.h"
 #include "app/stanza_controller.h"
 #include "app/projection_control.h"
-#include "app/settings_window_controller.h"
+#include "gui/control/settings_window_controller.h"
 #include "gui/projection/projection_window.h"
 #include "gui/settings/settings_window.h"
 

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QTimer>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -32,7 +33,7 @@ void nastav_styl_nahladu(QLabel* label, const QString& farba, const QString& rod
 
 }  // namespace
 
-void ControlView::render(const PanelState& p) {
+void ControlViewWidgets::render(const PanelState& p) {
     zrus_zvyraznenie();
     if (QTextEdit* view = w_.obsah_suboru_text; view && p.zvyraznenie) {
         const Zvyraznenie z = *p.zvyraznenie;
@@ -75,7 +76,7 @@ void ControlView::render(const PanelState& p) {
     if (p.stav) nastav_stav(*p.stav);
 }
 
-void ControlView::zrus_zvyraznenie() {
+void ControlViewWidgets::zrus_zvyraznenie() {
     // Only the range marked last carries a highlight; resetting just it keeps long files fast.
     if (!zvyraznene_) return;
     const Zvyraznenie z = *zvyraznene_;
@@ -90,11 +91,11 @@ void ControlView::zrus_zvyraznenie() {
     c.setCharFormat(QTextCharFormat());
 }
 
-void ControlView::vycisti_strofu() {
+void ControlViewWidgets::vycisti_strofu() {
     if (w_.strofa_label) w_.strofa_label->clear();
 }
 
-void ControlView::nastav_stav(const QString& text) {
+void ControlViewWidgets::nastav_stav(const QString& text) {
     if (!w_.nazov_label) return;
     w_.nazov_label->setProperty("plny_text", text);
     w_.nazov_label->setToolTip(text);
@@ -103,7 +104,7 @@ void ControlView::nastav_stav(const QString& text) {
     umiestnit_plavajuce();
 }
 
-void ControlView::nastav_obsah(const QString& text) {
+void ControlViewWidgets::nastav_obsah(const QString& text) {
     zvyraznene_.reset();
     QTextEdit* view = w_.obsah_suboru_text;
     if (!view) return;
@@ -115,25 +116,25 @@ void ControlView::nastav_obsah(const QString& text) {
     view->setReadOnly(true);
 }
 
-QSize ControlView::rozmer_panela_strofy() const {
+QSize ControlViewWidgets::rozmer_panela_strofy() const {
     if (!w_.strofa_label) return {};
     return w_.strofa_label->viewport()->size();
 }
 
-void ControlView::set_indicator(bool active) {
+void ControlViewWidgets::set_indicator(bool active) {
     if (w_.indikator_ziarovka)
         w_.indikator_ziarovka->nastav_farbu(active ? QColor(0x00, 0xcc, 0x00) : QColor(0x88, 0x88, 0x88));
 }
 
-void ControlView::nastav_pole(const QString& text) {
+void ControlViewWidgets::nastav_pole(const QString& text) {
     if (w_.manual_entry) w_.manual_entry->setText(text);
 }
 
-bool ControlView::je_pole(const QObject* o) const {
+bool ControlViewWidgets::je_pole(const QObject* o) const {
     return o && o == w_.manual_entry;
 }
 
-void ControlView::zamerat_pole_bez_vymazania(bool kurzor_na_koniec) {
+void ControlViewWidgets::zamerat_pole_bez_vymazania(bool kurzor_na_koniec) {
     if (!w_.manual_entry) return;
     // A field that has the focus in the active window gets no focus event.
     const bool uz_ma = w_.manual_entry->hasFocus() && w_.manual_entry->window()->isActiveWindow();
@@ -141,42 +142,47 @@ void ControlView::zamerat_pole_bez_vymazania(bool kurzor_na_koniec) {
     zamerat_pole(kurzor_na_koniec);
 }
 
-bool ControlView::fokus_je_navrat() {
+void ControlViewWidgets::zamerat_pole_bez_vymazania_po_udalosti() {
+    if (!w_.manual_entry) return;
+    QTimer::singleShot(0, w_.manual_entry, [this] { zamerat_pole_bez_vymazania(); });
+}
+
+bool ControlViewWidgets::fokus_je_navrat() {
     return std::exchange(navrat_fokusu_, false);
 }
 
-void ControlView::zamerat_pole(bool kurzor_na_koniec) {
+void ControlViewWidgets::zamerat_pole(bool kurzor_na_koniec) {
     if (!w_.manual_entry) return;
     w_.manual_entry->setFocus(Qt::OtherFocusReason);
     if (kurzor_na_koniec) w_.manual_entry->setCursorPosition(w_.manual_entry->text().size());
 }
 
-void ControlView::povol_pole(bool povolene) {
+void ControlViewWidgets::povol_pole(bool povolene) {
     if (w_.manual_entry) w_.manual_entry->setEnabled(povolene);
 }
 
-void ControlView::nastav_popis(const QString& text) {
+void ControlViewWidgets::nastav_popis(const QString& text) {
     if (w_.popis_label) w_.popis_label->setText(text);
 }
 
-void ControlView::nastav_direktorium(const QString& text) {
+void ControlViewWidgets::nastav_direktorium(const QString& text) {
     if (w_.direktorium_label) w_.direktorium_label->setText(text);
 }
 
-QString ControlView::text_direktoria() const {
+QString ControlViewWidgets::text_direktoria() const {
     return w_.direktorium_label ? w_.direktorium_label->text() : QString();
 }
 
-void ControlView::zobraz_direktorium(bool zobrazit) {
+void ControlViewWidgets::zobraz_direktorium(bool zobrazit) {
     if (w_.direktorium_label) w_.direktorium_label->setVisible(zobrazit);
 }
 
-void ControlView::vycisti_popisy() {
+void ControlViewWidgets::vycisti_popisy() {
     if (w_.popis_label) w_.popis_label->clear();
     if (w_.direktorium_label) w_.direktorium_label->clear();
 }
 
-void ControlView::nastav_zoznam(const QStringList& polozky, VzhladZoznamu vzhlad) {
+void ControlViewWidgets::nastav_zoznam(const QStringList& polozky, VzhladZoznamu vzhlad) {
     if (!w_.song_combobox) return;
     const QSignalBlocker b(w_.song_combobox);
     w_.song_combobox->clear();
@@ -185,7 +191,7 @@ void ControlView::nastav_zoznam(const QStringList& polozky, VzhladZoznamu vzhlad
     zobraz_hlavicku(polozky.value(0));
 }
 
-void ControlView::nastav_vzhlad_zoznamu(VzhladZoznamu vzhlad) {
+void ControlViewWidgets::nastav_vzhlad_zoznamu(VzhladZoznamu vzhlad) {
     if (!w_.song_combobox) return;
     QString farba = QStringLiteral("#ffffff");
     QString vaha = QStringLiteral("normal");
@@ -201,18 +207,18 @@ void ControlView::nastav_vzhlad_zoznamu(VzhladZoznamu vzhlad) {
                                         .arg(farba, vaha));
 }
 
-void ControlView::zobraz_hlavicku(const QString& hlavicka) {
+void ControlViewWidgets::zobraz_hlavicku(const QString& hlavicka) {
     if (!w_.song_combobox) return;
     const QSignalBlocker b(w_.song_combobox);
     w_.song_combobox->setCurrentIndex(w_.song_combobox->count() > 0 ? 0 : -1);
     w_.song_combobox->setEditText(hlavicka);
 }
 
-QString ControlView::text_zoznamu() const {
+QString ControlViewWidgets::text_zoznamu() const {
     return w_.song_combobox ? w_.song_combobox->currentText() : QString();
 }
 
-void ControlView::obnov_zoznam(const QStringList& vsetky, const QString& text) {
+void ControlViewWidgets::obnov_zoznam(const QStringList& vsetky, const QString& text) {
     if (!w_.song_combobox) return;
     const QSignalBlocker b(w_.song_combobox);
     if (w_.song_combobox->count() != vsetky.size()) {
@@ -222,55 +228,55 @@ void ControlView::obnov_zoznam(const QStringList& vsetky, const QString& text) {
     w_.song_combobox->setEditText(text);
 }
 
-bool ControlView::je_v_zozname(const QObject* o) const {
+bool ControlViewWidgets::je_v_zozname(const QObject* o) const {
     if (!w_.song_combobox || !o) return false;
     if (o == w_.song_combobox) return true;
     const auto* widget = qobject_cast<const QWidget*>(o);
     return widget && w_.song_combobox->isAncestorOf(widget);
 }
 
-void ControlView::zamerat_zoznam() {
+void ControlViewWidgets::zamerat_zoznam() {
     if (!w_.song_combobox) return;
     w_.song_combobox->setFocus(Qt::TabFocusReason);
     if (QLineEdit* le = w_.song_combobox->lineEdit()) le->setCursorPosition(le->text().size());
 }
 
-void ControlView::otvor_zoznam() {
+void ControlViewWidgets::otvor_zoznam() {
     if (w_.song_combobox && !w_.song_combobox->view()->isVisible()) w_.song_combobox->showPopup();
 }
 
-void ControlView::nastav_filter(const QString& hodnota) {
+void ControlViewWidgets::nastav_filter(const QString& hodnota) {
     if (w_.filter_menu) w_.filter_menu->nastav_hodnotu(hodnota);
 }
 
-void ControlView::nastav_polozky_suborov(const QStringList& polozky, std::function<void(const QString&)> akcia) {
+void ControlViewWidgets::nastav_polozky_suborov(const QStringList& polozky, std::function<void(const QString&)> akcia) {
     if (w_.subor_menu) w_.subor_menu->nastav_polozky(polozky, std::move(akcia));
 }
 
-void ControlView::nastav_subor_menu(const QString& hodnota) {
+void ControlViewWidgets::nastav_subor_menu(const QString& hodnota) {
     if (w_.subor_menu) w_.subor_menu->nastav_hodnotu(hodnota);
 }
 
-void ControlView::povol_menu(bool povolene) {
+void ControlViewWidgets::povol_menu(bool povolene) {
     if (w_.filter_menu) w_.filter_menu->setEnabled(povolene);
     if (w_.subor_menu) w_.subor_menu->setEnabled(povolene);
 }
 
-void ControlView::nastav_status_bar(const QString& text) {
+void ControlViewWidgets::nastav_status_bar(const QString& text) {
     if (!w_.status_bar_frame || !w_.status_bar_zaltar_label) return;
     w_.status_bar_zaltar_label->setText(text);
     w_.status_bar_frame->setVisible(!text.isEmpty());
 }
 
-bool ControlView::ma_status_bar() const {
+bool ControlViewWidgets::ma_status_bar() const {
     return w_.status_bar_frame && w_.status_bar_zaltar_label;
 }
 
-void ControlView::nastav_titul(const QString& text) {
+void ControlViewWidgets::nastav_titul(const QString& text) {
     if (w_.okno) w_.okno->setWindowTitle(text);
 }
 
-void ControlView::nastav_farbu_textu(const QString& farba) {
+void ControlViewWidgets::nastav_farbu_textu(const QString& farba) {
     nastav_farbu_nahladu(farba);
     if (w_.manual_entry)
         w_.manual_entry->setStyleSheet(
@@ -279,26 +285,34 @@ void ControlView::nastav_farbu_textu(const QString& farba) {
         w_.strofa_label->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; }").arg(TMAVE_POZADIE, farba));
 }
 
-void ControlView::nastav_pozadie(const QString& farba) {
+void ControlViewWidgets::nastav_pozadie(const QString& farba) {
     if (!w_.okno) return;
     QPalette pal = w_.okno->palette();
     pal.setColor(QPalette::Window, QColor(farba));
     w_.okno->setPalette(pal);
 }
 
-bool ControlView::ma_nahlad() const {
+bool ControlViewWidgets::ma_nahlad() const {
     return w_.live_preview_label && w_.preview_container;
 }
 
-QSize ControlView::rozmer_nahladu() const {
+QSize ControlViewWidgets::rozmer_nahladu() const {
     return w_.preview_container ? w_.preview_container->size() : QSize();
 }
 
-QSize ControlView::plocha_textu_nahladu() const {
+QSize plocha_textu_nahladu(const QFrame* box) {
+    // The label gets what the box's border and its layout's margins leave; fitting to a share
+    // of the whole box cut off the last line of long stanzas.
+    QRect r = box->contentsRect();
+    if (const QLayout* l = box->layout()) r = r.marginsRemoved(l->contentsMargins());
+    return r.size().expandedTo(QSize(1, 1));
+}
+
+QSize ControlViewWidgets::plocha_textu_nahladu() const {
     return w_.preview_container ? tobrin::plocha_textu_nahladu(w_.preview_container) : QSize();
 }
 
-void ControlView::zobraz_box_nahladu(bool zobrazit) {
+void ControlViewWidgets::zobraz_box_nahladu(bool zobrazit) {
     QFrame* box = w_.preview_container;
     if (!box) return;
     if (!zobrazit) {
@@ -309,19 +323,19 @@ void ControlView::zobraz_box_nahladu(bool zobrazit) {
     }
 }
 
-void ControlView::zobraz_text_nahladu(bool zobrazit) {
+void ControlViewWidgets::zobraz_text_nahladu(bool zobrazit) {
     if (w_.live_preview_label) w_.live_preview_label->setVisible(zobrazit);
 }
 
-void ControlView::vycisti_nahlad() {
+void ControlViewWidgets::vycisti_nahlad() {
     if (w_.live_preview_label) w_.live_preview_label->clear();
 }
 
-QString ControlView::text_nahladu() const {
+QString ControlViewWidgets::text_nahladu() const {
     return w_.live_preview_label ? w_.live_preview_label->text() : QString();
 }
 
-void ControlView::vykresli_nahlad(const QString& text, int velkost, int sirka) {
+void ControlViewWidgets::vykresli_nahlad(const QString& text, int velkost, int sirka) {
     QLabel* label = w_.live_preview_label;
     if (!label) return;
     QFont f(font_name_or_default(), velkost, QFont::Bold);
@@ -334,18 +348,18 @@ void ControlView::vykresli_nahlad(const QString& text, int velkost, int sirka) {
     label->setText(text);
 }
 
-void ControlView::nastav_farbu_nahladu(const QString& farba) {
+void ControlViewWidgets::nastav_farbu_nahladu(const QString& farba) {
     QLabel* label = w_.live_preview_label;
     if (!label) return;
     farba_nahladu_ = farba;
     nastav_styl_nahladu(label, farba, label->font().family(), label->font().pointSize());
 }
 
-bool ControlView::okno_viditelne() const {
+bool ControlViewWidgets::okno_viditelne() const {
     return w_.okno && w_.okno->isVisible() && !w_.okno->isMinimized();
 }
 
-void ControlView::umiestnit_plavajuce() {
+void ControlViewWidgets::umiestnit_plavajuce() {
     QWidget* m = w_.okno;
     if (!m) return;
     if (QLabel* l = w_.nazov_label) {

@@ -1,8 +1,7 @@
 #pragma once
-// The control window as the controllers see it. They decide what is to be shown and hand it
-// plain values; after MainWindow has built the widgets, only this class writes them.
-#include "songs/song_library.h"
-#include "songs/stanza_engine.h"
+// The control window's widgets behind the view the controllers write to; after MainWindow
+// has built them, only this class writes them.
+#include "app/control_view.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -21,19 +20,10 @@ namespace tobrin {
 class OptionMenu;
 class ProjekcnyIndikator;
 
-// The loaded song in the control window. An absent member leaves that part as it is.
-struct PanelState {
-    std::optional<Zvyraznenie> zvyraznenie;  // range of the file-content view; absent: none
-    QString farba_zvyraznenia;
-    std::optional<QString> strofa;           // stanza panel
-    int velkost_pisma = 0;
-    std::optional<QString> stav;             // state label
-};
+// The area the preview label really has inside the box: inside the border and the margins.
+QSize plocha_textu_nahladu(const QFrame* box);
 
-// Song-list looks: normal, Večeradlo (blue), Mládež (orange).
-using VzhladZoznamu = ZdrojFiltra::Vzhlad;
-
-class ControlView {
+class ControlViewWidgets final : public ControlView {
 public:
     // The widgets, built by MainWindow; tests read them.
     struct Widgety {
@@ -58,78 +48,79 @@ public:
     const Widgety& widgety() const { return w_; }
 
     // Stanza panel, highlight and state label in one go.
-    void render(const PanelState& p);
-    void vycisti_strofu();
-    void nastav_stav(const QString& text);
+    void render(const PanelState& p) override;
+    void vycisti_strofu() override;
+    void nastav_stav(const QString& text) override;
     // File-content view: the whole text as read, no highlight.
-    void nastav_obsah(const QString& text);
+    void nastav_obsah(const QString& text) override;
     // Room the stanza panel gives its text (0 x 0 before it is laid out).
-    QSize rozmer_panela_strofy() const;
+    QSize rozmer_panela_strofy() const override;
 
     // Green while projecting, grey otherwise.
-    void set_indicator(bool active);
+    void set_indicator(bool active) override;
 
     // Song-number field.
-    void nastav_pole(const QString& text);
-    bool je_pole(const QObject* o) const;
-    void zamerat_pole(bool kurzor_na_koniec = false);
+    void nastav_pole(const QString& text) override;
+    bool je_pole(const QObject* o) const override;
+    void zamerat_pole(bool kurzor_na_koniec = false) override;
     // The keyboard back to the field after a pick elsewhere: the focus it gets for this,
     // now or when the window is active again, leaves the file menu and labels as they are.
-    void zamerat_pole_bez_vymazania(bool kurzor_na_koniec = false);
+    void zamerat_pole_bez_vymazania(bool kurzor_na_koniec = false) override;
     // For the focus filter: whether this focus of the field was such a return (asked once).
-    bool fokus_je_navrat();
-    void povol_pole(bool povolene);
+    void zamerat_pole_bez_vymazania_po_udalosti() override;
+    bool fokus_je_navrat() override;
+    void povol_pole(bool povolene) override;
 
     // Description and directory labels.
-    void nastav_popis(const QString& text);
-    void nastav_direktorium(const QString& text);
-    QString text_direktoria() const;
-    void zobraz_direktorium(bool zobrazit);
-    void vycisti_popisy();
+    void nastav_popis(const QString& text) override;
+    void nastav_direktorium(const QString& text) override;
+    QString text_direktoria() const override;
+    void zobraz_direktorium(bool zobrazit) override;
+    void vycisti_popisy() override;
 
     // Song list.
-    void nastav_zoznam(const QStringList& polozky, VzhladZoznamu vzhlad);
-    void nastav_vzhlad_zoznamu(VzhladZoznamu vzhlad);
-    void zobraz_hlavicku(const QString& hlavicka);
-    QString text_zoznamu() const;
+    void nastav_zoznam(const QStringList& polozky, VzhladZoznamu vzhlad) override;
+    void nastav_vzhlad_zoznamu(VzhladZoznamu vzhlad) override;
+    void zobraz_hlavicku(const QString& hlavicka) override;
+    QString text_zoznamu() const override;
     // The full list again (typing may have narrowed it) with `text` shown.
-    void obnov_zoznam(const QStringList& vsetky, const QString& text);
-    bool je_v_zozname(const QObject* o) const;
-    void zamerat_zoznam();
+    void obnov_zoznam(const QStringList& vsetky, const QString& text) override;
+    bool je_v_zozname(const QObject* o) const override;
+    void zamerat_zoznam() override;
     // Opens the list's popup unless it is open already.
-    void otvor_zoznam();
-    bool ma_zoznam() const { return !w_.song_combobox.isNull(); }
+    void otvor_zoznam() override;
+    bool ma_zoznam() const override { return !w_.song_combobox.isNull(); }
 
     // Filter and file menus.
-    void nastav_filter(const QString& hodnota);
-    void nastav_polozky_suborov(const QStringList& polozky, std::function<void(const QString&)> akcia);
-    void nastav_subor_menu(const QString& hodnota);
-    void povol_menu(bool povolene);
+    void nastav_filter(const QString& hodnota) override;
+    void nastav_polozky_suborov(const QStringList& polozky, std::function<void(const QString&)> akcia) override;
+    void nastav_subor_menu(const QString& hodnota) override;
+    void povol_menu(bool povolene) override;
 
     // Status bar: hidden while its text is empty.
-    void nastav_status_bar(const QString& text);
-    bool ma_status_bar() const;
-    void nastav_titul(const QString& text);
+    void nastav_status_bar(const QString& text) override;
+    bool ma_status_bar() const override;
+    void nastav_titul(const QString& text) override;
 
     // The projection colour in the field, the stanza panel and the preview; the dark background.
-    void nastav_farbu_textu(const QString& farba);
-    void nastav_pozadie(const QString& farba);
+    void nastav_farbu_textu(const QString& farba) override;
+    void nastav_pozadie(const QString& farba) override;
 
     // Live preview.
-    bool ma_nahlad() const;
-    QSize rozmer_nahladu() const;
-    QSize plocha_textu_nahladu() const;  // what the label has inside the box
-    void zobraz_box_nahladu(bool zobrazit);
-    void zobraz_text_nahladu(bool zobrazit);  // the label, shown only while projecting
-    void vycisti_nahlad();
-    QString text_nahladu() const;
-    void vykresli_nahlad(const QString& text, int velkost, int sirka);
-    void nastav_farbu_nahladu(const QString& farba);
+    bool ma_nahlad() const override;
+    QSize rozmer_nahladu() const override;
+    QSize plocha_textu_nahladu() const override;  // what the label has inside the box
+    void zobraz_box_nahladu(bool zobrazit) override;
+    void zobraz_text_nahladu(bool zobrazit) override;  // the label, shown only while projecting
+    void vycisti_nahlad() override;
+    QString text_nahladu() const override;
+    void vykresli_nahlad(const QString& text, int velkost, int sirka) override;
+    void nastav_farbu_nahladu(const QString& farba) override;
     // The window is shown and not minimised (a preview can be laid out).
-    bool okno_viditelne() const;
+    bool okno_viditelne() const override;
 
     // The floating state label and preview box after a resize.
-    void umiestnit_plavajuce();
+    void umiestnit_plavajuce() override;
 
 private:
     void zrus_zvyraznenie();

@@ -3,7 +3,7 @@
 #include "gui/kit/ui_font.h"
 #include "app/settings_controller.h"
 
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "gui/control/control_window.h"
 #include "gui/control/main_window_widgets.h"
 #include "app/projection_control.h"

@@ -24,7 +24,7 @@ public:
     explicit MainWindow(ControlApp& app);
 
     // What the controllers write to; MainWindow only builds its widgets.
-    ControlView& view() { return view_; }
+    ControlViewWidgets& view() { return view_; }
 
     void vytvorit_gui();
     void aktualizovat_status_bar();
@@ -48,11 +48,11 @@ private:
     QWidget* _vytvor_vyberovy_stlpec();
     QWidget* _vytvor_obsahovy_panel();
 
-    ControlView::Widgety& w() { return view_.widgety(); }
+    ControlViewWidgets::Widgety& w() { return view_.widgety(); }
 
     ControlApp& app_;
     AppState& s_;
-    ControlView view_;
+    ControlViewWidgets view_;
 };
 
 }  // namespace tobrin

@@ -1,6 +1,6 @@
 #include "gui/control/shortcuts.h"
 
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "app/projection_control.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"

@@ -1,6 +1,6 @@
 #include "gui/control/startup.h"
 
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "gui/control/control_window.h"
 #include "app/single_instance.h"
 #include "calendar/directory.h"

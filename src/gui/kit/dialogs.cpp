@@ -1,4 +1,4 @@
-#include "gui/kit/dialogs.h"
+#include "app/dialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

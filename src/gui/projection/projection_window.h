@@ -3,6 +3,7 @@
 // stanza fitted as large as it goes, faded in from the background colour.
 // It has no controls and never owns a dialog.
 #include "foundation/delayed_call.h"
+#include "app/projection_output.h"
 #include "projection/projection_rules.h"
 
 #include <QFont>
@@ -18,32 +19,19 @@ namespace tobrin {
 
 class ProjectionLabel;
 
-// What shapes the projection; the settings hand over a whole set at once.
-struct MoznostiProjekcie {
-    int font_size = 75;
-    QString fade_speed = QStringLiteral("mierne rýchle");
-    bool fade_enabled = true;  // title fading
-    QString target_text_color = QStringLiteral("#ffffff");
-    int bottom_margin = 40;
-    double reserved_vertical_ratio = 0.2;
-    int preferred_monitor_index = 0;
-    bool zobrazovat_specialne_znaky = true;
-    bool zobrazovat_znaky_chorov = true;
-    bool zobrazovat_live_preview = true;
-};
-
-class ProjectionWindow : public QWidget {
+class ProjectionWindow : public QWidget, public ProjekcnyVystup {
     Q_OBJECT
 public:
-    // The platform's monitor list; nullopt when the facility is missing.
-    using ZdrojMonitorov = std::function<std::optional<std::vector<Monitor>>()>;
+    using ZdrojMonitorov = tobrin::ZdrojMonitorov;
 
     ProjectionWindow(QWidget* owner, const MoznostiProjekcie& moznosti, ZdrojMonitorov zdroj_monitorov = {});
     ~ProjectionWindow() override;
 
     const MoznostiProjekcie& moznosti() const { return moznosti_; }
     // Takes effect with the next text, title or placement (the shown text is not redrawn).
-    void nastav_moznosti(const MoznostiProjekcie& moznosti);
+    void nastav_moznosti(const MoznostiProjekcie& moznosti) override;
+    QString zadany_text() const override { return raw_text_content; }
+    void zabudni_zobrazeny_text() override { current_text_content.clear(); }
 
     QString raw_text_content;
     QString current_text_content;
@@ -52,9 +40,9 @@ public:
     ProjectionLabel* title_label = nullptr;
     ProjectionLabel* text_label = nullptr;
 
-    void update_text(const QString& text);
-    void update_title(const QString& name, int current = 0, int total = 0);
-    void update_style(const QString& bg_color);
+    void update_text(const QString& text) override;
+    void update_title(const QString& name, int current = 0, int total = 0) override;
+    void update_style(const QString& bg_color) override;
     void move_and_maximize();
     int _compute_wraplength() const;
     void _on_configure_debounced();

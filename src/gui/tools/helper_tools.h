@@ -1,7 +1,7 @@
 #pragma once
 // The helper tools of the control window: the helper editor ("Pomocník"), the quick-start
 // wizard and the about window. They reach the controller only through KontextNastrojov.
-#include "gui/kit/dialogs.h"
+#include "app/dialogs.h"
 #include "projection/projection_rules.h"
 #include "settings/config_file.h"
 #include "tools/autosave.h"

@@ -1,6 +1,6 @@
-#include "app/settings_window_controller.h"
+#include "gui/control/settings_window_controller.h"
 
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "app/projection_control.h"
 #include "app/settings_controller.h"
 #include "gui/control/control_view.h"

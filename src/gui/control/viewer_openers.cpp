@@ -1,6 +1,6 @@
-#include "app/viewer_openers.h"
+#include "gui/control/viewer_openers.h"
 
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
 #include "gui/control/main_window.h"

@@ -1,6 +1,6 @@
-#include "app/helper_tools_wiring.h"
+#include "gui/control/helper_tools_wiring.h"
 
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
 #include "gui/control/main_window.h"

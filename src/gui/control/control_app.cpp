@@ -1,20 +1,20 @@
-#include "app/control_app.h"
+#include "gui/control/control_app.h"
 
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
 #include "app/early_geometry.h"
-#include "app/helper_tools_wiring.h"
+#include "gui/control/helper_tools_wiring.h"
 #include "app/live_preview.h"
 #include "gui/control/main_window.h"
 #include "app/projection_control.h"
 #include "app/settings_controller.h"
-#include "app/settings_window_controller.h"
+#include "gui/control/settings_window_controller.h"
 #include "gui/control/shortcuts.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "gui/download/download_dialogs.h"
 #include "download/refrain_runs.h"
-#include "app/viewer_openers.h"
+#include "gui/control/viewer_openers.h"
 #include "calendar/directory.h"
 #include "gui/projection/projection_window.h"
 #include "foundation/atomic_write.h"
@@ -64,18 +64,19 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     // loaded song over it, the song files over both, the settings over all three.
     main_window_ = std::make_unique<MainWindow>(*this);
     SluzbyOkna sluzby;
-    sluzby.vlastnik = &okna_.master;
+    sluzby.okno = [this]() -> QWidget* { return okna_.master.data(); };
     sluzby.dialogy = &dialogy_;
     sluzby.obnov_status_bar = [this] { main_window_->aktualizovat_status_bar(); };
     sluzby.obnov_vzhlad = [this] { aktualizovat_vzhlad(); };
     sluzby.ulozit_nastavenia = [this] { ulozit_nastavenia(); };
     sluzby.obnov_titulok = [this](const QString& rok) { main_window_->aktualizovat_info_liturgickeho_roka(rok); };
     nahlad_ = std::make_unique<LivePreview>(s_, view());
-    projekcia_ = std::make_unique<ProjectionControl>(s_, view(), *nahlad_, okna_.projection_window);
+    const auto projekcne_okno = [this]() -> ProjekcnyVystup* { return okna_.projection_window.data(); };
+    projekcia_ = std::make_unique<ProjectionControl>(s_, view(), *nahlad_, projekcne_okno);
     strofy_ = std::make_unique<StanzaController>(s_, view(), *projekcia_, sluzby);
     piesne_ = std::make_unique<SongFilesController>(s_, view(), *strofy_, *projekcia_, sluzby);
     nastavenia_ = std::make_unique<SettingsController>(s_, cesty_, view(), *nahlad_, *strofy_, *projekcia_,
-                                                       okna_.projection_window, sluzby);
+                                                       projekcne_okno, ProjectionWindow::monitory_platformy, sluzby);
     skratky_ = std::make_unique<Shortcuts>(*this);
     nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
 
@@ -247,7 +248,7 @@ void ControlApp::vratit_sa_do_ovladacieho_okna() {
     view().zamerat_pole();
 }
 
-ControlView& ControlApp::view() {
+ControlViewWidgets& ControlApp::view() {
     return main_window_->view();
 }
 void ControlApp::update_live_preview(const QString& text) {

@@ -3,7 +3,7 @@
 // Its operation groups (settings, songs, stanzas, projection, keys, main window,
 // downloads, helper tools) work on the one AppState.
 #include "app/app_state.h"
-#include "gui/kit/dialogs.h"
+#include "app/dialogs.h"
 #include "gui/projection/projection_window.h"
 
 #include <QObject>
@@ -14,7 +14,7 @@
 namespace tobrin {
 
 class ControlWindow;
-class ControlView;
+class ControlViewWidgets;
 struct Cesty;
 class MainWindow;
 class SongFilesController;
@@ -48,7 +48,7 @@ public:
     AppState& state() { return s_; }
     OknaAplikacie& okna() { return okna_; }
     // The control window's view, owned by MainWindow.
-    ControlView& view();
+    ControlViewWidgets& view();
     const Cesty& cesty() const { return cesty_; }
     const Dialogy& dialogy() const { return dialogy_; }
 
