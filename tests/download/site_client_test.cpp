@@ -408,7 +408,17 @@ TEST(SiteMessages, DownloadErrorText) {
     EXPECT_EQ(s.text, QStringLiteral("Nepodarilo sa stiahnuť čítania z lc.kbs.sk.\n\nMožné príčiny:\n• Žiadne internetové "
                                      "pripojenie\n• Stránka lc.kbs.sk je nedostupná\n• Prístup mohol zablokovať Firewall "
                                      "alebo Antivírus\n• Zmenila sa štruktúra stránky\n\nPodrobnosti v logu."));
-    EXPECT_TRUE(chybaju_kniznice_pre_stahovanie().isEmpty());
+    // A known reason takes the place of the possible causes.
+    const SpravaChyby d = sprava_chyby_stahovania(QStringLiteral("čítania"), QStringLiteral("lc.kbs.sk"),
+                                                  QStringLiteral("server vrátil HTTP 404"),
+                                                  QStringLiteral("Pôvodný súbor zostal bez zmeny."));
+    EXPECT_EQ(d.nazov, s.nazov);
+    EXPECT_EQ(d.text, QStringLiteral("Nepodarilo sa stiahnuť čítania z lc.kbs.sk.\n\nDôvod: server vrátil HTTP 404. "
+                                     "Pôvodný súbor zostal bez zmeny.\n\nPodrobnosti v logu."));
+    EXPECT_EQ(sprava_chyby_stahovania(QStringLiteral("refrény"), QStringLiteral("h"), QStringLiteral("x")).text,
+              QStringLiteral("Nepodarilo sa stiahnuť refrény z h.\n\nDôvod: x.\n\nPodrobnosti v logu."));
+    EXPECT_EQ(sprava_chyby_stahovania(QStringLiteral("čítania"), QStringLiteral("lc.kbs.sk"), {}, QStringLiteral("y")).text,
+              s.text);
 }
 
 }  // namespace
