@@ -18,6 +18,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
     AppState& s = app.state();
     KontextNastrojov k;
     k.master = app.okna().master;
+    k.odklady = app.hodiny();
     k.pamat = [&s] {
         PamatNastrojov p;
         p.pomocnik_font_size = s.nastavenia.pomocnik_font_size;

@@ -5,6 +5,7 @@
 // callbacks of OknoStahovania, always on the GUI thread.
 #include "download/fetch.h"
 #include "foundation/diagnostics.h"
+#include "foundation/gui_post.h"
 #include "foundation/log.h"
 #include "foundation/worker_pool.h"
 
@@ -12,11 +13,9 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <variant>
@@ -48,28 +47,6 @@ struct ZamkyStahovania {
     const std::shared_ptr<ZamokStahovania>& podla(SkupinaZamku skupina) const;
     // True while any download holds its lock.
     bool nieco_bezi() const;
-};
-
-// Posts functions to an object of the GUI thread while it exists; callable from any thread.
-// The functions wait in a queue of their own, and each posted event runs the next one in
-// order: the hand-over goes through a lock that a thread checker sees, which Qt's own event
-// queue is not.
-class PostaGui {
-public:
-    explicit PostaGui(QObject* ciel);
-    // False when the target is gone (nothing was posted).
-    bool posli(std::function<void()> fn);
-    void odpoj();
-
-    struct Fronta {
-        std::mutex mutex;
-        std::deque<std::function<void()>> funkcie;
-    };
-
-private:
-    std::mutex mutex_;
-    QObject* prijemca_;  // a child of the target, so it goes with it
-    std::shared_ptr<Fronta> fronta_;
 };
 
 // What the runners ask of the window side; every callback runs on the GUI thread.

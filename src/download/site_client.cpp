@@ -4,6 +4,7 @@
 #include "download/encoding.h"
 #include "foundation/log.h"
 #include "foundation/sites.h"
+#include "foundation/thread_join.h"
 #include "foundation/version.h"
 
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include <future>
 #include <optional>
 #include <random>
-#include <thread>
 
 namespace tobrin {
 
@@ -45,18 +45,18 @@ QStringList rozlis_systemom(const QString& host) {
     return adresy;
 }
 
-// Name resolution has no time limit of its own, so it runs on a helper thread that is
-// left to finish alone when the deadline passes first.
+// Name resolution has no time limit of its own, so it runs on a helper thread that the probe
+// stops waiting for when the deadline passes first; the thread is joined once it ends.
 std::optional<QStringList> rozlis_do(const QString& host, const FunkciaRozlisenia& rozlisenie, Hodiny::time_point koniec) {
     auto slub = std::make_shared<std::promise<QStringList>>();
     std::future<QStringList> vysledok = slub->get_future();
-    std::thread([slub, host, rozlisenie] {
+    spusti_pomocne_vlakno(QStringLiteral("TobrinDNS"), [slub, host, rozlisenie] {
         try {
             slub->set_value(rozlisenie(host));
         } catch (...) {
             slub->set_exception(std::current_exception());
         }
-    }).detach();
+    });
     if (vysledok.wait_until(koniec) != std::future_status::ready) return std::nullopt;
     try {
         return vysledok.get();

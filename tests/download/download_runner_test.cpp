@@ -44,7 +44,8 @@ protected:
         });
     }
     void TearDown() override {
-        pool->shutdown();
+        // Jobs end while the fixture they report to still stands.
+        EXPECT_TRUE(pool->ukonci(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
         spustac.reset();
     }
 

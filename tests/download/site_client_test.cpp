@@ -4,6 +4,7 @@
 #include "download/site_client.h"
 #include "foundation/log.h"
 #include "foundation/sites.h"
+#include "foundation/thread_join.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -384,8 +385,11 @@ TEST(InternetProbe, NameResolutionIsBoundedToo) {
     EXPECT_EQ(stav->zaseknute, 2);
     stav->pusti = true;
     stav->cv.notify_all();
-    // Let the left-behind lookups end before the test ends.
-    stav->cv.wait_for(lock, std::chrono::seconds(10), [&] { return stav->hotove == stav->zaseknute; });
+    lock.unlock();
+    // The lookups the probe stopped waiting for are joined once they end.
+    EXPECT_TRUE(pripoj_pomocne_vlakna(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    EXPECT_EQ(stav->hotove, 2);
+    EXPECT_EQ(pocet_pomocnych_vlakien(), 0);
 }
 
 TEST(SiteAddresses, ParsingOfOverrides) {

@@ -81,9 +81,10 @@ protected:
         dialogy = std::make_unique<StahovanieDialogy>(zavislosti());
     }
     void TearDown() override {
-        nastav_funkciu_cakania({});
         brana.otvor();
-        pool->shutdown();
+        // Jobs end while the fixture they report to still stands.
+        EXPECT_TRUE(pool->ukonci(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+        nastav_funkciu_cakania({});
         dialogy.reset();
         hlavne.reset();
     }
