@@ -544,8 +544,9 @@ TEST_F(Dialogy, CompletionAfterTheMainWindowIsGoneShowsNothing) {
     ASSERT_TRUE(pockaj([&] { return !server->poziadavky().empty(); }));
     hlavne.reset();  // the progress window goes with it
     brana.otvor();
+    // Each completion frees its lock as its last step, here on the GUI thread: once both locks
+    // are free, both completions have run and had their chance to show something.
     ASSERT_TRUE(pockaj([&] { return !zamky._citania_lock->locked() && !zamky._cezrocne_tyzdenne_lock->locked(); }));
-    QTest::qWait(50);
     EXPECT_TRUE(spravy.isEmpty());
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
