@@ -55,29 +55,25 @@ QString pravda(bool b) {
     return b ? QStringLiteral("áno") : QStringLiteral("nie");
 }
 
-int cislo(const QVariantMap& v, const char* kluc) {
-    return v.value(QString::fromUtf8(kluc)).toInt();
+// The backup folder, when the batch made one.
+std::optional<QString> zaloha(const VysledokRefrenov& v) {
+    if (!v.zaloha || v.zaloha->isEmpty()) return std::nullopt;
+    return v.zaloha;
 }
 
-QStringList zoznam(const QVariantMap& v, const char* kluc) {
-    return v.value(QString::fromUtf8(kluc)).toStringList();
-}
-
-std::optional<QString> zaloha(const QVariantMap& v) {
-    const QVariant z = v.value(QStringLiteral("zaloha"));
-    if (!z.isValid() || z.isNull() || z.toString().isEmpty()) return std::nullopt;
-    return z.toString();
+QStringList chybne_kody(const VysledokRefrenov& v) {
+    return v.chybne_kody.value_or(QStringList());
 }
 
 // " (A, B)" after the skipped count, when codes were skipped.
-QString preskocene_kody(const QVariantMap& v) {
-    const QStringList kody = zoznam(v, "preskocene_kody");
+QString preskocene_kody(const VysledokRefrenov& v) {
+    const QStringList kody = v.preskocene_kody.value_or(QStringList());
     return kody.isEmpty() ? QString() : QStringLiteral(" (") + kody.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QString zoznam_suborov(const QVariantMap& v) {
+QString zoznam_suborov(const VysledokRefrenov& v) {
     QStringList mena;
-    for (const QString& cesta : zoznam(v, "subory")) mena << QFileInfo(cesta).fileName();
+    for (const QString& cesta : v.subory) mena << QFileInfo(cesta).fileName();
     return mena.isEmpty() ? QStringLiteral("– žiadne –") : mena.join(QLatin1Char('\n'));
 }
 
@@ -116,12 +112,12 @@ SpravaChyby sprava_vespery_stiahnute(const QDate& datum, const QString& subor, c
                 .arg(datum_pre_operatora(datum), host, subor)};
 }
 
-SpravaChyby sprava_ciastocneho_stiahnutia(const QString& nazov, int rok, const QVariantMap& v, const QString& host) {
+SpravaChyby sprava_ciastocneho_stiahnutia(const QString& nazov, int rok, const VysledokRefrenov& v, const QString& host) {
     return {QStringLiteral("Stiahnuté len čiastočne"),
             QStringLiteral("Nepodarilo sa stiahnuť všetky %1 pre rok %2.\n\nZdroj: %3\nUložené súbory (%4):\n%5\n"
                            "Chyby: %6\n")
-                    .arg(nazov, str(rok), host, str(zoznam(v, "subory").size()), zoznam_suborov(v), str(cislo(v, "chyby"))) +
-                _formatuj_chybne_kody_text(zoznam(v, "chybne_kody")) +
+                    .arg(nazov, str(rok), host, str(v.subory.size()), zoznam_suborov(v), str(v.chyby)) +
+                _formatuj_chybne_kody_text(chybne_kody(v)) +
                 QStringLiteral("\nRefrén, ktorý sa nepodarilo stiahnuť, je v súbore označený ako ") + REFREN_NESTIAHNUTY +
                 QStringLiteral(". Súbory, ktoré sa neuložili, zostali bez zmeny. Skúste sťahovanie neskôr zopakovať.\n") +
                 _formatuj_zalohu_text(zaloha(v))};
@@ -149,18 +145,6 @@ NastaveniePriebehu ZbierkaRefrenov::nastavenie_priebehu(int rok) const {
     n.text = pociatocny_text ? pociatocny_text(rok) : QString();
     n.maximum = pociatocne_maximum;
     return n;
-}
-
-QVariantMap ZbierkaRefrenov::zaznam_zlyhania() const {
-    QVariantMap z{{QStringLiteral("uspech"), false},
-                  {QStringLiteral("celkovo"), 0},
-                  {QStringLiteral("chyby"), 0},
-                  {QStringLiteral("subory"), QStringList()}};
-    if (sviatky) {
-        z.insert(QStringLiteral("stiahnutych"), 0);
-        z.insert(QStringLiteral("preskocených"), 0);
-    }
-    return z;
 }
 
 namespace {
@@ -192,13 +176,13 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
         r.chyba_priecinka = QStringLiteral("Nepodarilo sa pripraviť priečinok pre mesačné súbory.");
         r.pociatocny_text = [](int rok) { return QStringLiteral("Pripravujem sťahovanie pre rok %1...").arg(rok); };
         r.nazov_zlyhania = QStringLiteral("refrény žalmov");
-        r.sprava_uspechu = [](int rok, const QVariantMap& v, const QString& host) {
+        r.sprava_uspechu = [](int rok, const VysledokRefrenov& v, const QString& host) {
             return SpravaChyby{
                 QStringLiteral("Refrény aktualizované"),
                 QStringLiteral("Refrény žalmov pre rok ") + str(rok) + QStringLiteral(" boli úspešne stiahnuté.\n\nZdroj: ") +
-                    host + QStringLiteral("\nSpracovaných dní: ") + str(cislo(v, "celkovo")) +
-                    QStringLiteral("\nBez refrénu: ") + str(cislo(v, "chyby")) + QStringLiteral("\nSúhrn: ") +
-                    str(zoznam(v, "subory").size()) + QStringLiteral(" súborov uložených, ") + str(cislo(v, "chyby")) +
+                    host + QStringLiteral("\nSpracovaných dní: ") + str(v.celkovo) +
+                    QStringLiteral("\nBez refrénu: ") + str(v.chyby) + QStringLiteral("\nSúhrn: ") +
+                    str(v.subory.size()) + QStringLiteral(" súborov uložených, ") + str(v.chyby) +
                     QStringLiteral(" chýb.\nSúbory: 1L.txt až 12L.txt\n") +
                     _formatuj_zalohu_text(zaloha(v), QStringLiteral("mesačné súbory"))};
         };
@@ -225,15 +209,15 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
             return QStringLiteral("Pripravujem sťahovanie adventných týždňov pre rok %1...").arg(rok);
         };
         r.nazov_zlyhania = QStringLiteral("refrény adventných týždňov");
-        r.sprava_uspechu = [](int rok, const QVariantMap& v, const QString& host) {
+        r.sprava_uspechu = [](int rok, const VysledokRefrenov& v, const QString& host) {
             return SpravaChyby{
                 QStringLiteral("Adventné týždne aktualizované"),
                 QStringLiteral("Refrény žalmov adventných týždňov pre rok ") + str(rok) +
                     QStringLiteral(" boli úspešne stiahnuté.\n\nZdroj: ") + host +
-                    QStringLiteral("\nSpracovaných položiek: ") + str(cislo(v, "celkovo")) + QStringLiteral("\nChyby: ") +
-                    str(cislo(v, "chyby")) + QStringLiteral("\nSúhrn: ") + str(zoznam(v, "subory").size()) +
-                    QStringLiteral(" súborov uložených, ") + str(cislo(v, "chyby")) + QStringLiteral(" chýb.\n") +
-                    _formatuj_chybne_kody_text(zoznam(v, "chybne_kody"), QStringLiteral("Týždne s chybou")) +
+                    QStringLiteral("\nSpracovaných položiek: ") + str(v.celkovo) + QStringLiteral("\nChyby: ") +
+                    str(v.chyby) + QStringLiteral("\nSúhrn: ") + str(v.subory.size()) +
+                    QStringLiteral(" súborov uložených, ") + str(v.chyby) + QStringLiteral(" chýb.\n") +
+                    _formatuj_chybne_kody_text(chybne_kody(v), QStringLiteral("Týždne s chybou")) +
                     QStringLiteral("Súbory: 1AD–4AD\n") + _formatuj_zalohu_text(zaloha(v), QStringLiteral("súbory"))};
         };
         z.push_back(r);
@@ -274,19 +258,18 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
             return QStringLiteral("Pripravujem sťahovanie vianočného obdobia %1/%2...").arg(rok).arg(rok + 1);
         };
         r.nazov_zlyhania = QStringLiteral("Refrény žalmov vianočných sviatkov");
-        r.sviatky = true;
-        r.sprava_uspechu = [](int rok, const QVariantMap& v, const QString& host) {
+        r.sprava_uspechu = [](int rok, const VysledokRefrenov& v, const QString& host) {
             const QString obdobie = str(rok) + QLatin1Char('/') + str(rok + 1);
             return SpravaChyby{
                 QStringLiteral("Refrény žalmov aktualizované"),
                 QStringLiteral("Refrény žalmov vianočného obdobia ") + obdobie +
                     QStringLiteral(" boli úspešne stiahnuté.\n\nZdroj: ") + host + QStringLiteral("\nStiahnutých: ") +
-                    str(cislo(v, "stiahnutych")) + QStringLiteral("\nPreskočených (neslávi sa v ") + obdobie +
-                    QStringLiteral("): ") + str(cislo(v, "preskocených")) + preskocene_kody(v) +
-                    QStringLiteral("\nChyby pri sťahovaní: ") + str(cislo(v, "chyby")) + QStringLiteral("\nSúhrn: ") +
-                    str(cislo(v, "stiahnutych")) + QStringLiteral(" súborov uložených, ") + str(cislo(v, "preskocených")) +
-                    QStringLiteral(" preskočených, ") + str(cislo(v, "chyby")) + QStringLiteral(" chýb.\n") +
-                    _formatuj_chybne_kody_text(zoznam(v, "chybne_kody"), QStringLiteral("Chybné súbory"),
+                    str(v.stiahnutych.value_or(0)) + QStringLiteral("\nPreskočených (neslávi sa v ") + obdobie +
+                    QStringLiteral("): ") + str(v.preskocenych.value_or(0)) + preskocene_kody(v) +
+                    QStringLiteral("\nChyby pri sťahovaní: ") + str(v.chyby) + QStringLiteral("\nSúhrn: ") +
+                    str(v.stiahnutych.value_or(0)) + QStringLiteral(" súborov uložených, ") + str(v.preskocenych.value_or(0)) +
+                    QStringLiteral(" preskočených, ") + str(v.chyby) + QStringLiteral(" chýb.\n") +
+                    _formatuj_chybne_kody_text(chybne_kody(v), QStringLiteral("Chybné súbory"),
                                                QStringLiteral(".txt")) +
                     _formatuj_zalohu_text(zaloha(v), QStringLiteral("súbory sviatkov")) +
                     QStringLiteral("\nStiahnuté súbory:\n") + zoznam_suborov(v) + QLatin1Char('\n')};
@@ -326,16 +309,16 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
                 .arg(rok);
         };
         r.nazov_zlyhania = QStringLiteral("refrény pôstnych a veľkonočných týždňov");
-        r.sprava_uspechu = [](int rok, const QVariantMap& v, const QString& host) {
+        r.sprava_uspechu = [](int rok, const VysledokRefrenov& v, const QString& host) {
             return SpravaChyby{
                 QStringLiteral("Pôstne a veľkonočné obdobie aktualizované"),
                 QStringLiteral("Refrény žalmov pre pôstne a veľkonočné obdobie na rok ") + str(rok) +
                     QStringLiteral(" boli úspešne stiahnuté.\n\nZdroj: ") + host +
-                    QStringLiteral("\nSpracovaných položiek: ") + str(cislo(v, "celkovo")) +
+                    QStringLiteral("\nSpracovaných položiek: ") + str(v.celkovo) +
                     QStringLiteral("\nPreskočených (neslávi sa v ") + str(rok) + QStringLiteral("): ") +
-                    str(cislo(v, "preskocených")) + preskocene_kody(v) + QStringLiteral("\nChyby: ") +
-                    str(cislo(v, "chyby")) + QLatin1Char('\n') +
-                    _formatuj_chybne_kody_text(zoznam(v, "chybne_kody"), QStringLiteral("Chybné súbory"),
+                    str(v.preskocenych.value_or(0)) + preskocene_kody(v) + QStringLiteral("\nChyby: ") +
+                    str(v.chyby) + QLatin1Char('\n') +
+                    _formatuj_chybne_kody_text(chybne_kody(v), QStringLiteral("Chybné súbory"),
                                                QStringLiteral(".txt")) +
                     QStringLiteral("Súbory: 1P–5P, VT, 1VN–7VN, PS, ZV, ZST, VP, VG, VPON, NP\n") +
                     _formatuj_zalohu_text(zaloha(v), QStringLiteral("súbory"))};
@@ -363,16 +346,16 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
             return QStringLiteral("Pripravujem sťahovanie Turíc a nadväzujúcich sviatkov pre rok %1...").arg(rok);
         };
         r.nazov_zlyhania = QStringLiteral("refrény Turíc a nadväzujúcich sviatkov");
-        r.sprava_uspechu = [](int rok, const QVariantMap& v, const QString& host) {
+        r.sprava_uspechu = [](int rok, const VysledokRefrenov& v, const QString& host) {
             return SpravaChyby{
                 QStringLiteral("Turíce a nadväzujúce sviatky aktualizované"),
                 QStringLiteral("Refrény žalmov pre Turíce a nadväzujúce sviatky na rok ") + str(rok) +
                     QStringLiteral(" boli úspešne stiahnuté.\n\nZdroj: ") + host +
-                    QStringLiteral("\nSpracovaných položiek: ") + str(cislo(v, "celkovo")) +
+                    QStringLiteral("\nSpracovaných položiek: ") + str(v.celkovo) +
                     QStringLiteral("\nPreskočených (neslávi sa v ") + str(rok) + QStringLiteral("): ") +
-                    str(cislo(v, "preskocených")) + preskocene_kody(v) + QStringLiteral("\nChyby: ") +
-                    str(cislo(v, "chyby")) + QLatin1Char('\n') +
-                    _formatuj_chybne_kody_text(zoznam(v, "chybne_kody"), QStringLiteral("Súbory s chybou")) +
+                    str(v.preskocenych.value_or(0)) + preskocene_kody(v) + QStringLiteral("\nChyby: ") +
+                    str(v.chyby) + QLatin1Char('\n') +
+                    _formatuj_chybne_kody_text(chybne_kody(v), QStringLiteral("Súbory s chybou")) +
                     QStringLiteral("Súbory: 1TS–7TS\n") + _formatuj_zalohu_text(zaloha(v), QStringLiteral("súbory"))};
         };
         z.push_back(r);
@@ -406,16 +389,16 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
             return QStringLiteral("Pripravujem sťahovanie cezročných týždňov pre rok %1...").arg(rok);
         };
         r.nazov_zlyhania = QStringLiteral("týždne cezročného obdobia");
-        r.sprava_uspechu = [](int rok, const QVariantMap& v, const QString& host) {
-            const int p = v.contains(QStringLiteral("parita")) ? cislo(v, "parita") : parita_roka(rok);
+        r.sprava_uspechu = [](int rok, const VysledokRefrenov& v, const QString& host) {
+            const int p = v.parita.value_or(parita_roka(rok));
             return SpravaChyby{
                 QStringLiteral("Cezročné týždne aktualizované"),
                 QStringLiteral("Refrény žalmov pre týždne cezročného obdobia na rok ") + str(rok) +
                     QStringLiteral(" boli úspešne stiahnuté.\n\nZdroj: ") + host +
-                    QStringLiteral("\nSpracovaných položiek: ") + str(cislo(v, "celkovo")) + QStringLiteral("\nChyby: ") +
-                    str(cislo(v, "chyby")) + QStringLiteral("\nSúhrn: ") + str(zoznam(v, "subory").size()) +
-                    QStringLiteral(" súborov uložených, ") + str(cislo(v, "chyby")) + QStringLiteral(" chýb.\n") +
-                    _formatuj_chybne_kody_text(zoznam(v, "chybne_kody"), QStringLiteral("Týždne s chybou")) +
+                    QStringLiteral("\nSpracovaných položiek: ") + str(v.celkovo) + QStringLiteral("\nChyby: ") +
+                    str(v.chyby) + QStringLiteral("\nSúhrn: ") + str(v.subory.size()) +
+                    QStringLiteral(" súborov uložených, ") + str(v.chyby) + QStringLiteral(" chýb.\n") +
+                    _formatuj_chybne_kody_text(chybne_kody(v), QStringLiteral("Týždne s chybou")) +
                     QStringLiteral("Súbory: 1C%1.txt až 34C%1.txt\n").arg(p) +
                     _formatuj_zalohu_text(zaloha(v), QStringLiteral("týždenné súbory"))};
         };
@@ -447,18 +430,17 @@ std::vector<ZbierkaRefrenov> vytvor_zbierky() {
         r.chyba_priecinka = QStringLiteral("Nepodarilo sa pripraviť priečinok pre súbory sviatkov.");
         r.pociatocny_text = [](int rok) { return QStringLiteral("Pripravujem sťahovanie sviatkov pre rok %1...").arg(rok); };
         r.nazov_zlyhania = QStringLiteral("Refrény žalmov cezročných sviatkov");
-        r.sviatky = true;
-        r.sprava_uspechu = [](int rok, const QVariantMap& v, const QString& host) {
+        r.sprava_uspechu = [](int rok, const VysledokRefrenov& v, const QString& host) {
             return SpravaChyby{
                 QStringLiteral("Refrény žalmov aktualizované"),
                 QStringLiteral("Refrény žalmov cezročných sviatkov pre ") + str(rok) +
                     QStringLiteral(" boli úspešne stiahnuté.\n\nZdroj: ") + host + QStringLiteral("\nStiahnutých: ") +
-                    str(cislo(v, "stiahnutych")) + QStringLiteral("\nPreskočených (neslávi sa v ") + str(rok) +
-                    QStringLiteral("): ") + str(cislo(v, "preskocených")) + preskocene_kody(v) +
-                    QStringLiteral("\nChyby pri sťahovaní: ") + str(cislo(v, "chyby")) + QStringLiteral("\nSúhrn: ") +
-                    str(cislo(v, "stiahnutych")) + QStringLiteral(" súborov uložených, ") + str(cislo(v, "preskocených")) +
-                    QStringLiteral(" preskočených, ") + str(cislo(v, "chyby")) + QStringLiteral(" chýb.\n") +
-                    _formatuj_chybne_kody_text(zoznam(v, "chybne_kody"), QStringLiteral("Chybné súbory"),
+                    str(v.stiahnutych.value_or(0)) + QStringLiteral("\nPreskočených (neslávi sa v ") + str(rok) +
+                    QStringLiteral("): ") + str(v.preskocenych.value_or(0)) + preskocene_kody(v) +
+                    QStringLiteral("\nChyby pri sťahovaní: ") + str(v.chyby) + QStringLiteral("\nSúhrn: ") +
+                    str(v.stiahnutych.value_or(0)) + QStringLiteral(" súborov uložených, ") + str(v.preskocenych.value_or(0)) +
+                    QStringLiteral(" preskočených, ") + str(v.chyby) + QStringLiteral(" chýb.\n") +
+                    _formatuj_chybne_kody_text(chybne_kody(v), QStringLiteral("Chybné súbory"),
                                                QStringLiteral(".txt")) +
                     _formatuj_zalohu_text(zaloha(v), QStringLiteral("súbory sviatkov")) +
                     QStringLiteral("\nStiahnuté súbory:\n") + zoznam_suborov(v) + QLatin1Char('\n')};

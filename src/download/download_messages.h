@@ -2,12 +2,12 @@
 // What the download dialogs say: the result messages of the readings and the vespers, and
 // one row per refrain collection with its dialog, progress window and message texts.
 #include "download/download_runner.h"
+#include "download/refrain_batch.h"
 #include "download/site_client.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -37,7 +37,7 @@ SpravaChyby sprava_vespery_stiahnute(const QDate& datum, const QString& subor, c
 
 // A collection run that wrote some files and missed others ("ciastocne"): what was saved,
 // what failed and that the files not saved stayed as they were.
-SpravaChyby sprava_ciastocneho_stiahnutia(const QString& nazov, int rok, const QVariantMap& v, const QString& host);
+SpravaChyby sprava_ciastocneho_stiahnutia(const QString& nazov, int rok, const VysledokRefrenov& v, const QString& host);
 
 // Pieces of the collection messages.
 QString _formatuj_zalohu_text(const std::optional<QString>& zaloha, const QString& slovo = QStringLiteral("súbory"));
@@ -70,11 +70,9 @@ struct ZbierkaRefrenov {
     QString chyba_priecinka;
     std::function<QString(int rok)> pociatocny_text;
     QString nazov_zlyhania;
-    bool sviatky = false;  // the failure record also counts downloaded and skipped feasts
-    std::function<SpravaChyby(int rok, const QVariantMap& vysledok, const QString& host)> sprava_uspechu;
+    std::function<SpravaChyby(int rok, const VysledokRefrenov& vysledok, const QString& host)> sprava_uspechu;
 
     NastaveniePriebehu nastavenie_priebehu(int rok) const;
-    QVariantMap zaznam_zlyhania() const;
 };
 
 // The seven collections in menu order.

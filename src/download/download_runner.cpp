@@ -6,8 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
-#include <QMetaObject>
 
 namespace tobrin {
 
@@ -28,73 +26,11 @@ const std::shared_ptr<ZamokStahovania>& ZamkyStahovania::podla(SkupinaZamku skup
     return _liturgicke_tyzdne_lock;
 }
 
-namespace {
-
-QEvent::Type typ_udalosti_posty() {
-    static const auto typ = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return typ;
-}
-
-// Lives on the GUI thread; each of its events runs the next function of the queue. The event
-// is created under the queue's lock and never read here, and the lock is taken for every event,
-// so whatever the worker wrote before posting is seen here in order.
-class PrijemcaPosty : public QObject {
-public:
-    PrijemcaPosty(QObject* rodic, std::shared_ptr<PostaGui::Fronta> fronta) : QObject(rodic), fronta_(std::move(fronta)) {}
-    ~PrijemcaPosty() override {
-        // Functions never run are dropped here, on the GUI thread, like Qt's undelivered events.
-        std::deque<std::function<void()>> zahodene;
-        std::lock_guard lock(fronta_->mutex);
-        zahodene.swap(fronta_->funkcie);
-    }
-
-protected:
-    void customEvent(QEvent*) override {
-        std::function<void()> fn;
-        {
-            std::lock_guard lock(fronta_->mutex);
-            if (fronta_->funkcie.empty()) return;
-            fn = std::move(fronta_->funkcie.front());
-            fronta_->funkcie.pop_front();
-        }
-        fn();
-    }
-
-private:
-    std::shared_ptr<PostaGui::Fronta> fronta_;
-};
-
-// Qt guards its list of posted events with a lock of its own that a thread checker cannot
-// see. The post stays in a function of its own so that PostaGui::posli is named in such a
-// report and the checker's suppression list can leave out exactly this call.
-[[gnu::noinline]] void posli_udalost_qt(QObject* prijemca, QEvent* udalost) {
-    QCoreApplication::postEvent(prijemca, udalost);
-}
-
-}  // namespace
-
-PostaGui::PostaGui(QObject* ciel) : fronta_(std::make_shared<Fronta>()) {
-    prijemca_ = new PrijemcaPosty(ciel, fronta_);
-}
-
-bool PostaGui::posli(std::function<void()> fn) {
-    std::lock_guard lock(mutex_);
-    if (!prijemca_) return false;
-    QEvent* udalost = nullptr;
-    {
-        std::lock_guard lock_fronty(fronta_->mutex);
-        fronta_->funkcie.push_back(std::move(fn));
-        udalost = new QEvent(typ_udalosti_posty());
-    }
-    // The destructor of the target waits on the mutex, so the receiver is alive while the event
-    // is posted; Qt drops the event if the receiver goes before delivering it.
-    posli_udalost_qt(prijemca_, udalost);
-    return true;
-}
-
-void PostaGui::odpoj() {
-    std::lock_guard lock(mutex_);
-    prijemca_ = nullptr;
+VysledokUlohy<> vysledok_ulohy(const VysledokStahovania& v) {
+    VysledokUlohy<> u;
+    u.chyba = v.chyba;
+    u.dovod = v.text_chyby;
+    return u;
 }
 
 StavPriebehu aplikuj_priebeh(StavPriebehu stav, const QString& sprava, std::optional<int> aktualny,
@@ -144,13 +80,6 @@ void SpustacStahovania::zastav_davky() {
 
 bool SpustacStahovania::_priprav_stahovanie_gui(const QString& kontext, const QString& priecinok,
                                                 const QString& chyba_priecinka) {
-    const QStringList chybajuce = chybaju_kniznice_pre_stahovanie();
-    if (!chybajuce.isEmpty()) {
-        log_info(QStringLiteral("Sťahovanie nie je dostupné, chýbajú knižnice: ") + chybajuce.join(QStringLiteral(", ")));
-        const SpravaChyby s = sprava_chybajucich_kniznic(chybajuce);
-        okno_.chyba(s.nazov, s.text);
-        return false;
-    }
     if (priecinok.trimmed().isEmpty()) {
         okno_.chyba(QStringLiteral("Chyba"), QStringLiteral("Nie je nastavený priečinok pre dáta."));
         return false;
@@ -191,85 +120,24 @@ void SpustacStahovania::zobraz_bez_internetu() {
     okno_.chyba(QString::fromUtf8(TEXT_BEZ_INTERNETU_TITUL), QString::fromUtf8(TEXT_BEZ_INTERNETU));
 }
 
-bool SpustacStahovania::_spusti_jednoduche_stahovanie(JednoducheStahovanie s) {
-    if (!zamok_alebo_busy(s.zamok, s.busy_text)) return false;
-    const std::shared_ptr<ZamokStahovania> zamok = zamky_->podla(s.zamok);
-    const QString kontext = s.kontext;
-    kurzor(true, kontext);
+bool SpustacStahovania::spusti_beh(Beh b, const OtvorPriebeh& otvor_priebeh) {
+    if (!zamok_alebo_busy(b.zamok, b.busy_text)) return false;
+    const std::shared_ptr<ZamokStahovania> zamok = zamky_->podla(b.zamok);
+    const QString kontext = b.kontext;
+    const SkupinaZamku skupina = b.zamok;
+    const bool s_priebehom = b.priebeh.has_value();
 
-    if (zatvara_sa_ && zatvara_sa_()) {
-        kurzor(false, kontext);
-        zamok->unlock();
-        log_info(kontext + QStringLiteral(": sťahovanie sa nespustilo, aplikácia sa ukončuje."));
-        return false;
-    }
-
-    // Completion on the GUI thread.
-    auto dokonci = [this, kontext, zamok, on_success = std::move(s.on_success), handler = std::move(s.handler)](
-                       bool bez_internetu, bool uspech) {
-        if (ukazat_vysledok()) {
-            if (bez_internetu) {
-                guarded(kontext + QStringLiteral(": hlásenie bez internetu zlyhalo"), [&] { zobraz_bez_internetu(); });
-            } else {
-                if (uspech && on_success)
-                    guarded(kontext + QStringLiteral(": on_success callback zlyhal"), on_success);
-                if (handler) guarded(kontext + QStringLiteral(": spracovanie výsledku zlyhalo"), [&] { handler(uspech); });
-            }
-            kurzor(false, kontext);
-        }
-        zamok->unlock();
-    };
-
-    auto straz = std::make_shared<UvolniAkNedobehne>();
-    straz->zamok = zamok;
-    auto job = [straz, kontext, posta = posta_, test = test_internetu_, zastavenie = zastavit_.get_token(),
-                stiahni = std::move(s.stiahni),
-                log_text = std::move(s.log_text), dokonci = std::move(dokonci)]() mutable {
-        bool bez_internetu = false;
-        bool uspech = false;
-        if (!test || !test()) {
-            bez_internetu = true;
-        } else if (!zastavenie.stop_requested()) {
-            try {
-                uspech = stiahni();
-                if (log_text) log_info(log_text(uspech));
-            } catch (...) {
-                log_exception(kontext + QStringLiteral(": vlákno zlyhalo"));
-                uspech = false;
-            }
-        }
-        straz->odovzdane.store(true);
-        if (!posta->posli([dokonci, bez_internetu, uspech] { dokonci(bez_internetu, uspech); })) {
-            log_info(kontext + QStringLiteral(": výsledok sa nedal odovzdať, okno už neexistuje."));
-            straz->zamok->unlock();
-        }
-    };
-    if (!pool_ || !pool_->submit(std::move(job))) {
-        kurzor(false, kontext);
-        zamok->unlock();
-        log_error(kontext + QStringLiteral(": executor neprijal novú úlohu"));
-        if (!(zatvara_sa_ && zatvara_sa_()))
-            okno_.chyba(QStringLiteral("Chyba"), QStringLiteral("Sťahovanie sa nepodarilo spustiť. Skúste program reštartovať."));
-        return false;
-    }
-    return true;
-}
-
-bool SpustacStahovania::_spusti_stahovanie_s_progressom(StahovanieSPriebehom s, const OtvorPriebeh& otvor_priebeh) {
-    if (!zamok_alebo_busy(s.zamok, s.busy_text)) return false;
-    const std::shared_ptr<ZamokStahovania> zamok = zamky_->podla(s.zamok);
-    const QString kontext = s.kontext;
-    const SkupinaZamku skupina = s.zamok;
-
-    // The progress window; hiding it leaves the batch running.
+    // The progress window; hiding it leaves the job running.
     PriebehOkna priebeh;
-    guarded(kontext + QStringLiteral(": okno priebehu sa nepodarilo otvoriť"), [&] {
-        priebeh = otvor_priebeh(s.priebeh, [this, kontext] {
-            kurzor(false, kontext);
-            log_info(kontext + QStringLiteral(": dialóg priebehu zatvorený používateľom, sťahovanie pokračuje na pozadí."));
+    if (s_priebehom && otvor_priebeh) {
+        guarded(kontext + QStringLiteral(": okno priebehu sa nepodarilo otvoriť"), [&] {
+            priebeh = otvor_priebeh(*b.priebeh, [this, kontext] {
+                kurzor(false, kontext);
+                log_info(kontext + QStringLiteral(": dialóg priebehu zatvorený používateľom, sťahovanie pokračuje na pozadí."));
+            });
         });
-    });
-    okna_priebehu_[skupina] = priebeh;
+        okna_priebehu_[skupina] = priebeh;
+    }
     auto zrus_okno = [this, skupina] {
         const auto it = okna_priebehu_.find(skupina);
         if (it == okna_priebehu_.end()) return;
@@ -287,61 +155,65 @@ bool SpustacStahovania::_spusti_stahovanie_s_progressom(StahovanieSPriebehom s, 
     }
 
     // Progress reports travel to the GUI thread and update the window while it exists.
-    auto stav = std::make_shared<StavPriebehu>();
-    stav->text = s.priebeh.text;
-    stav->maximum = s.priebeh.maximum;
-    PriebehCallback callback = [posta = posta_, stav, okno = priebeh.okno, zobraz = priebeh.zobraz,
-                                kontext](const QString& sprava, std::optional<int> aktualny, std::optional<int> celkovo) {
-        posta->posli([stav, okno, zobraz, kontext, sprava, aktualny, celkovo] {
-            if (!okno || !zobraz) return;
-            guarded(kontext + QStringLiteral(": aktualizácia priebehu zlyhala"), [&] {
-                *stav = aplikuj_priebeh(*stav, sprava, aktualny, celkovo);
-                zobraz(*stav);
+    PriebehCallback callback = [](const QString&, std::optional<int>, std::optional<int>) {};
+    if (s_priebehom) {
+        auto stav = std::make_shared<StavPriebehu>();
+        stav->text = b.priebeh->text;
+        stav->maximum = b.priebeh->maximum;
+        callback = [posta = posta_, stav, okno = priebeh.okno, zobraz = priebeh.zobraz, kontext](
+                       const QString& sprava, std::optional<int> aktualny, std::optional<int> celkovo) {
+            posta->posli([stav, okno, zobraz, kontext, sprava, aktualny, celkovo] {
+                if (!okno || !zobraz) return;
+                guarded(kontext + QStringLiteral(": aktualizácia priebehu zlyhala"), [&] {
+                    *stav = aplikuj_priebeh(*stav, sprava, aktualny, celkovo);
+                    zobraz(*stav);
+                });
             });
-        });
-    };
+        };
+    }
 
-    auto dokonci = [this, kontext, zamok, zrus_okno, handler = std::move(s.handler),
-                    po_uspechu = std::move(s.po_uspechu)](const QVariantMap& vysledok) {
+    // Completion on the GUI thread: the result goes to the handler, or the offline message
+    // stands for it. Nothing is shown once the application closes or the main window is gone.
+    auto dokonci = [this, kontext, zamok, zrus_okno, s_priebehom, chyba = std::move(b.chyba),
+                    po_uspechu = std::move(b.po_uspechu), odovzdaj = std::move(b.odovzdaj)]() {
         guarded(kontext + QStringLiteral(": zatvorenie okna priebehu zlyhalo"), zrus_okno);
         if (ukazat_vysledok()) {
-            if (vysledok.value(QStringLiteral("_bez_internetu")).toBool()) {
+            const ChybaStahovania druh = chyba();
+            if (druh == ChybaStahovania::BezPripojenia) {
                 guarded(kontext + QStringLiteral(": hlásenie bez internetu zlyhalo"), [&] { zobraz_bez_internetu(); });
             } else {
-                // New files also after a partial run: the song list shows them.
-                if ((vysledok.value(QStringLiteral("uspech")).toBool() ||
-                     vysledok.value(QStringLiteral("ciastocne")).toBool()) && po_uspechu)
-                    guarded(kontext + QStringLiteral(": obnova zoznamu zlyhala"), po_uspechu);
-                if (handler)
-                    guarded(kontext + QStringLiteral(": spracovanie výsledku zlyhalo"), [&] { handler(vysledok); });
+                // Also after a partial batch: the song list shows the new files.
+                if (druh == ChybaStahovania::Ziadna && po_uspechu) guarded(kontext + QStringLiteral(": on_success callback zlyhal"), po_uspechu);
+                if (odovzdaj) guarded(kontext + QStringLiteral(": spracovanie výsledku zlyhalo"), odovzdaj);
             }
             kurzor(false, kontext);
-            guarded(kontext + QStringLiteral(": focus zlyhal"), [&] {
-                if (okno_.zamerat_vstup) okno_.zamerat_vstup();
-            });
+            // A progress window may have taken the keyboard.
+            if (s_priebehom)
+                guarded(kontext + QStringLiteral(": focus zlyhal"), [&] {
+                    if (okno_.zamerat_vstup) okno_.zamerat_vstup();
+                });
         }
         zamok->unlock();
     };
 
     auto straz = std::make_shared<UvolniAkNedobehne>();
     straz->zamok = zamok;
-    auto job = [straz, kontext, posta = posta_, test = test_internetu_, funkcia = std::move(s.funkcia), rok = s.rok,
-                priecinok = s.priecinok, zlyhanie = s.zaznam_zlyhania, callback, zastavenie = zastavit_.get_token(),
-                dokonci = std::move(dokonci)]() mutable {
-        QVariantMap vysledok;
+    auto job = [straz, kontext, posta = posta_, test = test_internetu_, zastavenie = zastavit_.get_token(), callback,
+                pracuj = std::move(b.pracuj), zlyhaj = std::move(b.zlyhaj), dokonci = std::move(dokonci)]() mutable {
         if (!test || !test()) {
-            vysledok = zlyhanie;
-            vysledok.insert(QStringLiteral("_bez_internetu"), true);
+            zlyhaj(ChybaStahovania::BezPripojenia, QStringLiteral("žiadne internetové pripojenie"));
+        } else if (zastavenie.stop_requested()) {
+            zlyhaj(ChybaStahovania::Zastavene, QStringLiteral("sťahovanie bolo zastavené"));
         } else {
             try {
-                vysledok = funkcia(rok, priecinok, callback, zastavenie);
+                pracuj(callback, zastavenie);
             } catch (...) {
                 log_exception(kontext + QStringLiteral(": vlákno zlyhalo"));
-                vysledok = zlyhanie;
+                zlyhaj(ChybaStahovania::Neocakavana, popis_vynimky(std::current_exception()));
             }
         }
         straz->odovzdane.store(true);
-        if (!posta->posli([dokonci, vysledok] { dokonci(vysledok); })) {
+        if (!posta->posli(std::move(dokonci))) {
             log_info(kontext + QStringLiteral(": výsledok sa nedal odovzdať, okno už neexistuje."));
             straz->zamok->unlock();
         }

@@ -1,23 +1,24 @@
 #pragma once
-// Moves a download to the worker pool and brings its result back to the GUI thread:
-// the five download locks, the preflight, the simple runner (readings, vespers) and the
-// progress runner (refrain collections). Nothing here touches a widget: the window side
-// is reached through the callbacks of OknoStahovania, always on the GUI thread.
+// Moves a download job to the worker pool and brings its one typed result back to the GUI
+// thread: the five download locks, the preflight, the connection probe and the optional
+// progress window. Nothing here touches a widget: the window side is reached through the
+// callbacks of OknoStahovania, always on the GUI thread.
+#include "download/fetch.h"
 #include "foundation/diagnostics.h"
+#include "foundation/gui_post.h"
+#include "foundation/log.h"
 #include "foundation/worker_pool.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stop_token>
+#include <variant>
 
 namespace tobrin {
 
@@ -48,28 +49,6 @@ struct ZamkyStahovania {
     bool nieco_bezi() const;
 };
 
-// Posts functions to an object of the GUI thread while it exists; callable from any thread.
-// The functions wait in a queue of their own, and each posted event runs the next one in
-// order: the hand-over goes through a lock that a thread checker sees, which Qt's own event
-// queue is not.
-class PostaGui {
-public:
-    explicit PostaGui(QObject* ciel);
-    // False when the target is gone (nothing was posted).
-    bool posli(std::function<void()> fn);
-    void odpoj();
-
-    struct Fronta {
-        std::mutex mutex;
-        std::deque<std::function<void()>> funkcie;
-    };
-
-private:
-    std::mutex mutex_;
-    QObject* prijemca_;  // a child of the target, so it goes with it
-    std::shared_ptr<Fronta> fronta_;
-};
-
 // What the runners ask of the window side; every callback runs on the GUI thread.
 struct OknoStahovania {
     std::function<bool()> okno_existuje;                                 // the main window is still there
@@ -84,7 +63,7 @@ inline constexpr const char* TEXT_BEZ_INTERNETU =
     "Nie ste pripojení na internet.\n\nSkontrolujte Wi-Fi/kábel a skúste znova.";
 inline constexpr const char* TEXT_PRIECINOK_PREDVOLENY = "Nepodarilo sa pripraviť priečinok pre súbory.";
 
-// Progress reported by a batch: (message, current position, total); either number may be absent.
+// Progress reported by a job: (message, current position, total); either number may be absent.
 using PriebehCallback = ProgressCallback;
 
 // What the progress window shows, and how a progress report changes it.
@@ -113,10 +92,33 @@ struct PriebehOkna {
 // Opens the progress window; `pri_skryti` runs when the operator hides it ("Zrušiť", close button).
 using OtvorPriebeh = std::function<PriebehOkna(const NastaveniePriebehu&, std::function<void()> pri_skryti)>;
 
-// A refrain batch as the progress runner calls it on the worker: year, song folder,
-// progress callback and the stop requested when the application closes.
-using FunkciaZbierky = std::function<QVariantMap(int rok, const QString& priecinok, const PriebehCallback& priebeh,
-                                                 std::stop_token zastavenie)>;
+// The one result of a download job: what went wrong (Ziadna when nothing did), why in the
+// operator's words, and what the job produced. The handler gets it as the worker left it.
+template <typename T = std::monostate>
+struct VysledokUlohy {
+    ChybaStahovania chyba = ChybaStahovania::Ziadna;
+    QString dovod;  // one Slovak phrase ("server vrátil HTTP 404"); empty when not known
+    T data{};
+
+    bool ok() const { return chyba == ChybaStahovania::Ziadna; }
+};
+
+// The kind and reason of a fetch (or of the stage after it) as a job's result.
+VysledokUlohy<> vysledok_ulohy(const VysledokStahovania& v);
+
+// One download job. `prace` runs on a worker, after the connection probe; everything else
+// runs on the GUI thread. With `priebeh` set, a progress window shows the job's reports.
+template <typename T = std::monostate>
+struct UlohaStahovania {
+    SkupinaZamku zamok{};
+    QString busy_text;
+    QString kontext;
+    std::function<VysledokUlohy<T>(const PriebehCallback& priebeh, std::stop_token zastavenie)> prace;
+    std::function<QString(const VysledokUlohy<T>&)> log_text;  // optional, logged after `prace`
+    std::function<void()> po_uspechu;                          // optional, when ok(), before the handler
+    std::function<void(const VysledokUlohy<T>&)> handler;
+    std::optional<NastaveniePriebehu> priebeh;
+};
 
 class SpustacStahovania : public QObject {
     Q_OBJECT
@@ -127,7 +129,8 @@ public:
                       OknoStahovania okno, QObject* parent = nullptr);
     ~SpustacStahovania() override;
 
-    // Internet probe run at the start of every job (on the worker); default _over_internet_socket().
+    // Connection probe run at the start of every job (on the worker); default _over_internet_socket().
+    // When it fails the job does not run: its result is BezPripojenia and the runner says so.
     void nastav_test_internetu(std::function<bool()> test) { test_internetu_ = std::move(test); }
     // Called when the application closes: every running batch stops at its next step and the
     // progress windows go at once, so none is left to hold up the end of the event loop.
@@ -135,36 +138,29 @@ public:
     // Handed to every download: requested together with zastav_davky().
     std::stop_token zastavenie() const { return zastavit_.get_token(); }
 
-    // Preflight on the GUI thread: components, song folder set, folder created.
+    // Preflight on the GUI thread: song folder set, folder created.
     bool _priprav_stahovanie_gui(const QString& kontext, const QString& priecinok,
                                  const QString& chyba_priecinka = QString::fromUtf8(TEXT_PRIECINOK_PREDVOLENY));
 
-    struct JednoducheStahovanie {
-        SkupinaZamku zamok;
-        QString busy_text;
-        QString kontext;
-        std::function<bool()> stiahni;                   // runs on the worker
-        std::function<QString(bool)> log_text;           // optional
-        std::function<void()> on_success;                // optional, GUI thread, before the handler
-        std::function<void(bool)> handler;               // GUI thread
-    };
-    bool _spusti_jednoduche_stahovanie(JednoducheStahovanie s);
-
-    struct StahovanieSPriebehom {
-        SkupinaZamku zamok;
-        QString busy_text;
-        NastaveniePriebehu priebeh;
-        QString kontext;
-        FunkciaZbierky funkcia;
-        int rok = 0;
-        QString priecinok;
-        std::function<void(const QVariantMap&)> handler;  // GUI thread
-        QVariantMap zaznam_zlyhania;
-        std::function<void()> po_uspechu;                 // song list refresh, before the handler
-    };
-    bool _spusti_stahovanie_s_progressom(StahovanieSPriebehom s, const OtvorPriebeh& otvor_priebeh);
+    // Starts the job on the pool. False when it did not start: its lock is held (the busy
+    // message was shown), the application is closing or the pool refused it.
+    template <typename T>
+    bool spusti(UlohaStahovania<T> u, const OtvorPriebeh& otvor_priebeh = {});
 
 private:
+    // A job with its result type erased; the result itself lives in the closures.
+    struct Beh {
+        SkupinaZamku zamok;
+        QString busy_text;
+        QString kontext;
+        std::optional<NastaveniePriebehu> priebeh;
+        std::function<void(const PriebehCallback&, std::stop_token)> pracuj;  // worker: fills the result
+        std::function<void(ChybaStahovania, const QString&)> zlyhaj;         // worker: a result that says why
+        std::function<ChybaStahovania()> chyba;                              // kind of the result
+        std::function<void()> po_uspechu;
+        std::function<void()> odovzdaj;  // the handler with the result
+    };
+    bool spusti_beh(Beh b, const OtvorPriebeh& otvor_priebeh);
     bool zamok_alebo_busy(SkupinaZamku skupina, const QString& busy_text);
     void kurzor(bool cakat, const QString& kontext);
     void zobraz_bez_internetu();
@@ -180,5 +176,31 @@ private:
     // The progress window of the batch that holds each lock, so a refused start can bring it back.
     std::map<SkupinaZamku, PriebehOkna> okna_priebehu_;
 };
+
+template <typename T>
+bool SpustacStahovania::spusti(UlohaStahovania<T> u, const OtvorPriebeh& otvor_priebeh) {
+    auto vysledok = std::make_shared<VysledokUlohy<T>>();
+    Beh b;
+    b.zamok = u.zamok;
+    b.busy_text = std::move(u.busy_text);
+    b.kontext = std::move(u.kontext);
+    b.priebeh = std::move(u.priebeh);
+    b.pracuj = [vysledok, prace = std::move(u.prace), log_text = std::move(u.log_text)](const PriebehCallback& p,
+                                                                                          std::stop_token z) {
+        *vysledok = prace(p, std::move(z));
+        if (log_text) log_info(log_text(*vysledok));
+    };
+    b.zlyhaj = [vysledok](ChybaStahovania chyba, const QString& dovod) {
+        *vysledok = VysledokUlohy<T>{};
+        vysledok->chyba = chyba;
+        vysledok->dovod = dovod;
+    };
+    b.chyba = [vysledok] { return vysledok->chyba; };
+    b.po_uspechu = std::move(u.po_uspechu);
+    b.odovzdaj = [vysledok, handler = std::move(u.handler)] {
+        if (handler) handler(*vysledok);
+    };
+    return spusti_beh(std::move(b), otvor_priebeh);
+}
 
 }  // namespace tobrin

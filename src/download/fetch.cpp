@@ -51,10 +51,6 @@ bool opakovat(const VysledokStahovania& v) {
 VysledokStahovania stiahni(const Poziadavka& p, HttpSession* session) {
     VysledokStahovania v;
     try {
-        const QStringList chybajuce = chybaju_kniznice_pre_stahovanie();
-        if (!chybajuce.isEmpty())
-            return VysledokStahovania::zlyhanie(ChybaStahovania::ChybajuKniznice,
-                                                QStringLiteral("chýbajú knižnice: ") + chybajuce.join(QStringLiteral(", ")));
         // A session of our own lives only for this call; the caller's stays open.
         std::unique_ptr<HttpSession> vlastna;
         if (!session) {

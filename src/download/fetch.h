@@ -13,13 +13,14 @@ namespace tobrin {
 
 enum class ChybaStahovania {
     Ziadna,
-    ChybajuKniznice,  // the download components are missing
+    BezPripojenia,    // the connection probe reached no endpoint: nothing was asked
     Http,             // the server answered with a status of 400 or above
     Siet,             // time-out, refused, unreachable, name not resolvable, dropped
     Poziadavka,       // any other failure of the request (TLS, malformed answer, ...)
     Limit,            // the answer passed a size, time or redirect bound
     Obsah,            // the page arrived but held nothing usable
     Zapis,            // the output file could not be written
+    Zastavene,        // the application closed before the job ran
     Neocakavana,      // anything else
 };
 

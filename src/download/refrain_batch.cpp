@@ -401,14 +401,4 @@ void RefrenyKontext::pridaj_preskoceny_kod(const QString& kod) {
     if (!preskocene_kody.contains(kod)) preskocene_kody.append(kod);
 }
 
-std::variant<std::unique_ptr<RefrenyKontext>, VysledokRefrenov> _priprav_kontext_alebo_vrat_chybu(
-    int rok, const QString& vystup, const QString& backup_prefix, ProgressCallback progress_callback,
-    const QString& log_text, VolbyRefrenov volby) {
-    if (!chybaju_kniznice_pre_stahovanie().isEmpty()) {
-        log_info(log_text);
-        return zlyhanie_refrenov();
-    }
-    return std::make_unique<RefrenyKontext>(rok, vystup, backup_prefix, std::move(progress_callback), std::move(volby));
-}
-
 }  // namespace tobrin

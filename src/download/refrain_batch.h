@@ -18,7 +18,6 @@
 #include <stdexcept>
 #include <stop_token>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace tobrin {
@@ -88,7 +87,6 @@ struct VysledokRefrenov {
     QStringList subory;
     std::optional<QString> zaloha;
     std::optional<int> parita;
-    bool bez_internetu = false;  // key "_bez_internetu", set by the GUI runner only
 };
 
 // "uspech" false, "celkovo" 0, "chyby" 0, "subory" empty, "zaloha" absent.
@@ -209,12 +207,6 @@ private:
     QSet<QString> subory_s_refrenom_;  // codes of aktualny_subor that got at least one refrain
     void over_zastavenie();
 };
-
-// A new context, or the failure record (after logging `log_text`) when a download
-// component is missing.
-std::variant<std::unique_ptr<RefrenyKontext>, VysledokRefrenov> _priprav_kontext_alebo_vrat_chybu(
-    int rok, const QString& vystup, const QString& backup_prefix, ProgressCallback progress_callback,
-    const QString& log_text, VolbyRefrenov volby = {});
 
 // "01.02.2025"
 QString format_datumu_sk(Datum d);

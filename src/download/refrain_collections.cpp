@@ -11,8 +11,6 @@ namespace tobrin {
 
 namespace {
 
-using PripravenyKontext = std::variant<std::unique_ptr<RefrenyKontext>, VysledokRefrenov>;
-
 // " (A, B)" after a count in the summary lines, nothing without codes.
 QString kody_v_zatvorke(const QStringList& kody) {
     return kody.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(kody.join(QStringLiteral(", ")));
@@ -334,11 +332,7 @@ std::vector<std::pair<Datum, QString>> dni_2vi(int rok) {
 
 VysledokRefrenov stiahni_refreny_zalmov_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback,
                                                const VolbyRefrenov& volby) {
-    PripravenyKontext p = _priprav_kontext_alebo_vrat_chybu(
-        rok, vystup, QStringLiteral("backup_refreny"), progress_callback,
-        QStringLiteral("[LC-KBS] Sťahovanie refrénov preskočené: chýbajú knižnice."), volby);
-    if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext k(rok, vystup, QStringLiteral("backup_refreny"), progress_callback, volby);
 
     QStringList kody;
     for (const auto& [m, kod] : REFRENY_MESIACE_SUBORY) kody << kod;
@@ -394,11 +388,7 @@ VysledokRefrenov stiahni_refreny_zalmov_pre_rok(int rok, const QString& vystup, 
 
 VysledokRefrenov stiahni_adventne_vianocne_refreny(int rok, const QString& vystup, const ProgressCallback& progress_callback,
                                                    const VolbyRefrenov& volby) {
-    PripravenyKontext p = _priprav_kontext_alebo_vrat_chybu(
-        rok, vystup, QStringLiteral("backup_adventne"), progress_callback,
-        QStringLiteral("[LC-KBS] Sťahovanie adventných týždňov preskočené: chýbajú knižnice."), volby);
-    if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext k(rok, vystup, QStringLiteral("backup_adventne"), progress_callback, volby);
 
     QStringList kody;
     for (int w = 1; w <= 4; ++w) kody << QStringLiteral("%1AD").arg(w);
@@ -422,11 +412,7 @@ VysledokRefrenov stiahni_adventne_vianocne_refreny(int rok, const QString& vystu
 VysledokRefrenov stiahni_cezrocne_tyzdenne_refreny_pre_rok(int rok, const QString& vystup,
                                                            const ProgressCallback& progress_callback,
                                                            const VolbyRefrenov& volby) {
-    PripravenyKontext p = _priprav_kontext_alebo_vrat_chybu(
-        rok, vystup, QStringLiteral("backup_cezrocne"), progress_callback,
-        QStringLiteral("[LC-KBS] Sťahovanie cezročných týždňov preskočené: chýbajú knižnice."), volby);
-    if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext k(rok, vystup, QStringLiteral("backup_cezrocne"), progress_callback, volby);
 
     const bool parny = rok % 2 == 0;
     const int parita_suboru = parny ? 2 : 1;
@@ -458,11 +444,7 @@ VysledokRefrenov stiahni_cezrocne_tyzdenne_refreny_pre_rok(int rok, const QStrin
 
 VysledokRefrenov stiahni_postne_velkonocne_refreny(int rok, const QString& vystup, const ProgressCallback& progress_callback,
                                                    const VolbyRefrenov& volby) {
-    PripravenyKontext p = _priprav_kontext_alebo_vrat_chybu(
-        rok, vystup, QStringLiteral("backup_postne_velkonocne"), progress_callback,
-        QStringLiteral("[LC-KBS] Sťahovanie pôstnych/veľkonočných týždňov preskočené: chýbajú knižnice."), volby);
-    if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext k(rok, vystup, QStringLiteral("backup_postne_velkonocne"), progress_callback, volby);
 
     QStringList kody;
     for (int w = 1; w <= 5; ++w) kody << QStringLiteral("%1P").arg(w);
@@ -540,11 +522,7 @@ VysledokRefrenov stiahni_postne_velkonocne_refreny(int rok, const QString& vystu
 
 VysledokRefrenov stiahni_turicne_sviatky_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback,
                                                  const VolbyRefrenov& volby) {
-    PripravenyKontext p = _priprav_kontext_alebo_vrat_chybu(
-        rok, vystup, QStringLiteral("backup_turice"), progress_callback,
-        QStringLiteral("[LC-KBS] Sťahovanie Turíc a nadväzujúcich sviatkov preskočené: chýbajú knižnice."), volby);
-    if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext k(rok, vystup, QStringLiteral("backup_turice"), progress_callback, volby);
 
     QStringList kody;
     for (int n = 1; n <= 7; ++n) kody << QStringLiteral("%1TS").arg(n);
@@ -627,11 +605,7 @@ VysledokRefrenov koniec_sviatkov(RefrenyKontext& k, const QString& subjekt, int 
 
 VysledokRefrenov stiahni_liturgicke_sviatky_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback,
                                                     const VolbyRefrenov& volby) {
-    PripravenyKontext p = _priprav_kontext_alebo_vrat_chybu(
-        rok, vystup, QStringLiteral("backup_sviatky"), progress_callback,
-        QStringLiteral("[LC-KBS] Sťahovanie sviatkov preskočené: chýbajú knižnice."), volby);
-    if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext k(rok, vystup, QStringLiteral("backup_sviatky"), progress_callback, volby);
 
     const int celkovo = static_cast<int>(LITURGICKE_SVIATKY_KODY.size());
     int stiahnutych = 0;
@@ -647,11 +621,7 @@ VysledokRefrenov stiahni_liturgicke_sviatky_pre_rok(int rok, const QString& vyst
 
 VysledokRefrenov stiahni_vianocne_sviatky_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback,
                                                   const VolbyRefrenov& volby) {
-    PripravenyKontext p = _priprav_kontext_alebo_vrat_chybu(
-        rok, vystup, QStringLiteral("backup_vianocne"), progress_callback,
-        QStringLiteral("[LC-KBS] Sťahovanie vianočných sviatkov preskočené: chýbajú knižnice."), volby);
-    if (auto* chyba = std::get_if<VysledokRefrenov>(&p)) return *chyba;
-    RefrenyKontext& k = *std::get<0>(p);
+    RefrenyKontext k(rok, vystup, QStringLiteral("backup_vianocne"), progress_callback, volby);
 
     const int celkovo = static_cast<int>(VIANOCNE_SVIATKY_KODY.size()) + 2;
     int stiahnutych = 0;

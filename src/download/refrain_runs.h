@@ -1,17 +1,22 @@
 #pragma once
-// The refrain collections as the progress runner runs them: one batch per menu entry, its
-// result record turned into the key map the messages read.
+// The refrain collections as the download runner runs them: one batch per menu entry, its
+// record handed on as the job's typed result.
 #include "download/download_runner.h"
 #include "download/refrain_batch.h"
 #include "download/refrain_collections.h"
 
-#include <QVariantMap>
 #include <vector>
 
 namespace tobrin {
 
-// Only the keys the batch reported; "_bez_internetu" only when set.
-QVariantMap vysledok_ako_mapa(const VysledokRefrenov& v);
+// A refrain batch as a job calls it on the worker: year, song folder, progress callback and
+// the stop requested when the application closes.
+using FunkciaZbierky = std::function<VysledokRefrenov(int rok, const QString& priecinok, const PriebehCallback& priebeh,
+                                                      std::stop_token zastavenie)>;
+
+// The batch's record as a job result: a failure when not one file with a refrain was written
+// (the reason is not known then), otherwise done, fully or in part (the record tells which).
+VysledokUlohy<VysledokRefrenov> vysledok_zbierky(VysledokRefrenov v);
 SkupinaZamku skupina_zamku(ZamokRefrenov zamok);
 // The seven batches in menu order, each on the readings site of the settings.
 std::vector<FunkciaZbierky> funkcie_zbierok_refrenov();

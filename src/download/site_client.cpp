@@ -4,6 +4,7 @@
 #include "download/encoding.h"
 #include "foundation/log.h"
 #include "foundation/sites.h"
+#include "foundation/thread_join.h"
 #include "foundation/version.h"
 
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include <future>
 #include <optional>
 #include <random>
-#include <thread>
 
 namespace tobrin {
 
@@ -35,10 +35,6 @@ void over_datum_stahovania(const QDate& datum) {
         throw DatumMimoRozsahu("Dátum musí byť v rokoch 1584 až 9999.");
 }
 
-QStringList chybaju_kniznice_pre_stahovanie() {
-    return {};
-}
-
 namespace {
 
 using Hodiny = std::chrono::steady_clock;
@@ -49,18 +45,18 @@ QStringList rozlis_systemom(const QString& host) {
     return adresy;
 }
 
-// Name resolution has no time limit of its own, so it runs on a helper thread that is
-// left to finish alone when the deadline passes first.
+// Name resolution has no time limit of its own, so it runs on a helper thread that the probe
+// stops waiting for when the deadline passes first; the thread is joined once it ends.
 std::optional<QStringList> rozlis_do(const QString& host, const FunkciaRozlisenia& rozlisenie, Hodiny::time_point koniec) {
     auto slub = std::make_shared<std::promise<QStringList>>();
     std::future<QStringList> vysledok = slub->get_future();
-    std::thread([slub, host, rozlisenie] {
+    spusti_pomocne_vlakno(QStringLiteral("TobrinDNS"), [slub, host, rozlisenie] {
         try {
             slub->set_value(rozlisenie(host));
         } catch (...) {
             slub->set_exception(std::current_exception());
         }
-    }).detach();
+    });
     if (vysledok.wait_until(koniec) != std::future_status::ready) return std::nullopt;
     try {
         return vysledok.get();
@@ -206,7 +202,12 @@ std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSessi
     }
 }
 
-SpravaChyby sprava_chyby_stahovania(const QString& nazov, const QString& zdroj) {
+SpravaChyby sprava_chyby_stahovania(const QString& nazov, const QString& zdroj, const QString& dovod,
+                                    const QString& dovetok) {
+    if (!dovod.isEmpty())
+        return {QStringLiteral("Chyba pri sťahovaní"),
+                QStringLiteral("Nepodarilo sa stiahnuť %1 z %2.\n\nDôvod: %3.%4\n\nPodrobnosti v logu.")
+                    .arg(nazov, zdroj, dovod, dovetok.isEmpty() ? QString() : QLatin1Char(' ') + dovetok)};
     return {QStringLiteral("Chyba pri sťahovaní"),
             QStringLiteral("Nepodarilo sa stiahnuť %1 z %2.\n\nMožné príčiny:\n"
                            "• Žiadne internetové pripojenie\n"
@@ -215,16 +216,6 @@ SpravaChyby sprava_chyby_stahovania(const QString& nazov, const QString& zdroj) 
                            "• Zmenila sa štruktúra stránky\n\n"
                            "Podrobnosti v logu.")
                 .arg(nazov, zdroj)};
-}
-
-SpravaChyby sprava_chybajucich_kniznic(const QStringList& chybajuce) {
-    const QString nazvy = chybajuce.join(QStringLiteral(", "));
-    return {QStringLiteral("Chýbajú knižnice"),
-            QStringLiteral("Sťahovanie čítaní, vešpier, refrénov a cezročných týždňov nie je dostupné, "
-                           "pretože chýbajú tieto súčasti: %1.\n\n"
-                           "Nainštalujte ich (napríklad balíky libcurl a gumbo) a program spustite znova. "
-                           "Zabalená verzia programu ich musí obsahovať.")
-                .arg(nazvy)};
 }
 
 }  // namespace tobrin

@@ -1,5 +1,5 @@
 #pragma once
-// Shared client layer of all downloads: availability check, internet probe, request
+// Shared client layer of all downloads: date check, internet probe, request
 // identity, the pooled session, the readings-site page fetch with its retries, and the
 // text of the download error dialog.
 #include "download/fetch.h"
@@ -30,9 +30,6 @@ struct DatumMimoRozsahu : std::out_of_range {
     using std::out_of_range::out_of_range;
 };
 void over_datum_stahovania(const QDate& datum);
-
-// Names of missing download components; both are linked in, so always empty.
-QStringList chybaju_kniznice_pre_stahovanie();
 
 // True when any probe endpoint accepts a TCP connection within `timeout_s`. The limit holds
 // per endpoint for name resolution and connecting together.
@@ -71,13 +68,14 @@ VysledokStahovania stiahni_stranku_lc_kbs(const QDate& datum, HttpSession* sessi
 std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSession* session = nullptr,
                                                    const VolbyStahovania& volby = {});
 
-// Title and text of the download error dialog; `zdroj` is the bare host name.
+// Title and text of the download error dialog; `zdroj` is the bare host name. A known
+// `dovod` (one phrase of the fetch, e.g. "server vrátil HTTP 404") takes the place of the
+// list of possible causes, followed by `dovetok` (what became of the old file), if any.
 struct SpravaChyby {
     QString nazov;
     QString text;
 };
-SpravaChyby sprava_chyby_stahovania(const QString& nazov, const QString& zdroj);
-// Title and text of the missing-components dialog (shown only when the list is not empty).
-SpravaChyby sprava_chybajucich_kniznic(const QStringList& chybajuce);
+SpravaChyby sprava_chyby_stahovania(const QString& nazov, const QString& zdroj, const QString& dovod = {},
+                                    const QString& dovetok = {});
 
 }  // namespace tobrin

@@ -850,12 +850,6 @@ bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, 
         if (vysledok) *vysledok = r;
         return r.ok();
     };
-    const QStringList chybajuce = chybaju_kniznice_pre_stahovanie();
-    if (!chybajuce.isEmpty()) {
-        log_info(QStringLiteral("[BREVIAR] Stahovanie preskocene: chybaju ") + chybajuce.join(QStringLiteral(", ")));
-        return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::ChybajuKniznice,
-                                                   QStringLiteral("chýbajú knižnice: ") + chybajuce.join(QStringLiteral(", "))));
-    }
     try {
         over_datum_stahovania(datum);
         log_info(QStringLiteral("[BREVIAR] Sťahujem vešpery pre %1 ...").arg(datum.toString(QStringLiteral("yyyy-MM-dd"))));

@@ -59,6 +59,14 @@ struct Logger {
         QFile::rename(cesta, cesta + QStringLiteral(".1"));
     }
 
+    // The program's threads are joined before it ends. One that the bounded join gave up
+    // (stuck in a network call) finds the file closed, and its records go nowhere.
+    ~Logger() {
+        std::lock_guard lock(mutex);
+        file.reset();
+        setup_failed = true;
+    }
+
     void zapis(const QByteArray& zaznam) {
         if (!otvor()) return;
         if (file->size() + zaznam.size() >= LOG_MAX_BYTES) {
@@ -71,9 +79,8 @@ struct Logger {
 };
 
 Logger& _get_tobrin_logger() {
-    // Never destroyed: pool threads are not joined and may still log while the process exits.
-    static Logger* logger = new Logger;
-    return *logger;
+    static Logger logger;
+    return logger;
 }
 
 QString normalizuj_uroven(const QString& level) {

@@ -5,16 +5,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
-
-#ifdef __linux__
-#include <pthread.h>
-#endif
 
 namespace tobrin {
 
-// Shared with the threads, which are detached: a job still running after
-// shutdown keeps the state alive until it returns.
+// Shared with the threads: one given up after the deadline keeps it alive until it returns.
 struct WorkerPool::State {
     mutable std::mutex mutex;
     std::condition_variable cv;
@@ -24,10 +18,7 @@ struct WorkerPool::State {
 
 namespace {
 
-void worker_loop(std::shared_ptr<WorkerPool::State> s, QString meno) {
-#ifdef __linux__
-    pthread_setname_np(pthread_self(), meno.left(15).toUtf8().constData());
-#endif
+void worker_loop(const std::shared_ptr<WorkerPool::State>& s, const QString& meno) {
     for (;;) {
         std::function<void()> job;
         {
@@ -49,12 +40,13 @@ void worker_loop(std::shared_ptr<WorkerPool::State> s, QString meno) {
 
 WorkerPool::WorkerPool(int pocet, const QString& prefix) : state_(std::make_shared<State>()) {
     for (int i = 1; i <= pocet; ++i) {
-        std::thread(worker_loop, state_, prefix + QStringLiteral("-%1").arg(i)).detach();
+        const QString meno = prefix + QStringLiteral("-%1").arg(i);
+        vlakna_.push_back(std::make_unique<PripojitelneVlakno>(meno, [s = state_, meno] { worker_loop(s, meno); }));
     }
 }
 
 WorkerPool::~WorkerPool() {
-    shutdown();
+    ukonci(std::chrono::steady_clock::now() + LIMIT_UKONCENIA_VLAKIEN);
 }
 
 bool WorkerPool::submit(std::function<void()> job) {
@@ -75,6 +67,11 @@ void WorkerPool::shutdown() {
         zrusene.swap(state_->queue);
     }
     state_->cv.notify_all();
+}
+
+bool WorkerPool::ukonci(Termin termin) {
+    shutdown();
+    return pripoj_vsetky(vlakna_, termin, QStringLiteral("WorkerPool"));
 }
 
 bool WorkerPool::is_shutdown() const {

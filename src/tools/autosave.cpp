@@ -14,16 +14,6 @@ namespace tobrin {
 
 namespace {
 
-class OdkladSlucky : public Odklad {
-public:
-    void schedule(int ms, std::function<void()> fn) override { call_.schedule(ms, std::move(fn)); }
-    void cancel() override { call_.cancel(); }
-    bool pending() const override { return call_.pending(); }
-
-private:
-    DelayedCall call_;
-};
-
 // The file's text now; nullopt when it is missing. Throws when it cannot be read.
 std::optional<QString> text_na_disku(const QString& cesta) {
     if (!QFileInfo::exists(cesta)) return std::nullopt;
@@ -31,10 +21,6 @@ std::optional<QString> text_na_disku(const QString& cesta) {
 }
 
 }  // namespace
-
-VyrobaOdkladov odklady_slucky() {
-    return [] { return std::make_unique<OdkladSlucky>(); };
-}
 
 ZapisStrany rozhodni_zapis(const std::optional<QString>& na_disku, const std::optional<QString>& zname,
                            const QString& stranka) {

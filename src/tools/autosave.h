@@ -2,6 +2,8 @@
 // Automatic saving of the editable pages of the helper editor: a debounced write per file,
 // an immediate write on demand and on closing, and a guard against a file that something
 // else (a download) rewrote while the page was open.
+#include "foundation/delayed_call.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -12,18 +14,6 @@
 class QFileSystemWatcher;
 
 namespace tobrin {
-
-// A pending delayed call; a test drives its own by hand.
-class Odklad {
-public:
-    virtual ~Odklad() = default;
-    virtual void schedule(int ms, std::function<void()> fn) = 0;
-    virtual void cancel() = 0;
-    virtual bool pending() const = 0;
-};
-using VyrobaOdkladov = std::function<std::unique_ptr<Odklad>()>;
-// Timers of the event loop.
-VyrobaOdkladov odklady_slucky();
 
 inline constexpr int AUTOSAVE_ONESKORENIE_MS = 500;
 

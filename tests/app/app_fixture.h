@@ -6,6 +6,7 @@
 #include "gui/control/control_window.h"
 #include "app/song_files_controller.h"
 #include "foundation/paths.h"
+#include "tools/fake_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,9 @@ protected:
     ControlApp* app = nullptr;
     QStringList dialogy;  // "title|text" of every dialog shown
     bool odpoved_ano = false;
+    // With it set before SetUp, every delayed call of the controller waits for `hodiny`.
+    bool na_falosnych_hodinach = false;
+    test::FalosneHodiny hodiny;
 
     // Runs before the controller is built (e.g. to write a config.json).
     virtual void pred_spustenim() {}
@@ -71,7 +75,7 @@ protected:
             return odpoved_ano;
         };
         okno = new ControlWindow();
-        app = new ControlApp(okno, c, d);
+        app = new ControlApp(okno, c, d, na_falosnych_hodinach ? hodiny.vyroba() : VyrobaOdkladov{});
         okno->show();
         QApplication::setActiveWindow(okno);
         v().manual_entry->setFocus();
@@ -82,6 +86,16 @@ protected:
     ControlViewWidgets::Widgety& v() { return app->view().widgety(); }
     QLineEdit* pole() { return v().manual_entry; }
     ProjectionWindow* pw() { return app->okna().projection_window; }
+    // Moves the test clock in steps of `krok_ms` while the event loop runs (layout, repaint),
+    // until the condition holds.
+    template <typename F>
+    bool posun_kym(F podmienka, int krok_ms = 50, int krokov = 100) {
+        for (int i = 0; i < krokov && !podmienka(); ++i) {
+            QCoreApplication::processEvents();
+            hodiny.posun(krok_ms);
+        }
+        return podmienka();
+    }
     void napis(const QString& text) {
         QTest::keyClicks(pole(), text);
         app->piesne().auto_nacitanie_suboru();  // the 400 ms auto-load, without waiting

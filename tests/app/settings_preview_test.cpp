@@ -102,7 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"reserved_vertical_ratio": "NaN", "pomocnik_last_tab": "x", "bottom_margin": 55,
                           "main_window_x": {"a": 1}, "neznamy_kluc": [1]})"));
 
-class NoConfig : public SConfigom {};
+class NoConfig : public SConfigom {
+protected:
+    void SetUp() override {
+        na_falosnych_hodinach = true;
+        SConfigom::SetUp();
+    }
+};
 
 TEST_F(NoConfig, FreshInstallationProjectsOnTheSecondMonitor) {
     EXPECT_EQ(s().nastavenia.preferred_monitor_index, 1);
@@ -125,7 +131,11 @@ TEST_F(MonitorZero, AStoredChoiceIsKept) {
 
 TEST_F(NoConfig, WindowGeometryIsSavedAfterTheDebounceAndSettingsAfterChanges) {
     okno->setGeometry(100, 120, 1300, 800);
-    EXPECT_TRUE(pockaj([&] { return config()["main_window_width"] == 1300; }, 3000));
+    QCoreApplication::processEvents();
+    hodiny.posun(499);
+    EXPECT_NE(config()["main_window_width"], 1300);  // the debounce still waits
+    hodiny.posun(1);
+    EXPECT_EQ(config()["main_window_width"], 1300);
     const auto j = config();
     EXPECT_EQ(j["main_window_x"], okno->geometry().x());
     EXPECT_EQ(j["main_window_y"], okno->geometry().y());
@@ -148,8 +158,14 @@ TEST_F(NoConfig, FailedSaveKeepsTheOldFileAndOffersSaveAs) {
     EXPECT_TRUE(QDir(c.CONFIG_DIR).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// The preview's delayed renders on a clock the test moves: "nothing more happens" is decided,
+// not waited for.
 class Preview : public Aplikacia {
 protected:
+    void SetUp() override {
+        na_falosnych_hodinach = true;
+        Aplikacia::SetUp();
+    }
     QLabel* label() { return v().live_preview_label; }
     QFrame* box() { return v().preview_container; }
 };
@@ -159,7 +175,7 @@ TEST_F(Preview, ShowsTheProjectedStanzaWithoutMarksScaledIntoTheBox) {
     QTest::keyClick(pole(), Qt::Key_Return);
     QTest::keyClick(pole(), Qt::Key_Plus);
     QTest::keyClick(pole(), Qt::Key_Plus);  // "Svätý_·"
-    ASSERT_TRUE(pockaj([&] { return !label()->text().isEmpty(); }));
+    ASSERT_TRUE(posun_kym([&] { return !label()->text().isEmpty(); }));
     s().nastavenia.zobrazovat_specialne_znaky = false;
     app->update_live_preview(QStringLiteral("Svätý_·"));
     EXPECT_EQ(label()->text(), QStringLiteral("Svätý"));
@@ -184,11 +200,18 @@ TEST_F(Preview, TwoRequestsWithinTheDebounceRenderOnceTheLaterText) {
     app->zrusit_startovacie_akcie();  // on a slow machine the start-up render would land in the count
     s().is_text_visible = true;
     LivePreview& n = app->nahlad();
+    ASSERT_TRUE(pockaj([&] { return app->view().rozmer_nahladu().width() > 10; }));  // laid out
     const int pred = n.pocet_vykresleni();
     n._schedule_live_preview(QStringLiteral("prvý"));
     n._schedule_live_preview(QStringLiteral("druhý"));
-    EXPECT_TRUE(pockaj([&] { return n.pocet_vykresleni() > pred; }));
-    QTest::qWait(150);
+    hodiny.posun(PREVIEW_RETRY_MS - 1);
+    EXPECT_EQ(n.pocet_vykresleni(), pred);
+    hodiny.posun(1);
+    EXPECT_EQ(n.pocet_vykresleni(), pred + 1);
+    EXPECT_EQ(label()->text(), QStringLiteral("druhý"));
+    // Nothing of the first request is left to come: no call pending, and none runs later.
+    EXPECT_FALSE(s()._live_preview_after_id.pending());
+    hodiny.posun(2 * PREVIEW_RETRY_MS);
     EXPECT_EQ(n.pocet_vykresleni(), pred + 1);
     EXPECT_EQ(label()->text(), QStringLiteral("druhý"));
 }
@@ -208,7 +231,7 @@ TEST_F(Preview, BoxWithoutASizeRetriesUntilLaidOutButNotWhileMinimised) {
     app->update_live_preview(QStringLiteral("neskôr"));
     EXPECT_TRUE(s()._live_preview_after_id.pending());
     box()->setFixedSize(350, 160);
-    EXPECT_TRUE(pockaj([&] { return label()->text() == QStringLiteral("neskôr"); }));
+    EXPECT_TRUE(posun_kym([&] { return label()->text() == QStringLiteral("neskôr"); }, PREVIEW_RETRY_MS));
 
     box()->setFixedSize(5, 5);
     okno->showMinimized();

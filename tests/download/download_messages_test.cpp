@@ -1,5 +1,6 @@
 // What the download dialogs accept and say.
 #include "download/download_messages.h"
+#include "download/refrain_runs.h"
 
 #include <gtest/gtest.h>
 #include "download/qt_print.h"
@@ -108,30 +109,35 @@ TEST(ZbierkyRefrenov, OrdinaryWeeksLineFollowsTheYearsParity) {
               QStringLiteral("Vianočné obdobie 2025 / 2026  (25.12.2025 – Krst Krista Pána 2026)"));
 }
 
+// A batch that wrote nothing with a refrain is a failed job without a known reason; one that
+// wrote something is done, and its record says whether fully or in part.
 TEST(ZbierkyRefrenov, FailureRecords) {
-    const auto& z = ZBIERKY_REFRENOV();
-    const QVariantMap zakladny{{QStringLiteral("uspech"), false},
-                               {QStringLiteral("celkovo"), 0},
-                               {QStringLiteral("chyby"), 0},
-                               {QStringLiteral("subory"), QStringList()}};
-    EXPECT_EQ(z[0].zaznam_zlyhania(), zakladny);
-    QVariantMap sviatky = zakladny;
-    sviatky.insert(QStringLiteral("stiahnutych"), 0);
-    sviatky.insert(QStringLiteral("preskocených"), 0);
-    EXPECT_EQ(z[2].zaznam_zlyhania(), sviatky);
-    EXPECT_EQ(z[6].zaznam_zlyhania(), sviatky);
-    EXPECT_FALSE(z[6].zaznam_zlyhania().contains(QStringLiteral("zaloha")));
+    const VysledokUlohy<VysledokRefrenov> zlyhanie = vysledok_zbierky(zlyhanie_refrenov());
+    EXPECT_FALSE(zlyhanie.ok());
+    EXPECT_TRUE(zlyhanie.dovod.isEmpty());
+    EXPECT_FALSE(zlyhanie.data.uspech);
+    EXPECT_EQ(zlyhanie.data.celkovo, 0);
+    EXPECT_EQ(zlyhanie.data.chyby, 0);
+    EXPECT_TRUE(zlyhanie.data.subory.isEmpty());
+    EXPECT_FALSE(zlyhanie.data.zaloha.has_value());
+    VysledokRefrenov ciastocne;
+    ciastocne.ciastocne = true;
+    EXPECT_TRUE(vysledok_zbierky(ciastocne).ok());
+    VysledokRefrenov uspech;
+    uspech.uspech = true;
+    EXPECT_TRUE(vysledok_zbierky(uspech).ok());
 }
 
 TEST(ZbierkyRefrenov, SuccessMessages) {
     const auto& z = ZBIERKY_REFRENOV();
-    const QVariantMap vianoce{{QStringLiteral("uspech"), true},
-                              {QStringLiteral("stiahnutych"), 2},
-                              {QStringLiteral("preskocených"), 1},
-                              {QStringLiteral("preskocene_kody"), QStringList{QStringLiteral("SR")}},
-                              {QStringLiteral("chyby"), 1},
-                              {QStringLiteral("chybne_kody"), QStringList{QStringLiteral("NEV")}},
-                              {QStringLiteral("subory"), QStringList{QStringLiteral("/p/STEF.txt"), QStringLiteral("/p/SJE.txt")}}};
+    VysledokRefrenov vianoce;
+    vianoce.uspech = true;
+    vianoce.stiahnutych = 2;
+    vianoce.preskocenych = 1;
+    vianoce.preskocene_kody = QStringList{QStringLiteral("SR")};
+    vianoce.chyby = 1;
+    vianoce.chybne_kody = QStringList{QStringLiteral("NEV")};
+    vianoce.subory = QStringList{QStringLiteral("/p/STEF.txt"), QStringLiteral("/p/SJE.txt")};
     const SpravaChyby v = z[2].sprava_uspechu(2025, vianoce, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(v.nazov, QStringLiteral("Refrény žalmov aktualizované"));
     EXPECT_EQ(v.text, QStringLiteral("Refrény žalmov vianočného obdobia 2025/2026 boli úspešne stiahnuté.\n\n"
@@ -140,31 +146,37 @@ TEST(ZbierkyRefrenov, SuccessMessages) {
                                      "Chybné súbory: NEV.txt\n"
                                      "\nPôvodné súbory sviatkov neexistovali, záloha nebola potrebná.\n"
                                      "\nStiahnuté súbory:\nSTEF.txt\nSJE.txt\n"));
-    // Missing keys read as zero and empty lists.
-    const SpravaChyby m = z[0].sprava_uspechu(2026, {{QStringLiteral("uspech"), true},
-                                                     {QStringLiteral("zaloha"), QStringLiteral("/p/zal")}},
-                                              QStringLiteral("lc.kbs.sk"));
+    // Fields a collection does not report read as zero and empty lists.
+    VysledokRefrenov mesacne;
+    mesacne.uspech = true;
+    mesacne.zaloha = QStringLiteral("/p/zal");
+    const SpravaChyby m = z[0].sprava_uspechu(2026, mesacne, QStringLiteral("lc.kbs.sk"));
     EXPECT_EQ(m.text, QStringLiteral("Refrény žalmov pre rok 2026 boli úspešne stiahnuté.\n\nZdroj: lc.kbs.sk\n"
                                      "Spracovaných dní: 0\nBez refrénu: 0\nSúhrn: 0 súborov uložených, 0 chýb.\n"
                                      "Súbory: 1L.txt až 12L.txt\n\nZáloha pôvodných súborov:\n/p/zal\n"));
-    const SpravaChyby f = z[6].sprava_uspechu(2026, {{QStringLiteral("uspech"), true}}, QStringLiteral("h"));
+    VysledokRefrenov sviatky;
+    sviatky.uspech = true;
+    const SpravaChyby f = z[6].sprava_uspechu(2026, sviatky, QStringLiteral("h"));
     EXPECT_TRUE(f.text.endsWith(QStringLiteral("\nStiahnuté súbory:\n– žiadne –\n")));
-    const SpravaChyby t = z[5].sprava_uspechu(2025, {{QStringLiteral("celkovo"), 306},
-                                                     {QStringLiteral("chyby"), 2},
-                                                     {QStringLiteral("chybne_kody"), QStringList{QStringLiteral("3C1")}}},
-                                              QStringLiteral("h"));
+    VysledokRefrenov tyzdne;
+    tyzdne.celkovo = 306;
+    tyzdne.chyby = 2;
+    tyzdne.chybne_kody = QStringList{QStringLiteral("3C1")};
+    const SpravaChyby t = z[5].sprava_uspechu(2025, tyzdne, QStringLiteral("h"));
     EXPECT_TRUE(t.text.contains(QStringLiteral("Chyby: 2\nSúhrn: 0 súborov uložených, 2 chýb.\nTýždne s chybou: 3C1\n"
                                                "Súbory: 1C1.txt až 34C1.txt\n")));
+    tyzdne.parita = 2;  // the parity the batch used wins over the year's
+    EXPECT_TRUE(z[5].sprava_uspechu(2025, tyzdne, QStringLiteral("h")).text.contains(QStringLiteral("Súbory: 1C2.txt až 34C2.txt\n")));
 }
 
 }  // namespace
 
 TEST(SpravyZbierok, PartialRunNamesWhatWasSavedAndWhatFailed) {
-    const QVariantMap v{{QStringLiteral("uspech"), false},
-                        {QStringLiteral("ciastocne"), true},
-                        {QStringLiteral("chyby"), 2},
-                        {QStringLiteral("chybne_kody"), QStringList{QStringLiteral("4TS")}},
-                        {QStringLiteral("subory"), QStringList{QStringLiteral("/p/1TS.txt"), QStringLiteral("/p/4TS.txt")}}};
+    VysledokRefrenov v;
+    v.ciastocne = true;
+    v.chyby = 2;
+    v.chybne_kody = QStringList{QStringLiteral("4TS")};
+    v.subory = QStringList{QStringLiteral("/p/1TS.txt"), QStringLiteral("/p/4TS.txt")};
     const SpravaChyby s = sprava_ciastocneho_stiahnutia(QStringLiteral("refrény Turíc"), 2026, v, QStringLiteral("lc.kbs.sk"));
     EXPECT_EQ(s.nazov, QStringLiteral("Stiahnuté len čiastočne"));
     for (const char* cast : {"Nepodarilo sa stiahnuť všetky refrény Turíc pre rok 2026.", "Uložené súbory (2):\n1TS.txt\n4TS.txt",

@@ -2,6 +2,7 @@
 #include "worker_gate.h"
 #include "download/download_messages.h"
 #include "download/download_runner.h"
+#include "download/refrain_runs.h"
 #include "foundation/log.h"
 #include "support/test_env.h"
 
@@ -43,7 +44,8 @@ protected:
         });
     }
     void TearDown() override {
-        pool->shutdown();
+        // Jobs end while the fixture they report to still stands.
+        EXPECT_TRUE(pool->ukonci(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
         spustac.reset();
     }
 
@@ -58,9 +60,17 @@ protected:
     }
     QString log() const { return QString::fromUtf8(test::precitaj(adresar.filePath(QStringLiteral("diagnostika.txt")))); }
 
+    using Davka = std::function<VysledokUlohy<VysledokRefrenov>(const PriebehCallback&, std::stop_token)>;
+
+    static VysledokUlohy<VysledokRefrenov> uspesna() {
+        VysledokUlohy<VysledokRefrenov> v;
+        v.data.uspech = true;
+        return v;
+    }
+
     // A batch that waits at `brana` and reports how many batches ran at the same time.
-    FunkciaZbierky davka(Brana& brana, QVariantMap vysledok = {{QStringLiteral("uspech"), true}}) {
-        return [this, &brana, vysledok](int, const QString&, const PriebehCallback& p, std::stop_token) {
+    Davka davka(Brana& brana, VysledokUlohy<VysledokRefrenov> vysledok = uspesna()) {
+        return [this, &brana, vysledok](const PriebehCallback& p, std::stop_token) {
             const int naraz = ++bezi;
             int max = najviac_naraz.load();
             while (naraz > max && !najviac_naraz.compare_exchange_weak(max, naraz)) {
@@ -73,19 +83,26 @@ protected:
         };
     }
 
-    SpustacStahovania::StahovanieSPriebehom zbierka(SkupinaZamku zamok, const QString& busy, FunkciaZbierky f) {
-        SpustacStahovania::StahovanieSPriebehom s;
+    UlohaStahovania<VysledokRefrenov> zbierka(SkupinaZamku zamok, const QString& busy, Davka f) {
+        UlohaStahovania<VysledokRefrenov> s;
         s.zamok = zamok;
         s.busy_text = busy;
-        s.priebeh.text = QStringLiteral("Pripravujem");
-        s.priebeh.maximum = 306;
+        s.priebeh = NastaveniePriebehu{};
+        s.priebeh->text = QStringLiteral("Pripravujem");
+        s.priebeh->maximum = 306;
         s.kontext = QStringLiteral("aktualizovat_test_gui");
-        s.funkcia = std::move(f);
-        s.rok = 2026;
-        s.priecinok = adresar.path();
-        s.zaznam_zlyhania = {{QStringLiteral("uspech"), false}};
-        s.handler = [this](const QVariantMap& v) { vysledky.push_back(v); };
+        s.prace = std::move(f);
+        s.handler = [this](const VysledokUlohy<VysledokRefrenov>& v) { vysledky.push_back(v); };
         s.po_uspechu = [this] { ++obnovy; };
+        return s;
+    }
+
+    // A readings-like job whose worker runs `f`.
+    UlohaStahovania<> jednoducha(SkupinaZamku zamok, const QString& kontext, std::function<VysledokUlohy<>()> f) {
+        UlohaStahovania<> s;
+        s.zamok = zamok;
+        s.kontext = kontext;
+        s.prace = [f = std::move(f)](const PriebehCallback&, std::stop_token) { return f(); };
         return s;
     }
 
@@ -117,7 +134,7 @@ protected:
     QStringList dialogy;
     bool kurzor = false;
     int focus = 0, obnovy = 0, ukazane_znova = 0;
-    std::vector<QVariantMap> vysledky;
+    std::vector<VysledokUlohy<VysledokRefrenov>> vysledky;
     std::vector<QPointer<QObject>> okna;
     std::vector<StavPriebehu> stavy;
     std::function<void()> skryt;
@@ -126,16 +143,16 @@ protected:
 TEST_F(Spustac, SameLockExcludesDifferentLocksRunTogether) {
     Brana brana;
     const QString busy = QStringLiteral("Sťahovanie refrénov už prebieha, čakajte prosím.");
-    ASSERT_TRUE(spustac->_spusti_stahovanie_s_progressom(zbierka(SkupinaZamku::Refreny, busy, davka(brana)), otvor_priebeh()));
+    ASSERT_TRUE(spustac->spusti(zbierka(SkupinaZamku::Refreny, busy, davka(brana)), otvor_priebeh()));
     EXPECT_TRUE(kurzor);
     // Christmas shares the monthly lock: refused, and the running batch's progress comes back.
-    EXPECT_FALSE(spustac->_spusti_stahovanie_s_progressom(
+    EXPECT_FALSE(spustac->spusti(
         zbierka(SkupinaZamku::Refreny, QStringLiteral("Sťahovanie už prebieha, čakajte prosím."), davka(brana)),
         otvor_priebeh()));
     EXPECT_EQ(dialogy, QStringList{QStringLiteral("Tobrin|Sťahovanie už prebieha, čakajte prosím.")});
     EXPECT_EQ(ukazane_znova, 1);
     // Ordinary-time weeks have a lock of their own and run at the same time.
-    ASSERT_TRUE(spustac->_spusti_stahovanie_s_progressom(
+    ASSERT_TRUE(spustac->spusti(
         zbierka(SkupinaZamku::CezrocneTyzdenne, QStringLiteral("x"), davka(brana)), otvor_priebeh()));
     ASSERT_TRUE(pockaj([&] { return bezi.load() == 2; }));
     EXPECT_TRUE(zamky._refreny_lock->locked());
@@ -155,7 +172,7 @@ TEST_F(Spustac, SameLockExcludesDifferentLocksRunTogether) {
 
 TEST_F(Spustac, ProgressReportsReachTheWindowWhileItExists) {
     Brana brana;
-    ASSERT_TRUE(spustac->_spusti_stahovanie_s_progressom(zbierka(SkupinaZamku::Refreny, {}, davka(brana)), otvor_priebeh()));
+    ASSERT_TRUE(spustac->spusti(zbierka(SkupinaZamku::Refreny, {}, davka(brana)), otvor_priebeh()));
     ASSERT_TRUE(pockaj([&] { return stavy.size() == 2; }));
     EXPECT_EQ(stavy[0].text, QStringLiteral("Pripravujem"));
     EXPECT_EQ(stavy[0].maximum, 306);
@@ -196,18 +213,15 @@ TEST(PriebehStav, ReportsUpdateOnlyWhatTheyCarry) {
 TEST_F(Spustac, CompletionAfterTheWindowIsGoneShowsNothing) {
     Brana brana;
     std::atomic<bool> bezalo{false};
-    SpustacStahovania::JednoducheStahovanie s;
-    s.zamok = SkupinaZamku::Citania;
-    s.kontext = QStringLiteral("aktualizovat_citania_gui");
-    s.stiahni = [&] {
+    UlohaStahovania<> s = jednoducha(SkupinaZamku::Citania, QStringLiteral("aktualizovat_citania_gui"), [&] {
         bezalo = true;
         brana.cakaj();
-        return true;
-    };
+        return VysledokUlohy<>{};
+    });
     bool handler = false, on_success = false;
-    s.on_success = [&] { on_success = true; };
-    s.handler = [&](bool) { handler = true; };
-    ASSERT_TRUE(spustac->_spusti_jednoduche_stahovanie(s));
+    s.po_uspechu = [&] { on_success = true; };
+    s.handler = [&](const VysledokUlohy<>&) { handler = true; };
+    ASSERT_TRUE(spustac->spusti(s));
     ASSERT_TRUE(pockaj([&] { return bezalo.load(); }));
     okno_existuje = false;
     brana.otvor();
@@ -220,16 +234,13 @@ TEST_F(Spustac, CompletionAfterTheWindowIsGoneShowsNothing) {
 TEST_F(Spustac, WorkerReleasesTheLockWhenTheRunnerIsGone) {
     Brana brana;
     std::atomic<bool> bezalo{false};
-    SpustacStahovania::JednoducheStahovanie s;
-    s.zamok = SkupinaZamku::Vespery;
-    s.kontext = QStringLiteral("aktualizovat_vespery_gui");
-    s.stiahni = [&] {
+    UlohaStahovania<> s = jednoducha(SkupinaZamku::Vespery, QStringLiteral("aktualizovat_vespery_gui"), [&] {
         bezalo = true;
         brana.cakaj();
-        return true;
-    };
-    s.handler = [&](bool) { dialogy << QStringLiteral("handler"); };
-    ASSERT_TRUE(spustac->_spusti_jednoduche_stahovanie(s));
+        return VysledokUlohy<>{};
+    });
+    s.handler = [&](const VysledokUlohy<>&) { dialogy << QStringLiteral("handler"); };
+    ASSERT_TRUE(spustac->spusti(s));
     ASSERT_TRUE(pockaj([&] { return bezalo.load(); }));
     spustac.reset();
     brana.otvor();
@@ -244,27 +255,23 @@ TEST_F(Spustac, WorkerReleasesTheLockWhenTheRunnerIsGone) {
 TEST_F(Spustac, OfflineProbeSkipsTheDownload) {
     online = false;
     std::atomic<int> volania{0};
-    SpustacStahovania::JednoducheStahovanie s;
-    s.zamok = SkupinaZamku::Citania;
-    s.kontext = QStringLiteral("aktualizovat_citania_gui");
-    s.stiahni = [&] {
+    UlohaStahovania<> s = jednoducha(SkupinaZamku::Citania, QStringLiteral("aktualizovat_citania_gui"), [&] {
         ++volania;
-        return true;
-    };
-    std::optional<bool> vysledok;
-    s.handler = [&](bool u) { vysledok = u; };
-    ASSERT_TRUE(spustac->_spusti_jednoduche_stahovanie(s));
+        return VysledokUlohy<>{};
+    });
+    std::optional<VysledokUlohy<>> vysledok;
+    s.handler = [&](const VysledokUlohy<>& u) { vysledok = u; };
+    ASSERT_TRUE(spustac->spusti(s));
     ASSERT_TRUE(pockaj([&] { return !zamky._citania_lock->locked(); }));
     EXPECT_EQ(volania.load(), 0);
     EXPECT_FALSE(vysledok.has_value());
     EXPECT_EQ(dialogy, QStringList{QStringLiteral("Žiadne internetové pripojenie|Nie ste pripojení na internet.\n\n"
                                                   "Skontrolujte Wi-Fi/kábel a skúste znova.")});
 
-    // A batch gets the failure record marked as offline, and its handler is not called.
+    // A batch does not run either, and its handler is not called.
     dialogy.clear();
     Brana brana;
-    ASSERT_TRUE(spustac->_spusti_stahovanie_s_progressom(zbierka(SkupinaZamku::LiturgickeTyzdne, {}, davka(brana)),
-                                                         otvor_priebeh()));
+    ASSERT_TRUE(spustac->spusti(zbierka(SkupinaZamku::LiturgickeTyzdne, {}, davka(brana)), otvor_priebeh()));
     ASSERT_TRUE(pockaj([&] { return !zamky._liturgicke_tyzdne_lock->locked(); }));
     EXPECT_EQ(bezi.load() + najviac_naraz.load(), 0);
     EXPECT_TRUE(vysledky.empty());
@@ -273,47 +280,76 @@ TEST_F(Spustac, OfflineProbeSkipsTheDownload) {
     EXPECT_TRUE(dialogy[0].startsWith(QStringLiteral("Žiadne internetové pripojenie|")));
 }
 
-TEST_F(Spustac, FailingDownloadIsLoggedAndReportedAsFailure) {
-    SpustacStahovania::JednoducheStahovanie s;
-    s.zamok = SkupinaZamku::Citania;
-    s.kontext = QStringLiteral("aktualizovat_citania_gui");
-    s.stiahni = []() -> bool { throw std::runtime_error("rozbité"); };
-    s.log_text = [](bool u) { return log_text_citani(QDate(2026, 2, 18), u); };
+// What the worker returns reaches the handler as it is: kind, reason and data.
+TEST_F(Spustac, TheHandlerGetsTheWorkersResult) {
+    UlohaStahovania<> s = jednoducha(SkupinaZamku::Citania, QStringLiteral("aktualizovat_citania_gui"), [] {
+        VysledokStahovania v = VysledokStahovania::zlyhanie(ChybaStahovania::Http, QStringLiteral("server vrátil HTTP 404"));
+        v.status = 404;
+        return vysledok_ulohy(v);
+    });
     bool on_success = false;
-    s.on_success = [&] { on_success = true; };
-    std::optional<bool> vysledok;
-    s.handler = [&](bool u) { vysledok = u; };
-    ASSERT_TRUE(spustac->_spusti_jednoduche_stahovanie(s));
+    s.po_uspechu = [&] { on_success = true; };
+    std::optional<VysledokUlohy<>> vysledok;
+    s.handler = [&](const VysledokUlohy<>& u) { vysledok = u; };
+    ASSERT_TRUE(spustac->spusti(s));
     ASSERT_TRUE(pockaj([&] { return vysledok.has_value(); }));
-    EXPECT_FALSE(*vysledok);
+    EXPECT_EQ(vysledok->chyba, ChybaStahovania::Http);
+    EXPECT_EQ(vysledok->dovod, QStringLiteral("server vrátil HTTP 404"));
+    EXPECT_FALSE(on_success);
+
+    Brana brana;
+    brana.otvor();
+    VysledokUlohy<VysledokRefrenov> ciastocne;
+    ciastocne.data.ciastocne = true;
+    ciastocne.data.subory = {QStringLiteral("1TS.txt")};
+    ASSERT_TRUE(spustac->spusti(zbierka(SkupinaZamku::Refreny, {}, davka(brana, ciastocne)), otvor_priebeh()));
+    ASSERT_TRUE(pockaj([&] { return vysledky.size() == 1; }));
+    EXPECT_TRUE(vysledky[0].ok());
+    EXPECT_TRUE(vysledky[0].data.ciastocne);
+    EXPECT_EQ(vysledky[0].data.subory, QStringList{QStringLiteral("1TS.txt")});
+    EXPECT_EQ(obnovy, 1);  // new files after a partial run too
+}
+
+TEST_F(Spustac, FailingDownloadIsLoggedAndReportedAsFailure) {
+    UlohaStahovania<> s = jednoducha(SkupinaZamku::Citania, QStringLiteral("aktualizovat_citania_gui"),
+                                     []() -> VysledokUlohy<> { throw std::runtime_error("rozbité"); });
+    s.log_text = [](const VysledokUlohy<>& u) { return log_text_citani(QDate(2026, 2, 18), u.ok()); };
+    bool on_success = false;
+    s.po_uspechu = [&] { on_success = true; };
+    std::optional<VysledokUlohy<>> vysledok;
+    s.handler = [&](const VysledokUlohy<>& u) { vysledok = u; };
+    ASSERT_TRUE(spustac->spusti(s));
+    ASSERT_TRUE(pockaj([&] { return vysledok.has_value(); }));
+    EXPECT_FALSE(vysledok->ok());
+    EXPECT_EQ(vysledok->chyba, ChybaStahovania::Neocakavana);
+    EXPECT_EQ(vysledok->dovod, QStringLiteral("chyba behu: rozbité"));
     EXPECT_FALSE(on_success);
     EXPECT_TRUE(log().contains(QStringLiteral("aktualizovat_citania_gui: vlákno zlyhalo")));
 
-    // A batch that throws hands the failure record to its handler.
-    SpustacStahovania::StahovanieSPriebehom z = zbierka(SkupinaZamku::Refreny, {},
-        [](int, const QString&, const PriebehCallback&, std::stop_token) -> QVariantMap {
+    // A batch that throws hands an empty failure record to its handler.
+    UlohaStahovania<VysledokRefrenov> z = zbierka(SkupinaZamku::Refreny, {},
+        [](const PriebehCallback&, std::stop_token) -> VysledokUlohy<VysledokRefrenov> {
             throw std::runtime_error("zápis zlyhal");
         });
-    ASSERT_TRUE(spustac->_spusti_stahovanie_s_progressom(z, otvor_priebeh()));
+    ASSERT_TRUE(spustac->spusti(z, otvor_priebeh()));
     ASSERT_TRUE(pockaj([&] { return vysledky.size() == 1; }));
-    EXPECT_EQ(vysledky[0], (QVariantMap{{QStringLiteral("uspech"), false}}));
+    EXPECT_FALSE(vysledky[0].ok());
+    EXPECT_EQ(vysledky[0].dovod, QStringLiteral("chyba behu: zápis zlyhal"));
+    EXPECT_FALSE(vysledky[0].data.uspech);
+    EXPECT_TRUE(vysledky[0].data.subory.isEmpty());
     EXPECT_EQ(obnovy, 0);
 }
 
 TEST_F(Spustac, NothingStartsWhileClosingOrAfterThePoolStopped) {
     std::atomic<int> volania{0};
     auto stahovanie = [&] {
-        SpustacStahovania::JednoducheStahovanie s;
-        s.zamok = SkupinaZamku::Citania;
-        s.kontext = QStringLiteral("aktualizovat_citania_gui");
-        s.stiahni = [&] {
+        return jednoducha(SkupinaZamku::Citania, QStringLiteral("aktualizovat_citania_gui"), [&] {
             ++volania;
-            return true;
-        };
-        return s;
+            return VysledokUlohy<>{};
+        });
     };
     zatvara_sa = true;
-    EXPECT_FALSE(spustac->_spusti_jednoduche_stahovanie(stahovanie()));
+    EXPECT_FALSE(spustac->spusti(stahovanie()));
     EXPECT_FALSE(zamky._citania_lock->locked());
     EXPECT_FALSE(kurzor);
     EXPECT_TRUE(log().contains(QStringLiteral("aktualizovat_citania_gui: sťahovanie sa nespustilo, aplikácia sa ukončuje.")));
@@ -321,7 +357,7 @@ TEST_F(Spustac, NothingStartsWhileClosingOrAfterThePoolStopped) {
 
     zatvara_sa = false;
     pool->shutdown();
-    EXPECT_FALSE(spustac->_spusti_jednoduche_stahovanie(stahovanie()));
+    EXPECT_FALSE(spustac->spusti(stahovanie()));
     EXPECT_FALSE(zamky._citania_lock->locked());
     EXPECT_EQ(dialogy, QStringList{QStringLiteral("Chyba|Sťahovanie sa nepodarilo spustiť. Skúste program reštartovať.")});
     EXPECT_TRUE(log().contains(QStringLiteral("aktualizovat_citania_gui: executor neprijal novú úlohu")));
@@ -331,26 +367,21 @@ TEST_F(Spustac, NothingStartsWhileClosingOrAfterThePoolStopped) {
 TEST_F(Spustac, ShutdownCancelsQueuedJobsAndStopsRunningBatches) {
     Brana brana;
     std::atomic<int> zastavene{0};
-    auto zastavitelna = [&](int, const QString&, const PriebehCallback&, std::stop_token zastavit) {
+    auto zastavitelna = [&](const PriebehCallback&, std::stop_token zastavit) {
         ++bezi;
         while (!zastavit.stop_requested()) QThread::msleep(2);
         ++zastavene;
-        return QVariantMap{{QStringLiteral("uspech"), false}};
+        return VysledokUlohy<VysledokRefrenov>{};
     };
-    ASSERT_TRUE(spustac->_spusti_stahovanie_s_progressom(zbierka(SkupinaZamku::Refreny, {}, zastavitelna), otvor_priebeh()));
-    ASSERT_TRUE(spustac->_spusti_stahovanie_s_progressom(zbierka(SkupinaZamku::CezrocneTyzdenne, {}, zastavitelna),
-                                                         otvor_priebeh()));
+    ASSERT_TRUE(spustac->spusti(zbierka(SkupinaZamku::Refreny, {}, zastavitelna), otvor_priebeh()));
+    ASSERT_TRUE(spustac->spusti(zbierka(SkupinaZamku::CezrocneTyzdenne, {}, zastavitelna), otvor_priebeh()));
     ASSERT_TRUE(pockaj([&] { return bezi.load() == 2; }));
     // Both workers busy: the third download waits in the queue.
     std::atomic<int> volania{0};
-    SpustacStahovania::JednoducheStahovanie s;
-    s.zamok = SkupinaZamku::Citania;
-    s.kontext = QStringLiteral("aktualizovat_citania_gui");
-    s.stiahni = [&] {
+    ASSERT_TRUE(spustac->spusti(jednoducha(SkupinaZamku::Citania, QStringLiteral("aktualizovat_citania_gui"), [&] {
         ++volania;
-        return true;
-    };
-    ASSERT_TRUE(spustac->_spusti_jednoduche_stahovanie(s));
+        return VysledokUlohy<>{};
+    })));
     EXPECT_EQ(pool->pending(), 1);
 
     zatvara_sa = true;

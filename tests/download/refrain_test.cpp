@@ -593,7 +593,7 @@ TEST_F(Refreny, SuccessPartialAndFailureFollowWhatWasWritten) {
         const VysledokRefrenov v = kolekcia("turice").funkcia(2025, priecinok.path(), {}, cez_server(*server));
         EXPECT_EQ(v.uspech, p.uspech);
         EXPECT_EQ(v.ciastocne, p.ciastocne);
-        EXPECT_EQ(vysledok_ako_mapa(v).value(QStringLiteral("ciastocne")).toBool(), p.ciastocne);
+        EXPECT_EQ(vysledok_zbierky(v).ok(), p.uspech || p.ciastocne);
     }
 }
 

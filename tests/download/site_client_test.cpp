@@ -4,6 +4,7 @@
 #include "download/site_client.h"
 #include "foundation/log.h"
 #include "foundation/sites.h"
+#include "foundation/thread_join.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -384,8 +385,11 @@ TEST(InternetProbe, NameResolutionIsBoundedToo) {
     EXPECT_EQ(stav->zaseknute, 2);
     stav->pusti = true;
     stav->cv.notify_all();
-    // Let the left-behind lookups end before the test ends.
-    stav->cv.wait_for(lock, std::chrono::seconds(10), [&] { return stav->hotove == stav->zaseknute; });
+    lock.unlock();
+    // The lookups the probe stopped waiting for are joined once they end.
+    EXPECT_TRUE(pripoj_pomocne_vlakna(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    EXPECT_EQ(stav->hotove, 2);
+    EXPECT_EQ(pocet_pomocnych_vlakien(), 0);
 }
 
 TEST(SiteAddresses, ParsingOfOverrides) {
@@ -408,7 +412,17 @@ TEST(SiteMessages, DownloadErrorText) {
     EXPECT_EQ(s.text, QStringLiteral("Nepodarilo sa stiahnuť čítania z lc.kbs.sk.\n\nMožné príčiny:\n• Žiadne internetové "
                                      "pripojenie\n• Stránka lc.kbs.sk je nedostupná\n• Prístup mohol zablokovať Firewall "
                                      "alebo Antivírus\n• Zmenila sa štruktúra stránky\n\nPodrobnosti v logu."));
-    EXPECT_TRUE(chybaju_kniznice_pre_stahovanie().isEmpty());
+    // A known reason takes the place of the possible causes.
+    const SpravaChyby d = sprava_chyby_stahovania(QStringLiteral("čítania"), QStringLiteral("lc.kbs.sk"),
+                                                  QStringLiteral("server vrátil HTTP 404"),
+                                                  QStringLiteral("Pôvodný súbor zostal bez zmeny."));
+    EXPECT_EQ(d.nazov, s.nazov);
+    EXPECT_EQ(d.text, QStringLiteral("Nepodarilo sa stiahnuť čítania z lc.kbs.sk.\n\nDôvod: server vrátil HTTP 404. "
+                                     "Pôvodný súbor zostal bez zmeny.\n\nPodrobnosti v logu."));
+    EXPECT_EQ(sprava_chyby_stahovania(QStringLiteral("refrény"), QStringLiteral("h"), QStringLiteral("x")).text,
+              QStringLiteral("Nepodarilo sa stiahnuť refrény z h.\n\nDôvod: x.\n\nPodrobnosti v logu."));
+    EXPECT_EQ(sprava_chyby_stahovania(QStringLiteral("čítania"), QStringLiteral("lc.kbs.sk"), {}, QStringLiteral("y")).text,
+              s.text);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Delayed calls on a clock the test moves by hand.
-#include "tools/autosave.h"
+#include "foundation/delay.h"
 
 #include <algorithm>
 #include <cstdint>

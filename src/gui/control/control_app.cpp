@@ -22,6 +22,7 @@
 #include "foundation/log.h"
 #include "foundation/log_cleanup.h"
 #include "foundation/paths.h"
+#include "foundation/thread_join.h"
 #include "gui/tools/helper_tools.h"
 
 #include <QApplication>
@@ -31,14 +32,9 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include <atomic>
-#include <cstdlib>
-
 namespace tobrin {
 
 namespace {
-
-std::atomic<ControlApp*> g_exit_app{nullptr};
 
 QSize velkost_obrazovky(QWidget* w) {
     QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
@@ -47,19 +43,14 @@ QSize velkost_obrazovky(QWidget* w) {
 
 }  // namespace
 
-void zaregistruj_shutdown_pri_ukonceni(ControlApp* app) {
-    static bool registered = false;
-    g_exit_app.store(app);
-    if (!registered) {
-        registered = true;
-        std::atexit([] {
-            if (ControlApp* a = g_exit_app.load()) a->_shutdown_executor();
-        });
-    }
-}
-
-ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy)
-    : QObject(master), cesty_(cesty), dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()) {
+ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy, VyrobaOdkladov hodiny)
+    : QObject(master),
+      cesty_(cesty),
+      dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()),
+      hodiny_(hodiny ? std::move(hodiny) : odklady_slucky()) {
+    for (DelayedCall* d : {&s_._main_geom_after_id, &s_._settings_geom_after_id, &s_._live_preview_after_id,
+                           &s_._auto_nacitanie_after_id})
+        d->nastav_hodiny(hodiny_);
     // Each collaborator gets what it works with, lowest first: the projection output, the
     // loaded song over it, the song files over both, the settings over all three.
     main_window_ = std::make_unique<MainWindow>(*this);
@@ -80,12 +71,11 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     skratky_ = std::make_unique<Shortcuts>(*this);
     nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
 
-    // The pool and its exit hook first: everything after may already queue work.
+    // The pool first: everything after may already queue work.
     log_info(QStringLiteral("Inicializujem ControlApp..."));
     okna_.master = master;
     s_._download_executor = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
     vytvor_stahovanie();
-    zaregistruj_shutdown_pri_ukonceni(this);
 
     // The window-close button ends without asking.
     master->on_close = [this] {
@@ -157,8 +147,12 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
 }
 
 ControlApp::~ControlApp() {
-    if (g_exit_app.load() == this) g_exit_app.store(nullptr);
     _shutdown_executor();
+    // The threads end before the controller goes; a job stuck in a network call is waited
+    // for a few seconds at most (LIMIT_UKONCENIA_VLAKIEN), then named in the log.
+    const Termin termin = std::chrono::steady_clock::now() + LIMIT_UKONCENIA_VLAKIEN;
+    if (s_._download_executor) s_._download_executor->ukonci(termin);
+    pripoj_pomocne_vlakna(termin);
     skratky_.reset();  // no key may reach the collaborators while they go
     nastroje_.reset();  // open helper windows write their pending pages first
     s_._auto_nacitanie_after_id.cancel();
@@ -171,7 +165,7 @@ void ControlApp::naplanuj_startovacie_akcie() {
         {STARTUP_SAVE_DELAY_MS, [this] { ulozit_nastavenia(false); }},
     };
     for (const auto& [ms, fn] : akcie) {
-        auto call = std::make_unique<DelayedCall>();
+        auto call = std::make_unique<DelayedCall>(hodiny_);
         call->schedule(ms, fn);
         s_._startup_after_ids.push_back(std::move(call));
     }

@@ -42,7 +42,8 @@ class ControlApp : public QObject {
     Q_OBJECT
 public:
     // `dialogy`: the operator's dialogs (tests pass their own); empty: message boxes.
-    ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy = {});
+    // `hodiny`: the clock of every delayed call (tests move theirs by hand); empty: the event loop's.
+    ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy = {}, VyrobaOdkladov hodiny = {});
     ~ControlApp() override;
 
     AppState& state() { return s_; }
@@ -51,6 +52,7 @@ public:
     ControlViewWidgets& view();
     const Cesty& cesty() const { return cesty_; }
     const Dialogy& dialogy() const { return dialogy_; }
+    const VyrobaOdkladov& hodiny() const { return hodiny_; }
 
     // The operation groups working on the one state.
     MainWindow& main_window() { return *main_window_; }
@@ -64,7 +66,7 @@ public:
     PomocneNastroje& nastroje() { return *nastroje_; }
     StahovanieDialogy& stahovanie() { return *stahovanie_; }
 
-    // Stops the pool without waiting; queued jobs are dropped. Never throws.
+    // Stops the pool without waiting (the destructor joins it); queued jobs are dropped. Never throws.
     void _shutdown_executor();
 
     // Settings (config.json).
@@ -112,6 +114,7 @@ private:
     OknaAplikacie okna_;
     const Cesty& cesty_;
     Dialogy dialogy_;
+    VyrobaOdkladov hodiny_;
     std::unique_ptr<MainWindow> main_window_;
     std::unique_ptr<SongFilesController> piesne_;
     std::unique_ptr<StanzaController> strofy_;
@@ -123,8 +126,5 @@ private:
     std::unique_ptr<PomocneNastroje> nastroje_;
     std::unique_ptr<StahovanieDialogy> stahovanie_;
 };
-
-// Registers a process-exit hook that shuts `app`'s pool down.
-void zaregistruj_shutdown_pri_ukonceni(ControlApp* app);
 
 }  // namespace tobrin

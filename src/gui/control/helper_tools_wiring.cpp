@@ -20,6 +20,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
     KontextNastrojov k;
     k.master = app.okna().master;
     k.nastavenia = &s.nastavenia;
+    k.odklady = app.hodiny();
     k.ulozit_nastavenia = [&app](bool aktualizovat_label) { app.ulozit_nastavenia(aktualizovat_label); };
     k.zamerat_manual_entry = [&app] {
         if (app.okna().master) app.okna().master->activateWindow();

@@ -28,6 +28,8 @@ SpravyOkna SpravyOkna::standardne() {
 
 namespace {
 
+const QString TEXT_SUBOR_BEZ_ZMENY = QStringLiteral("Pôvodný súbor zostal bez zmeny.");
+
 OknoStahovania okno_pre(const ZavislostiStahovania& z) {
     QPointer<QWidget> hlavne(z.hlavne_okno);
     OknoStahovania o;
@@ -80,10 +82,10 @@ QString StahovanieDialogy::host_vespier() const {
     return host_z_base_url(z_.volby_vespery.base_url.isEmpty() ? breviar_base_url() : z_.volby_vespery.base_url);
 }
 
-void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod) {
-    const SpravaChyby s = sprava_chyby_stahovania(nazov, host);
-    z_.spravy.error(hlavne_, s.nazov,
-                    dovod.isEmpty() ? s.text : s.text + QStringLiteral("\n\nDôvod: %1. Pôvodný súbor zostal bez zmeny.").arg(dovod));
+void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod,
+                                                const QString& dovetok) {
+    const SpravaChyby s = sprava_chyby_stahovania(nazov, host, dovod, dovetok);
+    z_.spravy.error(hlavne_, s.nazov, s.text);
 }
 
 void StahovanieDialogy::vrat_focus() {
@@ -156,33 +158,30 @@ bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::functi
         return false;
     const QString meno = QStringLiteral("citania.txt");
     const QString cesta = QDir(priecinok).filePath(meno);
-    SpustacStahovania::JednoducheStahovanie s;
-    s.zamok = SkupinaZamku::Citania;
-    s.busy_text = QStringLiteral("Sťahovanie čítaní už prebieha, čakajte prosím.");
-    s.kontext = kontext;
+    UlohaStahovania<> u;
+    u.zamok = SkupinaZamku::Citania;
+    u.busy_text = QStringLiteral("Sťahovanie čítaní už prebieha, čakajte prosím.");
+    u.kontext = kontext;
     VolbyStahovania volby = z_.volby_citania;
     volby.zastavenie = spustac_.zastavenie();
-    // Written by the worker before its result is posted, read by the handler after it.
-    auto dovod = std::make_shared<QString>();
-    s.stiahni = [datum, cesta, volby, dovod] {
+    u.prace = [datum, cesta, volby](const PriebehCallback&, std::stop_token) {
         VysledokStahovania v;
-        const bool ok = stiahni_citania_z_lc_kbs(datum, cesta, volby, &v);
-        *dovod = v.text_chyby;
-        return ok;
+        stiahni_citania_z_lc_kbs(datum, cesta, volby, &v);
+        return vysledok_ulohy(v);
     };
-    s.log_text = [datum](bool uspech) { return log_text_citani(datum, uspech); };
-    s.on_success = std::move(on_success);
-    s.handler = [this, datum, meno, dovod](bool uspech) {
-        if (uspech) {
+    u.log_text = [datum](const VysledokUlohy<>& v) { return log_text_citani(datum, v.ok()); };
+    u.po_uspechu = std::move(on_success);
+    u.handler = [this, datum, meno](const VysledokUlohy<>& v) {
+        if (v.ok()) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_citania_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
             const SpravaChyby sprava = sprava_citania_stiahnute(datum, meno);
             z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
         } else {
-            zobraz_chybu_stahovania(QStringLiteral("čítania"), host_citani(), *dovod);
+            zobraz_chybu_stahovania(QStringLiteral("čítania"), host_citani(), v.dovod, TEXT_SUBOR_BEZ_ZMENY);
             zamerat_vstup_neskor();
         }
     };
-    return spustac_._spusti_jednoduche_stahovanie(std::move(s));
+    return spustac_.spusti(std::move(u));
 }
 
 bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::function<void()> on_success) {
@@ -194,33 +193,31 @@ bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::functi
     const QString meno = QStringLiteral("vespery.txt");
     const QString cesta = QDir(priecinok).filePath(meno);
     const bool chory = z_.znaky_chorov ? z_.znaky_chorov() : true;
-    SpustacStahovania::JednoducheStahovanie s;
-    s.zamok = SkupinaZamku::Vespery;
-    s.busy_text = QStringLiteral("Sťahovanie vešpier už prebieha, čakajte prosím.");
-    s.kontext = kontext;
+    UlohaStahovania<> u;
+    u.zamok = SkupinaZamku::Vespery;
+    u.busy_text = QStringLiteral("Sťahovanie vešpier už prebieha, čakajte prosím.");
+    u.kontext = kontext;
     VolbyStahovania volby = z_.volby_vespery;
     volby.zastavenie = spustac_.zastavenie();
-    auto dovod = std::make_shared<QString>();
-    s.stiahni = [datum, cesta, chory, volby, dovod] {
+    u.prace = [datum, cesta, chory, volby](const PriebehCallback&, std::stop_token) {
         VysledokStahovania v;
-        const bool ok = stiahni_vespery_z_breviar(datum, cesta, volby, chory, &v);
-        *dovod = v.text_chyby;
-        return ok;
+        stiahni_vespery_z_breviar(datum, cesta, volby, chory, &v);
+        return vysledok_ulohy(v);
     };
-    s.log_text = [datum](bool uspech) { return log_text_vespier(datum, uspech); };
-    s.on_success = std::move(on_success);
-    s.handler = [this, datum, meno, dovod](bool uspech) {
-        if (uspech) {
+    u.log_text = [datum](const VysledokUlohy<>& v) { return log_text_vespier(datum, v.ok()); };
+    u.po_uspechu = std::move(on_success);
+    u.handler = [this, datum, meno](const VysledokUlohy<>& v) {
+        if (v.ok()) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_vespery_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
             const SpravaChyby sprava = sprava_vespery_stiahnute(datum, meno, host_vespier());
             z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
             if (z_.zamerat_vstup) guarded(QStringLiteral("aktualizovat_vespery_gui: focus zlyhal"), z_.zamerat_vstup);
         } else {
-            zobraz_chybu_stahovania(QStringLiteral("vešpery"), host_vespier(), *dovod);
+            zobraz_chybu_stahovania(QStringLiteral("vešpery"), host_vespier(), v.dovod, TEXT_SUBOR_BEZ_ZMENY);
             zamerat_vstup_neskor();
         }
     };
-    return spustac_._spusti_jednoduche_stahovanie(std::move(s));
+    return spustac_.spusti(std::move(u));
 }
 
 bool StahovanieDialogy::ma_zbierku(int index) const {
@@ -246,28 +243,27 @@ bool StahovanieDialogy::aktualizovat_zbierku_gui(int index, int rok) {
     const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
     if (!spustac_._priprav_stahovanie_gui(zb.operacia, priecinok, zb.chyba_priecinka)) return false;
 
-    SpustacStahovania::StahovanieSPriebehom s;
-    s.zamok = zb.zamok;
-    s.busy_text = zb.busy_text;
-    s.priebeh = zb.nastavenie_priebehu(rok);
-    s.kontext = zb.operacia;
-    s.funkcia = funkcia;
-    s.rok = rok;
-    s.priecinok = priecinok;
-    s.zaznam_zlyhania = zb.zaznam_zlyhania();
-    s.po_uspechu = z_.obnov_zoznam;
-    s.handler = [this, &zb, rok](const QVariantMap& v) {
-        if (v.value(QStringLiteral("uspech")).toBool()) {
-            const SpravaChyby sprava = zb.sprava_uspechu(rok, v, host_citani());
+    UlohaStahovania<VysledokRefrenov> u;
+    u.zamok = zb.zamok;
+    u.busy_text = zb.busy_text;
+    u.priebeh = zb.nastavenie_priebehu(rok);
+    u.kontext = zb.operacia;
+    u.prace = [funkcia, rok, priecinok](const PriebehCallback& priebeh, std::stop_token zastavenie) {
+        return vysledok_zbierky(funkcia(rok, priecinok, priebeh, std::move(zastavenie)));
+    };
+    u.po_uspechu = z_.obnov_zoznam;
+    u.handler = [this, &zb, rok](const VysledokUlohy<VysledokRefrenov>& v) {
+        if (!v.ok()) {
+            zobraz_chybu_stahovania(zb.nazov_zlyhania, host_citani(), v.dovod);
+        } else if (v.data.uspech) {
+            const SpravaChyby sprava = zb.sprava_uspechu(rok, v.data, host_citani());
             z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
-        } else if (v.value(QStringLiteral("ciastocne")).toBool()) {
-            const SpravaChyby sprava = sprava_ciastocneho_stiahnutia(zb.nazov_zlyhania, rok, v, host_citani());
-            z_.spravy.error(hlavne_, sprava.nazov, sprava.text);
         } else {
-            zobraz_chybu_stahovania(zb.nazov_zlyhania, host_citani());
+            const SpravaChyby sprava = sprava_ciastocneho_stiahnutia(zb.nazov_zlyhania, rok, v.data, host_citani());
+            z_.spravy.error(hlavne_, sprava.nazov, sprava.text);
         }
     };
-    return spustac_._spusti_stahovanie_s_progressom(std::move(s), [this](const NastaveniePriebehu& n,
+    return spustac_.spusti(std::move(u), [this](const NastaveniePriebehu& n,
                                                                          std::function<void()> pri_skryti) {
         // Some window managers activate a new window anyway: the keyboard goes back to the
         // song number, also when the operator hides the progress.

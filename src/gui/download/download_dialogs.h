@@ -3,6 +3,7 @@
 // the runs on the worker pool and the result messages.
 #include "download/download_messages.h"
 #include "download/download_runner.h"
+#include "download/refrain_runs.h"
 #include "download/site_client.h"
 
 #include <QDate>
@@ -81,7 +82,9 @@ public:
     QString host_vespier() const;
 
 private:
-    void zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod = {});
+    // The reason, when known, in place of the list of possible causes.
+    void zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod,
+                                 const QString& dovetok = {});
     void zamerat_vstup_neskor();
     void vrat_focus();  // main window active, keyboard in the manual entry field
 

@@ -81,9 +81,10 @@ protected:
         dialogy = std::make_unique<StahovanieDialogy>(zavislosti());
     }
     void TearDown() override {
-        nastav_funkciu_cakania({});
         brana.otvor();
-        pool->shutdown();
+        // Jobs end while the fixture they report to still stands.
+        EXPECT_TRUE(pool->ukonci(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+        nastav_funkciu_cakania({});
         dialogy.reset();
         hlavne.reset();
     }
@@ -137,10 +138,11 @@ protected:
             priebeh(QStringLiteral("1L: sťahujem 01.01.2026..."), 1, 2);
             if (pomala_davka) brana.cakaj();
             priebeh(QStringLiteral("Hotovo."), 2, 2);
-            return QVariantMap{{QStringLiteral("uspech"), true},
-                               {QStringLiteral("celkovo"), 2},
-                               {QStringLiteral("chyby"), 0},
-                               {QStringLiteral("subory"), QStringList{f.fileName()}}};
+            VysledokRefrenov v;
+            v.uspech = true;
+            v.celkovo = 2;
+            v.subory = QStringList{f.fileName()};
+            return v;
         };
     }
 
@@ -272,6 +274,57 @@ TEST_F(Dialogy, DownloadFailingHalfWayKeepsTheOldFiles) {
     EXPECT_EQ(citaj(QDir(priecinok).filePath(QStringLiteral("vespery.txt"))), QStringLiteral("stará verzia\n"));
     EXPECT_EQ(QDir(priecinok).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary left behind
     EXPECT_TRUE(pockaj([&] { return focus == 2; }));  // focus returns 30 ms after the error
+}
+
+// A failure with a known reason names it in place of the list of possible causes.
+TEST_F(Dialogy, FailureMessageNamesTheRealReason) {
+    struct Pripad {
+        const char* nazov;
+        QDate citania, vespery;     // a date without a page on the server answers 404
+        std::optional<int> port;    // the sites somewhere nothing listens
+        double celkovo_s;           // the total time limit of a request
+        bool pomaly;                // the server holds the answer
+        const char* dovod;
+    };
+    const Pripad pripady[] = {
+        {"HTTP 404", QDate(2026, 3, 5), QDate(2026, 3, 5), std::nullopt, 5.0, false, "Dôvod: server vrátil HTTP 404. "},
+        {"time limit", QDate(2026, 2, 18), QDate(2026, 4, 1), std::nullopt, 1.0, true,
+         "Dôvod: stránka sa sťahovala príliš dlho (časový limit). "},
+        {"no connection", QDate(2026, 2, 18), QDate(2026, 4, 1), test::volny_port(), 5.0, false, "Dôvod: sieťová chyba ("},
+    };
+    QDir().mkpath(priecinok);
+    for (const char* meno : {"citania.txt", "vespery.txt"}) {
+        QFile f(QDir(priecinok).filePath(QString::fromLatin1(meno)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stará verzia\n");
+    }
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        spravy.clear();
+        pomaly = p.pomaly;
+        ZavislostiStahovania z = zavislosti();
+        if (p.port) z.volby_citania.base_url = QStringLiteral("http://127.0.0.1:%1").arg(*p.port);
+        z.volby_citania.timeouty->celkovo_s = p.celkovo_s;
+        z.volby_vespery = z.volby_citania;
+        StahovanieDialogy d(std::move(z));
+        ASSERT_TRUE(d.aktualizovat_citania_gui(p.citania));
+        ASSERT_TRUE(d.aktualizovat_vespery_gui(p.vespery));
+        ASSERT_TRUE(pockaj([&] { return spravy.size() == 2; }, 20000));
+        for (const QString& sprava : spravy) {
+            EXPECT_TRUE(sprava.startsWith(QStringLiteral("Chyba pri sťahovaní|Nepodarilo sa stiahnuť "))) << sprava.toStdString();
+            EXPECT_TRUE(sprava.contains(QString::fromUtf8(p.dovod))) << sprava.toStdString();
+            EXPECT_TRUE(sprava.endsWith(QStringLiteral("Pôvodný súbor zostal bez zmeny.\n\nPodrobnosti v logu.")))
+                << sprava.toStdString();
+            EXPECT_FALSE(sprava.contains(QStringLiteral("Možné príčiny"))) << sprava.toStdString();
+        }
+        if (p.pomaly) {
+            pomaly = false;
+            brana.otvor();  // the held answers end; the gate stays open
+        }
+        EXPECT_EQ(citaj(QDir(priecinok).filePath(QStringLiteral("citania.txt"))), QStringLiteral("stará verzia\n"));
+        EXPECT_EQ(citaj(QDir(priecinok).filePath(QStringLiteral("vespery.txt"))), QStringLiteral("stará verzia\n"));
+        ASSERT_TRUE(pockaj([&] { return !zamky.nieco_bezi(); }));
+    }
 }
 
 TEST_F(Dialogy, PreflightRefusesWithoutASongFolder) {
@@ -491,8 +544,9 @@ TEST_F(Dialogy, CompletionAfterTheMainWindowIsGoneShowsNothing) {
     ASSERT_TRUE(pockaj([&] { return !server->poziadavky().empty(); }));
     hlavne.reset();  // the progress window goes with it
     brana.otvor();
+    // Each completion frees its lock as its last step, here on the GUI thread: once both locks
+    // are free, both completions have run and had their chance to show something.
     ASSERT_TRUE(pockaj([&] { return !zamky._citania_lock->locked() && !zamky._cezrocne_tyzdenne_lock->locked(); }));
-    QTest::qWait(50);
     EXPECT_TRUE(spravy.isEmpty());
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
