@@ -242,6 +242,14 @@ TEST_F(Nastavenia_, TheWheelChangesAControlOnlyOnceItHasTheFocus) {
     EXPECT_EQ(fade->itemText(6), QStringLiteral("vypnuté"));
     // The font size stands as a number beside its slider.
     auto* pismo = ovladac<QSlider>("font_size");
+    const auto cislo_vedla = [pismo](const QString& text) {
+        bool vidno = false;
+        for (QLabel* l : pismo->parentWidget()->findChildren<QLabel*>()) vidno = vidno || l->text() == text;
+        return vidno;
+    };
+    // From the first show, not only after a move: it once showed the slider's minimum.
+    EXPECT_NE(pismo->value(), pismo->minimum());
+    EXPECT_TRUE(cislo_vedla(QString::number(pismo->value())));
     pismo->setValue(77);
     bool vidno = false;
     for (QLabel* l : pismo->parentWidget()->findChildren<QLabel*>()) vidno = vidno || l->text() == QStringLiteral("77");

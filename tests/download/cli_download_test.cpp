@@ -103,7 +103,7 @@ TEST_F(CliStahovanie, ReadingsForProjectionPlaceTheRefrainAfterTheFirstReading) 
             EXPECT_FALSE(blok.contains(QStringLiteral("-----")));
             EXPECT_FALSE(blok.contains(QStringLiteral("slovo Pánovo")));
             // Every cut block keeps within the limit unless it is a single long sentence.
-            if (blok.size() > 180) EXPECT_FALSE(blok.contains(QRegularExpression(QStringLiteral("[.!?] \\S")))) << blok.toStdString();
+            if (blok.size() > 180) { EXPECT_FALSE(blok.contains(QRegularExpression(QStringLiteral("[.!?] \\S")))) << blok.toStdString(); }
         }
     }
 }
@@ -140,7 +140,7 @@ TEST_F(CliStahovanie, EveryVespersPageGivesAllSectionsWithAlternatingChoirs) {
         }
         // Both halves of a verse stay on one screen; the responsory alternates V./R.
         for (qsizetype i = 0; i + 1 < r.size(); ++i)
-            if (r[i].endsWith(QLatin1Char('*'))) EXPECT_FALSE(r[i + 1].isEmpty()) << r[i].toStdString();
+            if (r[i].endsWith(QLatin1Char('*'))) { EXPECT_FALSE(r[i + 1].isEmpty()) << r[i].toStdString(); }
         const qsizetype kr = r.indexOf(QStringLiteral("KRÁTKE RESPONZÓRIUM"));
         EXPECT_TRUE(r.value(kr + 2).startsWith(QStringLiteral("R. ")) || r.value(kr + 2).startsWith(QStringLiteral("V. ")));
     }

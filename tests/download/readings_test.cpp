@@ -253,7 +253,7 @@ TEST(CitaniaStranky, LongBlocksAreSingleSentences) {
     for (const char* datum : {"2026-02-18", "2026-09-20", "2026-11-29", "2026-12-25"}) {
         SCOPED_TRACE(datum);
         for (const QString& b : bloky(uprav_citania_text(citania_stranky(datum))))
-            if (dlzka_znakov(b) > 180) EXPECT_FALSE(b.contains(koniec_vety)) << b.toStdString();
+            if (dlzka_znakov(b) > 180) { EXPECT_FALSE(b.contains(koniec_vety)) << b.toStdString(); }
     }
 }
 

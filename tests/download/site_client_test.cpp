@@ -121,7 +121,7 @@ TEST_F(SiteClient, RetriesTemporaryStatusesWithGrowingWaits) {
         EXPECT_EQ(dok != nullptr, p.stranka);
         EXPECT_EQ(cakania, p.cakania);
         EXPECT_EQ(server.poziadavky().size(), p.statusy.size());
-        if (*p.log) EXPECT_TRUE(log().contains(QString::fromUtf8(p.log))) << log().toStdString();
+        if (*p.log) { EXPECT_TRUE(log().contains(QString::fromUtf8(p.log))) << log().toStdString(); }
     }
 }
 

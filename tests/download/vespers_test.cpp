@@ -220,7 +220,7 @@ TEST(VesperyStranky, NoCueWordsOrFalseAlleluiasStandAlone) {
             // The responsory's repeats are written out, never left as cue words.
             EXPECT_FALSE(r[i].contains(QStringLiteral(". Sláva Otcu."))) << r[i].toStdString();
             // A closing alleluia is never followed by another refrain in the same stanza.
-            if (r[i] == QStringLiteral("Aleluja.") && i + 1 < r.size()) EXPECT_TRUE(r[i + 1].isEmpty()) << r[i + 1].toStdString();
+            if (r[i] == QStringLiteral("Aleluja.") && i + 1 < r.size()) { EXPECT_TRUE(r[i + 1].isEmpty()) << r[i + 1].toStdString(); }
         }
         EXPECT_EQ(r.count(QStringLiteral("V. Sláva Otcu i Synu i Duchu Svätému.")), 1);
     }
@@ -284,7 +284,7 @@ TEST(VesperyStranky, ResponsoryMarksAtTheEndOfALineAreNeverText) {
         HtmlDokument iny(QString(stranka).replace(povodne, podoba));
         const QStringList r = responzorium(vespery_text_zo_stranky(iny, QDate(2026, 8, 15)));
         for (const QString& riadok : r) EXPECT_FALSE(riadok.startsWith(QStringLiteral("V. R.")) || riadok.startsWith(QStringLiteral("V. V.")));
-        if (podoba == podoby.first()) EXPECT_EQ(r, ocakavane);
+        if (podoba == podoby.first()) { EXPECT_EQ(r, ocakavane); }
     }
 }
 

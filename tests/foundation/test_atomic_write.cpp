@@ -133,7 +133,7 @@ void vytvor(const QString& cesta, int vek_s = 0) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << cesta.toStdString();
     f.write("polovica");
     f.flush();  // a later flush would set the time again
-    if (vek_s > 0) ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-vek_s), QFileDevice::FileModificationTime));
+    if (vek_s > 0) { ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-vek_s), QFileDevice::FileModificationTime)); }
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(LogCleanup, DeletesOnlyOldCandidatesBeyondTheTwoNewest) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.setFileTime(QDateTime::currentDateTime().addDays(-vek++), QFileDevice::FileModificationTime);
         }
-        for (const QString& ine : {"diagnostika.txt.1", "piesne.txt", "config.json"}) {
+        for (const char* ine : {"diagnostika.txt.1", "piesne.txt", "config.json"}) {
             QFile f(dir.filePath(ine));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.setFileTime(QDateTime::currentDateTime().addDays(-100), QFileDevice::FileModificationTime);

@@ -139,7 +139,7 @@ TEST(Cesty, ResourcesOfInstalledPortableAndBuildTreeRuns) {
         const Cesty c = vypocitaj_cesty(v);
         const QString internal = QFileInfo(i.root.filePath(p.internal)).canonicalFilePath();
         EXPECT_EQ(c.IS_FROZEN, p.frozen);
-        if (p.frozen) EXPECT_EQ(c.BASE_DIR, QFileInfo(exe).canonicalFilePath());
+        if (p.frozen) { EXPECT_EQ(c.BASE_DIR, QFileInfo(exe).canonicalFilePath()); }
         EXPECT_EQ(c.INTERNAL_DIR, internal);
         EXPECT_EQ(c.ICONS_DIR, internal + "/icons");
         EXPECT_EQ(c.APP_ICON, internal + "/icons/Tobrin32.ico");

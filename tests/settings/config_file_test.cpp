@@ -725,8 +725,9 @@ TEST_F(ConfigTest, EveryRowReadsAndWritesItsOwnSettingThroughSaveAndLoad) {
         const Nastavenia nacitane = oprav_config(o, k).hodnoty;
         EXPECT_EQ(nacitane, n) << d.kluc;
         for (const DefiniciaNastavenia& ina : DEFINICIE_NASTAVENI)
-            if (&ina != &d && !(farba_sa_meni && ina.kluc == "text_color"))
+            if (&ina != &d && !(farba_sa_meni && ina.kluc == "text_color")) {
                 EXPECT_EQ(ina.hodnota(nacitane), ina.hodnota(povodne)) << d.kluc << " moved " << ina.kluc;
+            }
     }
     EXPECT_EQ(kluce.size(), KLUCE_CONFIGU.size());
     EXPECT_EQ(najdi_definiciu("font_size")->predvolena(k), QVariant(75));

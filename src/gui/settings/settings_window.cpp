@@ -396,7 +396,8 @@ void SettingsWindow::obnovit_nastavenia_v_gui() {
         const auto* d = najdi_definiciu(v.kluc);
         if (!w || !d) continue;
         const QVariant h = d->hodnota(n_);
-        QSignalBlocker blok(w);
+        // A slider's value label follows its signal; the filling flag keeps the change unsaved.
+        QSignalBlocker blok(qobject_cast<QSlider*>(w) ? nullptr : w);
         if (auto* cb = qobject_cast<QCheckBox*>(w)) cb->setChecked(h.toBool());
         else if (auto* combo = qobject_cast<QComboBox*>(w))
             combo->setCurrentIndex(v.druh == DruhOvladaca::VyberMonitora ? std::min(h.toInt(), combo->count() - 1)
