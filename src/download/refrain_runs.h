@@ -12,7 +12,6 @@ namespace tobrin {
 
 // Only the keys the batch reported; "_bez_internetu" only when set.
 QVariantMap vysledok_ako_mapa(const VysledokRefrenov& v);
-SkupinaZamku skupina_zamku(ZamokRefrenov zamok);
 // The seven batches in menu order, each on the readings site of the settings.
 std::vector<FunkciaZbierky> funkcie_zbierok_refrenov();
 

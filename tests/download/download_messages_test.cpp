@@ -70,29 +70,36 @@ TEST(SpravyStahovania, MessagePieces) {
               QStringLiteral("Chybné súbory: SJE.txt, NEV.txt\n"));
 }
 
-TEST(ZbierkyRefrenov, TableInMenuOrderWithTheirLocks) {
-    const auto& z = ZBIERKY_REFRENOV();
+TEST(ZbierkyRefrenov, TableInMenuOrderWithTheirLettersAndLocks) {
+    const auto z = ZBIERKY_REFRENOV();
     ASSERT_EQ(z.size(), 7u);
+    // The menu's entries keep their underlined letters.
     const std::pair<const char*, SkupinaZamku> ocakavane[] = {
-        {"Mesačné (1L–12L)", SkupinaZamku::Refreny},
-        {"Adventné (1AD–4AD)", SkupinaZamku::LiturgickeTyzdne},
-        {"Vianočné (1VI, 2VI, SJE, NEV...)", SkupinaZamku::Refreny},
-        {"Pôstne a veľkonočné (PS, 1P–VT–7VN)", SkupinaZamku::LiturgickeTyzdne},
-        {"Turíce a nadväzujúce sviatky (1TS–7TS)", SkupinaZamku::LiturgickeTyzdne},
-        {"Cezročné týždne (1C1–34C2)", SkupinaZamku::CezrocneTyzdenne},
-        {"Cezročné sviatky (OND, NJK, BAR...)", SkupinaZamku::Refreny},
+        {"&Mesačné (1L–12L)", SkupinaZamku::Refreny},
+        {"&Adventné (1AD–4AD)", SkupinaZamku::LiturgickeTyzdne},
+        {"&Vianočné (1VI, 2VI, SJE, NEV...)", SkupinaZamku::Refreny},
+        {"&Pôstne a veľkonočné (PS, 1P–VT–7VN)", SkupinaZamku::LiturgickeTyzdne},
+        {"T&uríce a nadväzujúce sviatky (1TS–7TS)", SkupinaZamku::LiturgickeTyzdne},
+        {"Cezročné &týždne (1C1–34C2)", SkupinaZamku::CezrocneTyzdenne},
+        {"Cezročné &sviatky (OND, NJK, BAR...)", SkupinaZamku::Refreny},
     };
     std::set<QString> operacie;
     for (size_t i = 0; i < z.size(); ++i) {
-        EXPECT_EQ(z[i].menu, QString::fromUtf8(ocakavane[i].first));
+        EXPECT_EQ(QString(z[i].menu), QString::fromUtf8(ocakavane[i].first));
+        EXPECT_EQ(z[i].nazov(), QString::fromUtf8(ocakavane[i].first).remove(QLatin1Char('&')));
         EXPECT_EQ(z[i].zamok, ocakavane[i].second) << i;
-        operacie.insert(z[i].operacia);
-        EXPECT_TRUE(z[i].potvrdenie && z[i].pociatocny_text && z[i].sprava_uspechu);
+        operacie.insert(z[i].operacia());
+        EXPECT_FALSE(z[i].potvrdenie.isEmpty() || z[i].pociatocny_text.isEmpty() || z[i].text_uspechu.isEmpty());
     }
     EXPECT_EQ(operacie.size(), 7u);
+    EXPECT_EQ(z[0].operacia(), QStringLiteral("aktualizovat_zbierku_gui(mesacne)"));
     EXPECT_EQ(z[5].nastavenie_priebehu(2026).vyska, 150);
     EXPECT_EQ(z[5].nastavenie_priebehu(2026).maximum, 306);
     EXPECT_EQ(z[5].nastavenie_priebehu(2026).text, QStringLiteral("Pripravujem sťahovanie cezročných týždňov pre rok 2026..."));
+    EXPECT_EQ(z[3].text_potvrdenia(2026),
+              QStringLiteral("Naozaj stiahnuť refrény žalmov pre pôstne a veľkonočné obdobie na rok 2026?\n\n"
+                             "Súbory 1P–5P, VT, 1VN–7VN, PS, ZV, ZST, VP, VG, VPON, NP sa prepíšu, pôvodné verzie "
+                             "sa uložia do zálohy.\n"));
 }
 
 TEST(ZbierkyRefrenov, OrdinaryWeeksLineFollowsTheYearsParity) {
@@ -109,7 +116,7 @@ TEST(ZbierkyRefrenov, OrdinaryWeeksLineFollowsTheYearsParity) {
 }
 
 TEST(ZbierkyRefrenov, FailureRecords) {
-    const auto& z = ZBIERKY_REFRENOV();
+    const auto z = ZBIERKY_REFRENOV();
     const QVariantMap zakladny{{QStringLiteral("uspech"), false},
                                {QStringLiteral("celkovo"), 0},
                                {QStringLiteral("chyby"), 0},
@@ -124,7 +131,7 @@ TEST(ZbierkyRefrenov, FailureRecords) {
 }
 
 TEST(ZbierkyRefrenov, SuccessMessages) {
-    const auto& z = ZBIERKY_REFRENOV();
+    const auto z = ZBIERKY_REFRENOV();
     const QVariantMap vianoce{{QStringLiteral("uspech"), true},
                               {QStringLiteral("stiahnutych"), 2},
                               {QStringLiteral("preskocených"), 1},
