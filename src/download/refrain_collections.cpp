@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <variant>
 
 namespace tobrin {
 
@@ -412,51 +413,66 @@ private:
         return v;
     }
     [[noreturn]] void chyba(const char* kluc, const char* co) const {
-        throw std::invalid_argument(QStringLiteral("%1.%2 %3").arg(kde_, QLatin1String(kluc), QLatin1String(co)).toStdString());
+        const QString sprava = QStringLiteral("%1.%2 %3").arg(kde_, QLatin1String(kluc), QString::fromUtf8(co));
+        throw std::invalid_argument(sprava.toStdString());
     }
 
     QJsonObject objekt_;
     QString kde_;
 };
 
+// Where each plain value of a row goes: its section of the object ("" for the row itself) and key.
+using Miesto = std::variant<QString*, int*, bool*>;
+struct PoleRiadku {
+    const char* sekcia;
+    const char* kluc;
+    Miesto (*miesto)(ZbierkaRefrenov& z);
+};
+const PoleRiadku POLIA[] = {
+    {"", "kluc", [](ZbierkaRefrenov& z) -> Miesto { return &z.kluc; }},
+    {"", "menu", [](ZbierkaRefrenov& z) -> Miesto { return &z.menu; }},
+    {"beh", "prefix_zalohy", [](ZbierkaRefrenov& z) -> Miesto { return &z.beh.prefix_zalohy; }},
+    {"beh", "subjekt", [](ZbierkaRefrenov& z) -> Miesto { return &z.beh.subjekt; }},
+    {"beh", "sprava_zaciatku", [](ZbierkaRefrenov& z) -> Miesto { return &z.beh.sprava_zaciatku; }},
+    {"beh", "log_bez_kniznic", [](ZbierkaRefrenov& z) -> Miesto { return &z.beh.log_bez_kniznic; }},
+    {"beh", "slovo_suhrnu", [](ZbierkaRefrenov& z) -> Miesto { return &z.beh.slovo_suhrnu; }},
+    {"dialog", "titul", [](ZbierkaRefrenov& z) -> Miesto { return &z.titul_dialogu; }},
+    {"dialog", "sirka", [](ZbierkaRefrenov& z) -> Miesto { return &z.sirka_dialogu; }},
+    {"dialog", "vyska", [](ZbierkaRefrenov& z) -> Miesto { return &z.vyska_dialogu; }},
+    {"dialog", "nadpis", [](ZbierkaRefrenov& z) -> Miesto { return &z.nadpis; }},
+    {"dialog", "zalomenie_nadpisu", [](ZbierkaRefrenov& z) -> Miesto { return &z.zalomenie_nadpisu; }},
+    {"dialog", "nad_rokom", [](ZbierkaRefrenov& z) -> Miesto { return &z.nad_rokom; }},
+    {"dialog", "pod_rokom", [](ZbierkaRefrenov& z) -> Miesto { return &z.pod_rokom; }},
+    {"dialog", "informacia", [](ZbierkaRefrenov& z) -> Miesto { return &z.informacia; }},
+    {"dialog", "zalomenie_informacie", [](ZbierkaRefrenov& z) -> Miesto { return &z.zalomenie_informacie; }},
+    {"dialog", "informacia_vlavo", [](ZbierkaRefrenov& z) -> Miesto { return &z.informacia_vlavo; }},
+    {"dialog", "potvrdenie", [](ZbierkaRefrenov& z) -> Miesto { return &z.potvrdenie; }},
+    {"dialog", "chyba_priecinka", [](ZbierkaRefrenov& z) -> Miesto { return &z.chyba_priecinka; }},
+    {"priebeh", "busy_text", [](ZbierkaRefrenov& z) -> Miesto { return &z.busy_text; }},
+    {"priebeh", "titul", [](ZbierkaRefrenov& z) -> Miesto { return &z.titul_priebehu; }},
+    {"priebeh", "sirka", [](ZbierkaRefrenov& z) -> Miesto { return &z.sirka_priebehu; }},
+    {"priebeh", "zalomenie", [](ZbierkaRefrenov& z) -> Miesto { return &z.zalomenie_priebehu; }},
+    {"priebeh", "dlzka_pruhu", [](ZbierkaRefrenov& z) -> Miesto { return &z.dlzka_pruhu; }},
+    {"priebeh", "text", [](ZbierkaRefrenov& z) -> Miesto { return &z.pociatocny_text; }},
+    {"spravy", "nazov_zlyhania", [](ZbierkaRefrenov& z) -> Miesto { return &z.nazov_zlyhania; }},
+    {"spravy", "titul_uspechu", [](ZbierkaRefrenov& z) -> Miesto { return &z.titul_uspechu; }},
+    {"spravy", "text_uspechu", [](ZbierkaRefrenov& z) -> Miesto { return &z.text_uspechu; }},
+};
+
 ZbierkaRefrenov nacitaj_zbierku(const CitacRiadku& r) {
     ZbierkaRefrenov z;
-    z.kluc = r.text("kluc");
-    z.menu = r.text("menu");
+    for (const PoleRiadku& p : POLIA) {
+        const CitacRiadku sekcia = *p.sekcia ? r.vnoreny(p.sekcia) : r;
+        const Miesto m = p.miesto(z);
+        if (auto* text = std::get_if<QString*>(&m)) **text = sekcia.text(p.kluc);
+        if (auto* cislo = std::get_if<int*>(&m)) **cislo = sekcia.cislo(p.kluc);
+        if (auto* ano = std::get_if<bool*>(&m)) **ano = sekcia.ano(p.kluc);
+    }
     z.zamok = r.podla_mena("zamok", ZAMKY);
     const CitacRiadku beh = r.vnoreny("beh");
     z.beh.plan = beh.podla_mena("plan", PLANY);
     z.beh.pocitanie = beh.podla_mena("pocitanie", POCITANIA);
     z.beh.zaloha = beh.podla_mena("zaloha", ZALOHY);
-    z.beh.prefix_zalohy = beh.text("prefix_zalohy");
-    z.beh.subjekt = beh.text("subjekt");
-    z.beh.sprava_zaciatku = beh.text("sprava_zaciatku");
-    z.beh.log_bez_kniznic = beh.text("log_bez_kniznic");
-    z.beh.slovo_suhrnu = beh.text("slovo_suhrnu");
-    const CitacRiadku dialog = r.vnoreny("dialog");
-    z.titul_dialogu = dialog.text("titul");
-    z.sirka_dialogu = dialog.cislo("sirka");
-    z.vyska_dialogu = dialog.cislo("vyska");
-    z.nadpis = dialog.text("nadpis");
-    z.zalomenie_nadpisu = dialog.cislo("zalomenie_nadpisu");
-    z.nad_rokom = dialog.text("nad_rokom");
-    z.pod_rokom = dialog.text("pod_rokom");
-    z.informacia = dialog.text("informacia");
-    z.zalomenie_informacie = dialog.cislo("zalomenie_informacie");
-    z.informacia_vlavo = dialog.ano("informacia_vlavo");
-    z.potvrdenie = dialog.text("potvrdenie");
-    z.chyba_priecinka = dialog.text("chyba_priecinka");
-    const CitacRiadku priebeh = r.vnoreny("priebeh");
-    z.busy_text = priebeh.text("busy_text");
-    z.titul_priebehu = priebeh.text("titul");
-    z.sirka_priebehu = priebeh.cislo("sirka");
-    z.zalomenie_priebehu = priebeh.cislo("zalomenie");
-    z.dlzka_pruhu = priebeh.cislo("dlzka_pruhu");
-    z.pociatocny_text = priebeh.text("text");
-    const CitacRiadku spravy = r.vnoreny("spravy");
-    z.nazov_zlyhania = spravy.text("nazov_zlyhania");
-    z.titul_uspechu = spravy.text("titul_uspechu");
-    z.text_uspechu = spravy.text("text_uspechu");
     return z;
 }
 
