@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
                         "text/html; charset=utf-8");
     });
     int zlyhania = 0;
-    for (const KolekciaRefrenov& k : KOLEKCIE_REFRENOV()) {
+    for (const ZbierkaRefrenov& k : ZBIERKY_REFRENOV()) {
         QTemporaryDir dir;
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());

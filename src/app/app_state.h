@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 #include <memory>
 #include <optional>
 #include <utility>

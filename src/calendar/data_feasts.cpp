@@ -15,7 +15,10 @@ struct SlavenieZaznam {
     const char* text;
     const char* obdobie;   // nullptr: no season
     const char* kod;
+    std::optional<Pohyblive> pohyblive{};  // the movable celebrations: their row of the year table
 };
+
+using P = Pohyblive;
 
 constexpr SlavenieZaznam SLAVENIA[] = {
     {Zoznam::prikazane, "Panny Márie Bohorodičky", "1. 1", "Vianočné", "PMB"},
@@ -52,44 +55,44 @@ constexpr SlavenieZaznam SLAVENIA[] = {
     {Zoznam::neprikazane, "Sv. Neviniatok, mučeníkov", "28. 12", nullptr, "NEV"},
 
     {Zoznam::pohyblive, "Prvá adventná nedeľa (začína nový liturgický rok)",
-     "Nasleduje po slávnosti Krista Kráľa.", "Adventné", "1AD"},
+     "Nasleduje po slávnosti Krista Kráľa.", "Adventné", "1AD", P::PrvaAdventnaNedela},
     {Zoznam::pohyblive, "Svätej rodiny Ježiša, Márie a Jozefa",
      "Nedeľa nasledujúca po Narodení Pána alebo 30. decembra v situácii, že slávnosť Narodenia Pána pripadne na "
      "nedeľu.",
-     "Vianočné", "SR"},
-    {Zoznam::pohyblive, "Krst Krista Pána", "Nedeľa po Zjavení Pána uzatvára vianočné obdobie.", "Vianočné", "KKP"},
-    {Zoznam::pohyblive, "Popolcová streda", "Streda v siedmom týždni pred Veľkonočnou nedeľou.", "Pôstne", "PS"},
-    {Zoznam::pohyblive, "Palmová (Kvetná nedeľa)", "Nedeľa pred Veľkonočnou nedeľou.", "Pôstne", "VT"},
+     "Vianočné", "SR", P::SvataRodina},
+    {Zoznam::pohyblive, "Krst Krista Pána", "Nedeľa po Zjavení Pána uzatvára vianočné obdobie.", "Vianočné", "KKP", P::KrstKristaPana},
+    {Zoznam::pohyblive, "Popolcová streda", "Streda v siedmom týždni pred Veľkonočnou nedeľou.", "Pôstne", "PS", P::PopolcovaStreda},
+    {Zoznam::pohyblive, "Palmová (Kvetná nedeľa)", "Nedeľa pred Veľkonočnou nedeľou.", "Pôstne", "VT", P::PalmovaNedela},
     {Zoznam::pohyblive, "Veľkonočná nedeľa",
      "Nedeľa po prvom jarnom splne mesiaca. Môže pripadnúť na jednu z nedieľ od 22. marca do 25. apríla.",
-     "Veľkonočné", "1VN"},
+     "Veľkonočné", "1VN", P::VelkonocnaNedela},
     {Zoznam::pohyblive, "Pondelok vo Veľkonočnej oktáve", "Nasleduje hneď po Veľkonočnej nedeli.", "Veľkonočné",
-     "VPON"},
+     "VPON", P::VelkonocnyPondelok},
     {Zoznam::pohyblive, "Nedeľa Božieho milosrdenstva", "Druhá veľkonočná nedeľa, posledný deň veľkonočnej oktávy.",
-     "Veľkonočné", "2VN"},
+     "Veľkonočné", "2VN", P::NedelaMilosrdenstva},
     {Zoznam::pohyblive, "Nanebovstúpenie Pána",
-     "Štyridsiaty deň po Veľkej noci – pripadá vždy na štvrtok 6. veľkonočného týždňa", "Veľkonočné", "NP"},
+     "Štyridsiaty deň po Veľkej noci – pripadá vždy na štvrtok 6. veľkonočného týždňa", "Veľkonočné", "NP", P::NanebovstupeniePana},
     {Zoznam::pohyblive, "Nedeľa zoslania Ducha Svätého (Turíce)",
-     "Päťdesiaty deň po Veľkej noci - uzatvára sa veľkonočné obdobie.", "Veľkonočné", "1TS"},
+     "Päťdesiaty deň po Veľkej noci - uzatvára sa veľkonočné obdobie.", "Veľkonočné", "1TS", P::Turice},
     {Zoznam::pohyblive, "Panny Márie, Matky Cirkvi", "Deň po Zoslaní Ducha Svätého - Turíčny pondelok.", "Cezročné",
-     "2TS"},
+     "2TS", P::MatkaCirkvi},
     {Zoznam::pohyblive, "Pána Ježiša Krista, najvyššieho a večného kňaza",
-     "Štvrtok po slávnosti Zoslania Ducha Svätého.", "Cezročné", "3TS"},
+     "Štvrtok po slávnosti Zoslania Ducha Svätého.", "Cezročné", "3TS", P::KristusKnaz},
     {Zoznam::pohyblive, "Najsvätejšej Trojice", "Prvá nedeľa po slávnosti Zoslania Ducha Svätého.", "Cezročné",
-     "4TS"},
+     "4TS", P::NajsvatejsiaTrojica},
     {Zoznam::pohyblive, "Najsvätejšieho Kristovho Tela a Krvi", "Štvrtok po slávnosti Najsvätejšej Trojice.",
-     "Cezročné", "5TS"},
+     "Cezročné", "5TS", P::TeloAKrv},
     {Zoznam::pohyblive, "Najsvätejšieho Srdca Ježišovho",
-     "Piatok v týždni po slávnosti Najsvätejšieho Kristovho Tela a Krvi.", "Cezročné", "6TS"},
+     "Piatok v týždni po slávnosti Najsvätejšieho Kristovho Tela a Krvi.", "Cezročné", "6TS", P::SrdceJezisovo},
     {Zoznam::pohyblive, "Nepoškvrnené Srdce Panny Márie", "Sobota po Najsvätejšom Srdci Ježišovom.", "Cezročné",
-     "7TS"},
-    {Zoznam::pohyblive, "Krista Kráľa", "Posledná, 34. cezročná nedeľa v liturgickom roku.", "Cezročné", "34C"},
+     "7TS", P::SrdcePannyMarie},
+    {Zoznam::pohyblive, "Krista Kráľa", "Posledná, 34. cezročná nedeľa v liturgickom roku.", "Cezročné", "34C", P::KristusKral},
 };
 
 std::vector<ZaznamSlavenia> zoznam(Zoznam z) {
     std::vector<ZaznamSlavenia> v;
     for (const auto& s : SLAVENIA)
-        if (s.zoznam == z) v.push_back({QString::fromUtf8(s.nazov), QString::fromUtf8(s.text)});
+        if (s.zoznam == z) v.push_back({QString::fromUtf8(s.nazov), QString::fromUtf8(s.text), s.pohyblive});
     return v;
 }
 

@@ -127,27 +127,30 @@ int jozef_bez_kontroly(int rok, int e) {
 
 std::shared_ptr<const PohybliveSlavenia> zostav_tabulku(const RokKalendara& r) {
     const int e = r.velka_noc, t = e + 49, a = r.advent;
-    const auto p = [](const char* kluc, int den) { return PohybliveSlavenia::Polozka{QString::fromUtf8(kluc), z_cisla_dna(den)}; };
-    return std::make_shared<const PohybliveSlavenia>(std::vector<PohybliveSlavenia::Polozka>{
-        p("Prvá adventná nedeľa (začína nový liturgický rok)", a),
-        p("Svätej rodiny Ježiša, Márie a Jozefa", r.svata_rodina),
-        p("Krst Krista Pána", r.krst),
-        p("Zvestovanie Pána*", r.zvestovanie),
-        p("Popolcová streda", e - 46),
-        p("Palmová (Kvetná nedeľa)", e - 7),
-        p("Veľkonočná nedeľa", e),
-        p("Pondelok vo Veľkonočnej oktáve", e + 1),
-        p("Nedeľa Božieho milosrdenstva", e + 7),
-        p("Nanebovstúpenie Pána", e + 39),
-        p("Nedeľa zoslania Ducha Svätého (Turíce)", t),
-        p("Panny Márie, Matky Cirkvi", t + 1),
-        p("Pána Ježiša Krista, najvyššieho a večného kňaza", t + 4),
-        p("Najsvätejšej Trojice", t + 7),
-        p("Najsvätejšieho Kristovho Tela a Krvi", t + 11),
-        p("Najsvätejšieho Srdca Ježišovho", t + 19),
-        p("Nepoškvrnené Srdce Panny Márie", t + 20),
-        p("Krista Kráľa", a - 7),
-    });
+    std::vector<PohybliveSlavenia::Polozka> v(POCET_POHYBLIVYCH);
+    const auto p = [&v](Pohyblive k, const char* nazov, int den) {
+        v[static_cast<std::size_t>(k)] = {QString::fromUtf8(nazov), z_cisla_dna(den)};
+    };
+    using P = Pohyblive;
+    p(P::PrvaAdventnaNedela, "Prvá adventná nedeľa (začína nový liturgický rok)", a);
+    p(P::SvataRodina, "Svätej rodiny Ježiša, Márie a Jozefa", r.svata_rodina);
+    p(P::KrstKristaPana, "Krst Krista Pána", r.krst);
+    p(P::ZvestovaniePana, "Zvestovanie Pána*", r.zvestovanie);
+    p(P::PopolcovaStreda, "Popolcová streda", e - 46);
+    p(P::PalmovaNedela, "Palmová (Kvetná nedeľa)", e - 7);
+    p(P::VelkonocnaNedela, "Veľkonočná nedeľa", e);
+    p(P::VelkonocnyPondelok, "Pondelok vo Veľkonočnej oktáve", e + 1);
+    p(P::NedelaMilosrdenstva, "Nedeľa Božieho milosrdenstva", e + 7);
+    p(P::NanebovstupeniePana, "Nanebovstúpenie Pána", e + 39);
+    p(P::Turice, "Nedeľa zoslania Ducha Svätého (Turíce)", t);
+    p(P::MatkaCirkvi, "Panny Márie, Matky Cirkvi", t + 1);
+    p(P::KristusKnaz, "Pána Ježiša Krista, najvyššieho a večného kňaza", t + 4);
+    p(P::NajsvatejsiaTrojica, "Najsvätejšej Trojice", t + 7);
+    p(P::TeloAKrv, "Najsvätejšieho Kristovho Tela a Krvi", t + 11);
+    p(P::SrdceJezisovo, "Najsvätejšieho Srdca Ježišovho", t + 19);
+    p(P::SrdcePannyMarie, "Nepoškvrnené Srdce Panny Márie", t + 20);
+    p(P::KristusKral, "Krista Kráľa", a - 7);
+    return std::make_shared<const PohybliveSlavenia>(std::move(v));
 }
 
 const RokKalendara* zostav_rok(int rok) {
@@ -167,8 +170,8 @@ const RokKalendara* zostav_rok(int rok) {
     // the Lord takes their date.
     const auto den_pred_pohyblivou = [&](int mesiac, int den) {
         const Datum d = datum(rok, mesiac, den);
-        for (const QString& kluc : POHYBLIVE_SLAVNOSTI_PANA())
-            if (r->pohyblive->at(kluc) == d) return cislo_dna(posun_dni(d, -1));
+        for (const Pohyblive slavnost : POHYBLIVE_SLAVNOSTI_PANA())
+            if (r->pohyblive->datum(slavnost) == d) return cislo_dna(posun_dni(d, -1));
         return cislo_dna(d);
     };
     r->jan = den_pred_pohyblivou(6, 24);
@@ -234,27 +237,11 @@ Datum datum_neposkvrneneho_pocatia(int rok) {
     return je_nedela(d8) ? datum(rok, 12, 9) : d8;
 }
 
-const std::vector<QString>& POHYBLIVE_SLAVNOSTI_PANA() {
-    static const std::vector<QString> kluce = {
-        QStringLiteral("Nanebovstúpenie Pána"),
-        QStringLiteral("Nedeľa zoslania Ducha Svätého (Turíce)"),
-        QStringLiteral("Pána Ježiša Krista, najvyššieho a večného kňaza"),
-        QStringLiteral("Najsvätejšej Trojice"),
-        QStringLiteral("Najsvätejšieho Kristovho Tela a Krvi"),
-        QStringLiteral("Najsvätejšieho Srdca Ježišovho"),
-    };
-    return kluce;
-}
-
-std::optional<Datum> PohybliveSlavenia::najdi(const QString& kluc) const {
-    for (const auto& [k, d] : polozky_)
-        if (k == kluc) return d;
-    return std::nullopt;
-}
-
-Datum PohybliveSlavenia::at(const QString& kluc) const {
-    if (auto d = najdi(kluc)) return *d;
-    throw std::out_of_range("unknown movable celebration: " + kluc.toStdString());
+const std::array<Pohyblive, 6>& POHYBLIVE_SLAVNOSTI_PANA() {
+    static constexpr std::array<Pohyblive, 6> slavnosti = {Pohyblive::NanebovstupeniePana, Pohyblive::Turice,
+                                                           Pohyblive::KristusKnaz,         Pohyblive::NajsvatejsiaTrojica,
+                                                           Pohyblive::TeloAKrv,            Pohyblive::SrdceJezisovo};
+    return slavnosti;
 }
 
 std::shared_ptr<const PohybliveSlavenia> vypocitaj_datum_pohyblivych_slaveni(int rok) {

@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -82,18 +84,25 @@ Datum datum_narodenia_jana_krstitela(int rok);
 Datum datum_sv_petra_a_pavla(int rok);
 Datum datum_neposkvrneneho_pocatia(int rok);                   // no year check
 
-// The movable solemnities of the Lord that displace the Nativity of St John the Baptist.
-const std::vector<QString>& POHYBLIVE_SLAVNOSTI_PANA();
+// The movable celebrations of the year table, in its order.
+enum class Pohyblive : std::uint8_t {
+    PrvaAdventnaNedela, SvataRodina, KrstKristaPana, ZvestovaniePana, PopolcovaStreda, PalmovaNedela,
+    VelkonocnaNedela, VelkonocnyPondelok, NedelaMilosrdenstva, NanebovstupeniePana, Turice, MatkaCirkvi,
+    KristusKnaz, NajsvatejsiaTrojica, TeloAKrv, SrdceJezisovo, SrdcePannyMarie, KristusKral,
+};
+inline constexpr std::size_t POCET_POHYBLIVYCH = static_cast<std::size_t>(Pohyblive::KristusKral) + 1;
 
-// Movable-celebration table of one year: 18 names in a fixed order, each with its date.
-// Shared by every caller and immutable (only const access exists).
+// The movable solemnities of the Lord that displace the Nativity of St John the Baptist.
+const std::array<Pohyblive, 6>& POHYBLIVE_SLAVNOSTI_PANA();
+
+// Movable-celebration table of one year: one row per Pohyblive, in its order, with the name
+// shown and the date. Shared by every caller and immutable (only const access exists).
 class PohybliveSlavenia {
 public:
     using Polozka = std::pair<QString, Datum>;
     explicit PohybliveSlavenia(std::vector<Polozka> polozky) : polozky_(std::move(polozky)) {}
     const std::vector<Polozka>& polozky() const { return polozky_; }
-    std::optional<Datum> najdi(const QString& kluc) const;
-    Datum at(const QString& kluc) const;                       // unknown key: std::out_of_range
+    Datum datum(Pohyblive slavenie) const { return polozky_.at(static_cast<std::size_t>(slavenie)).second; }
     std::size_t size() const { return polozky_.size(); }
 
 private:

@@ -20,7 +20,7 @@ const QString POUZITIE =
 
 QString zoznam_kolekcii() {
     QString t;
-    for (const KolekciaRefrenov& k : KOLEKCIE_REFRENOV()) t += QStringLiteral("  %1  %2\n").arg(k.kluc.leftJustified(18), k.nazov);
+    for (const ZbierkaRefrenov& k : ZBIERKY_REFRENOV()) t += QStringLiteral("  %1  %2\n").arg(QString(k.kluc).leftJustified(18), k.nazov());
     return t;
 }
 
@@ -68,7 +68,7 @@ nlohmann::ordered_json na_json(const VysledokRefrenov& v) {
 }
 
 struct Argumenty {
-    const KolekciaRefrenov* kolekcia = nullptr;
+    const ZbierkaRefrenov* kolekcia = nullptr;
     int rok = 0;
     QString priecinok;
     QString zdroj;
@@ -107,7 +107,7 @@ QString parsuj(const QStringList& args, Argumenty& a) {
     }
     if (pozicne.size() > 2) return QStringLiteral("Nadbytočný argument: %1").arg(pozicne.at(2));
     if (pozicne.isEmpty()) return QStringLiteral("Chýba kolekcia.");
-    a.kolekcia = najdi_kolekciu_refrenov(pozicne.at(0));
+    a.kolekcia = najdi_zbierku_refrenov(pozicne.at(0));
     if (!a.kolekcia) return QStringLiteral("Neznáma kolekcia: %1\n\nKOLEKCIA:\n%2").arg(pozicne.at(0), zoznam_kolekcii());
     if (pozicne.size() < 2) return QStringLiteral("Chýba rok.");
     try {
@@ -143,7 +143,7 @@ int prikaz_refreny(const QStringList& args) {
     };
     VysledokRefrenov v;
     try {
-        v = a.kolekcia->funkcia(a.rok, a.priecinok, progress, volby);
+        v = a.kolekcia->stiahni(a.rok, a.priecinok, progress, volby);
     } catch (const std::exception& e) {
         chyba(QStringLiteral("Sťahovanie zlyhalo: %1\n").arg(QString::fromUtf8(e.what())));
         v = zlyhanie_refrenov();

@@ -1,16 +1,14 @@
 #pragma once
 // What the download dialogs say: the result messages of the readings and the vespers, and
-// one row per refrain collection with its dialog, progress window and message texts.
+// the texts of the refrain collections' dialogs, progress windows and messages.
 #include "download/download_runner.h"
-#include "download/refrain_batch.h"
+#include "download/refrain_collections.h"
 #include "download/site_client.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
-#include <vector>
 
 namespace tobrin {
 
@@ -43,39 +41,5 @@ SpravaChyby sprava_ciastocneho_stiahnutia(const QString& nazov, int rok, const V
 QString _formatuj_zalohu_text(const std::optional<QString>& zaloha, const QString& slovo = QStringLiteral("súbory"));
 QString _formatuj_chybne_kody_text(const QStringList& kody, const QString& label = QStringLiteral("Chybné súbory"),
                                    const QString& pripona = {});
-
-// One refrain collection: the year dialog, the progress window and the messages.
-struct ZbierkaRefrenov {
-    QString menu;       // entry of the cascade "Stiahnuť refrény žalmov"
-    QString open_nazov; // the menu operation, e.g. "open_refreny_zalmov"
-    QString operacia;   // context of the log lines, e.g. "aktualizovat_refreny_zalmov_gui"
-    QString titul_dialogu;
-    int sirka_dialogu = 0, vyska_dialogu = 0;
-    SkupinaZamku zamok = SkupinaZamku::Refreny;
-    QString busy_text;
-    QString titul_priebehu;
-    int sirka_priebehu = 0, vyska_priebehu = 0, zalomenie_priebehu = 0, dlzka_pruhu = 0, pociatocne_maximum = 0;
-
-    // Content of the year dialog, top to bottom: heading, line above the year box,
-    // year box, line below it, information text.
-    QString nadpis;
-    int zalomenie_nadpisu = 0;  // 0: no wrap width of its own
-    std::function<QString(std::optional<int> rok)> riadok_nad_rokom;  // follows the year box
-    std::function<QString(std::optional<int> rok)> riadok_pod_rokom;  // follows the year box
-    QString informacia;
-    int zalomenie_informacie = 0;
-    bool informacia_vlavo = false;  // left-aligned in its own frame instead of centred
-
-    std::function<QString(int rok)> potvrdenie;
-    QString chyba_priecinka;
-    std::function<QString(int rok)> pociatocny_text;
-    QString nazov_zlyhania;
-    std::function<SpravaChyby(int rok, const VysledokRefrenov& vysledok, const QString& host)> sprava_uspechu;
-
-    NastaveniePriebehu nastavenie_priebehu(int rok) const;
-};
-
-// The seven collections in menu order.
-const std::vector<ZbierkaRefrenov>& ZBIERKY_REFRENOV();
 
 }  // namespace tobrin

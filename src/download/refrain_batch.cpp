@@ -114,13 +114,6 @@ std::optional<QString> _stiahni_prvy_refren_lc_kbs(Datum d, HttpSession* session
 
 // ---------------------------------------------------------------- representative dates
 
-std::vector<Datum> _vsetky_dni_roka(int rok) {
-    std::vector<Datum> dni;
-    dni.reserve(366);
-    for (Datum d = datum(rok, 1, 1); rok_datumu(d) == rok; d = posun_dni(d, 1)) dni.push_back(d);
-    return dni;
-}
-
 std::vector<int> _roky_podla_blizkosti(int preferovany, std::optional<int> parita) {
     std::vector<int> roky;
     for (int r = CEZROCNE_TYZDNE_ROK_MIN; r <= CEZROCNE_TYZDNE_ROK_MAX; ++r)
@@ -207,7 +200,7 @@ void BackupManager::zalohuj(const QString& kod) {
         }
         m_zalohovane = true;
     } catch (...) {
-        log_exception(QStringLiteral("BackupManager.zalohuj %1").arg(kod));
+        log_exception(QStringLiteral("BackupManager::zalohuj %1").arg(kod));
     }
 }
 
@@ -245,40 +238,6 @@ std::optional<QString> BackupManager::retazec_alebo_none() const {
     return cesta;
 }
 
-// ---------------------------------------------------------------- slot step
-
-SpracujSlot _vytvor_spracuj_slot(PocitadloSlotov& pocitadlo, QStringList& chybne_kody,
-                                 std::function<QString()> aktualny_kod, int celkovo, ProgressCallback progress_callback,
-                                 std::function<void(bool)> vysledok_callback, StiahniRefreny stiahni) {
-    return [&pocitadlo, &chybne_kody, aktualny_kod = std::move(aktualny_kod), celkovo,
-            progress_callback = std::move(progress_callback), vysledok_callback = std::move(vysledok_callback),
-            stiahni = std::move(stiahni)](const QString& stitok, std::optional<Datum> d) -> QString {
-        ++pocitadlo.aktualny_slot;
-        const QString kod = aktualny_kod ? aktualny_kod() : QString();
-        const auto chyba_slotu = [&] {
-            ++pocitadlo.chyby;
-            if (!kod.isEmpty() && !chybne_kody.contains(kod)) chybne_kody.append(kod);
-        };
-        if (!d) {
-            // No request was made, so the breaker hears nothing.
-            chyba_slotu();
-            update_progress(progress_callback, QStringLiteral("%1: dátum sa nepodarilo nájsť.").arg(stitok),
-                            pocitadlo.aktualny_slot, celkovo);
-            return DATUM_NENAJDENY;
-        }
-        update_progress(progress_callback, QStringLiteral("%1: sťahujem %2...").arg(stitok, format_datumu_sk(*d)),
-                        pocitadlo.aktualny_slot, celkovo);
-        const QStringList refreny = stiahni(*d);
-        if (!refreny.isEmpty()) {
-            if (vysledok_callback) vysledok_callback(true);
-            return refreny.first();
-        }
-        chyba_slotu();
-        if (vysledok_callback) vysledok_callback(false);
-        return REFREN_NESTIAHNUTY;
-    };
-}
-
 // ---------------------------------------------------------------- batch context
 
 RefrenyKontext::RefrenyKontext(int rok_, const QString& vystup_, const QString& backup_prefix,
@@ -313,40 +272,10 @@ void RefrenyKontext::zaznamenaj_vysledok(bool uspech) {
     }
 }
 
-SpracujSlot RefrenyKontext::vytvor_spracuj_slot(int celkovo, bool pocitaj_datumy_nezistene) {
-    SpracujSlot krok = _vytvor_spracuj_slot(
-        pocitadlo, chybne_kody, [this] { return aktualny_subor; }, celkovo, progress_callback,
-        [this](bool uspech) { zaznamenaj_vysledok(uspech); }, [this](Datum d) { return stiahni_refreny(d); });
-    if (!pocitaj_datumy_nezistene) return krok;
-    return [this, krok = std::move(krok)](const QString& stitok, std::optional<Datum> d) {
-        if (!d) ++datumy_nezistene;
-        return krok(stitok, d);
-    };
-}
-
 void RefrenyKontext::zalohuj_kody(const QStringList& kody) {
     backup.zalohuj_zoznam(kody);
-    odstran_zvysky_zapisu(kody);
-}
-
-void RefrenyKontext::odstran_zvysky_zapisu(const QStringList& kody) {
-    // A write cut off by a killed process leaves its hidden temporary file; one older than a
-    // minute belongs to no write still running.
-    const QDir priecinok(vystup);
-    const QDateTime hranica = QDateTime::currentDateTime().addSecs(-60);
-    for (const QString& kod : kody) {
-        const QStringList mena = priecinok.entryList({QLatin1Char('.') + kod + QStringLiteral(".txt.*.tmp")},
-                                                     QDir::Files | QDir::Hidden);
-        for (const QString& meno : mena) {
-            const QString cesta = priecinok.filePath(meno);
-            if (QFileInfo(cesta).lastModified() < hranica && QFile::remove(cesta))
-                log_info(QStringLiteral("[LC-KBS] Odstránený zvyšok prerušeného zápisu: %1").arg(meno));
-        }
-    }
-}
-
-void RefrenyKontext::zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac) {
-    zapis_obsah(kod, QLatin1Char('\n') + bloky.join(oddelovac) + QLatin1Char('\n'));
+    // A write cut off by a killed process leaves its hidden temporary file beside the target.
+    for (const QString& kod : kody) vycisti_stare_docasne_subory_ciela(QDir(vystup).filePath(kod + QStringLiteral(".txt")));
 }
 
 void RefrenyKontext::zapis_obsah(const QString& kod, const QString& obsah) {
@@ -391,14 +320,6 @@ QStringList RefrenyKontext::stiahni_refreny(Datum d) {
     }
     over_zastavenie();
     return refreny;
-}
-
-void RefrenyKontext::pridaj_chybny_kod(const QString& kod) {
-    if (!chybne_kody.contains(kod)) chybne_kody.append(kod);
-}
-
-void RefrenyKontext::pridaj_preskoceny_kod(const QString& kod) {
-    if (!preskocene_kody.contains(kod)) preskocene_kody.append(kod);
 }
 
 }  // namespace tobrin

@@ -1,7 +1,7 @@
 #pragma once
 // Machinery shared by the yearly refrain collections: refrain extraction from a readings
-// page, the representative-date search, the per-slot step with its pause, backups of the
-// files about to be overwritten, the circuit breaker and the batch context. A batch runs on
+// page, the representative-date search, the fetch with its pause, backups of the files
+// about to be overwritten, the circuit breaker and the batch context. A batch runs on
 // one worker thread and reports only through its progress callback.
 #include "calendar/date_rules.h"
 #include "download/html.h"
@@ -64,7 +64,6 @@ std::optional<QString> _stiahni_prvy_refren_lc_kbs(Datum datum, HttpSession* ses
 using StahovacRefrenov = std::function<QStringList(Datum datum)>;
 
 // ---- representative dates -----------------------------------------------------------
-std::vector<Datum> _vsetky_dni_roka(int rok);
 // 2000-2100 by distance from `preferovany`, the earlier year first on a tie; with a parity
 // (0 or 1) only the years of that remainder modulo 2.
 std::vector<int> _roky_podla_blizkosti(int preferovany, std::optional<int> parita = std::nullopt);
@@ -100,12 +99,7 @@ struct VolbyRefrenov {
     StahovacRefrenov stahovac;           // empty: the readings site through the batch's session
 };
 
-// ---- slot counter, backups, early stop ---------------------------------------------
-struct PocitadloSlotov {
-    int aktualny_slot = 0;
-    int chyby = 0;
-};
-
+// ---- backups, early stop ----------------------------------------------------------
 // Backups live in this subfolder of the song folder, out of the song list's way.
 inline const QString PRIECINOK_ZALOH = QStringLiteral("zalohy");
 // Backups of one collection kept after a successful run.
@@ -145,16 +139,6 @@ private:
     QString sprava_;
 };
 
-// ---- slot step ------------------------------------------------------------------------
-// (label, date or none) -> the text for the file: a refrain or a placeholder.
-using SpracujSlot = std::function<QString(const QString& stitok, std::optional<Datum> datum)>;
-// Refrains of a date, the pause after the fetch included.
-using StiahniRefreny = std::function<QStringList(Datum datum)>;
-
-SpracujSlot _vytvor_spracuj_slot(PocitadloSlotov& pocitadlo, QStringList& chybne_kody,
-                                 std::function<QString()> aktualny_kod, int celkovo, ProgressCallback progress_callback,
-                                 std::function<void(bool)> vysledok_callback, StiahniRefreny stiahni);
-
 // ---- batch context ------------------------------------------------------------------
 class RefrenyKontext {
 public:
@@ -169,25 +153,17 @@ public:
     BackupManager backup;
     ProgressCallback progress_callback;
     std::unique_ptr<HttpSession> session;
-    PocitadloSlotov pocitadlo;
-    QStringList chybne_kody;
-    QStringList preskocene_kody;
     QStringList zapisane;
-    int datumy_nezistene = 0;
-    int preskocenych = 0;
     QString aktualny_subor;
     int po_sebe_zlyhani = 0;
     bool predcasne_ukoncene = false;
 
     // The circuit breaker: throws PredcasneUkoncenieStahovania on the fifth failure in a row.
     void zaznamenaj_vysledok(bool uspech);
-    SpracujSlot vytvor_spracuj_slot(int celkovo, bool pocitaj_datumy_nezistene = false);
-    // Backs the codes' files up and removes stale temporary files of their interrupted writes.
+    // Backs the codes' files up and removes the temporary files their killed writes left.
     void zalohuj_kody(const QStringList& kody);
-    void odstran_zvysky_zapisu(const QStringList& kody);
     // Writes the code's file, unless not one refrain came for it and an older file exists:
     // a file of placeholders alone would only replace the parish's refrains.
-    void zapis_bloky(const QString& kod, const QStringList& bloky, const QString& oddelovac = QStringLiteral("\n\n"));
     void zapis_obsah(const QString& kod, const QString& obsah);
     void progress(const QString& sprava, std::optional<int> aktualny, std::optional<int> spolu);
     void zavri_session();
@@ -197,8 +173,6 @@ public:
     // Fetch of one date's refrains followed by the pause. A requested stop throws
     // PredcasneUkoncenieStahovania before the fetch or during the pause.
     QStringList stiahni_refreny(Datum datum);
-    void pridaj_chybny_kod(const QString& kod);
-    void pridaj_preskoceny_kod(const QString& kod);
     // True once any file of the batch got a refrain (files of placeholders alone do not count).
     bool nejaky_refren() const { return !subory_s_refrenom_.isEmpty(); }
 

@@ -1,14 +1,18 @@
 #pragma once
-// The seven yearly refrain collections of the menu "Stiahnuť refrény žalmov": which files
-// each writes into the song folder, which liturgical slot every line holds, how its date is
-// found, and the exact layout of every file.
-#include "download/refrain_batch.h"
+// The seven yearly refrain collections of the menu "Stiahnuť refrény žalmov": one row each
+// (data_refrain_collections.cpp) with its key, menu entry, lock, the texts of its dialogs and
+// the rule that plans its year; the rules and the dates they look for are here.
+#include "download/download_runner.h"
+#include "download/refrain_plan.h"
+#include "download/site_client.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <utility>
 #include <vector>
@@ -57,60 +61,76 @@ std::optional<Datum> _najdi_datum_adventneho_vs_dna(int tyzden, int den_index, i
 std::optional<Datum> _najdi_datum_pps_dna(int posun, int preferovany_rok);
 std::optional<Datum> _najdi_datum_turickeho_sviatku(const QString& kod, const QString& cyklus, int preferovany_rok);
 
-// ---- compiled Christmas sections ----------------------------------------------------------
-struct KompilovanyUsek {
-    QString obsah;
-    int dni_s_refrenom = 0;
-    int dni_bez_refrenu = 0;
-};
-// `stiahni` fetches a date's refrains (pause included); `vysledok_callback` is the breaker.
-KompilovanyUsek _zostav_text_kompilovaneho_useku(const std::vector<std::pair<Datum, QString>>& dni,
-                                                 const std::function<void(bool)>& vysledok_callback,
-                                                 const StiahniRefreny& stiahni);
-// The days of 1VI and 2VI for the Christmas season starting in December of `rok`.
+// The days of 1VI and 2VI, each with the heading of its block, for the Christmas season
+// starting in December of `rok`.
 std::vector<std::pair<Datum, QString>> dni_1vi(int rok);
 std::vector<std::pair<Datum, QString>> dni_2vi(int rok);
 
-// ---- the collections ------------------------------------------------------------------
-// Each returns the result record; an error other than the early stop (a write failure)
-// propagates after the session is closed.
-VysledokRefrenov stiahni_refreny_zalmov_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback = {},
-                                               const VolbyRefrenov& volby = {});
-VysledokRefrenov stiahni_adventne_vianocne_refreny(int rok, const QString& vystup, const ProgressCallback& progress_callback = {},
-                                                   const VolbyRefrenov& volby = {});
-VysledokRefrenov stiahni_vianocne_sviatky_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback = {},
-                                                  const VolbyRefrenov& volby = {});
-VysledokRefrenov stiahni_postne_velkonocne_refreny(int rok, const QString& vystup, const ProgressCallback& progress_callback = {},
-                                                   const VolbyRefrenov& volby = {});
-VysledokRefrenov stiahni_turicne_sviatky_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback = {},
-                                                 const VolbyRefrenov& volby = {});
-VysledokRefrenov stiahni_cezrocne_tyzdenne_refreny_pre_rok(int rok, const QString& vystup,
-                                                           const ProgressCallback& progress_callback = {},
-                                                           const VolbyRefrenov& volby = {});
-VysledokRefrenov stiahni_liturgicke_sviatky_pre_rok(int rok, const QString& vystup, const ProgressCallback& progress_callback = {},
-                                                    const VolbyRefrenov& volby = {});
+// ---- the plans of the seven collections -------------------------------------------------
+PlanRoka plan_mesacnych_refrenov(int rok);
+PlanRoka plan_adventnych_tyzdnov(int rok);
+PlanRoka plan_vianocnych_sviatkov(int rok);
+PlanRoka plan_postnych_velkonocnych(int rok);
+PlanRoka plan_turicnych_sviatkov(int rok);
+PlanRoka plan_cezrocnych_tyzdnov(int rok);
+PlanRoka plan_liturgickych_sviatkov(int rok);
 
-// ---- the menu's entries ---------------------------------------------------------------
-// Which download lock keeps two runs apart.
-enum class ZamokRefrenov { Refreny, LiturgickeTyzdne, CezrocneTyzdenne };
+// ---- the table (refrain_collections.json) ------------------------------------------------
+// One collection. Texts of the year dialog may hold the places of miesto_roka(); the success
+// text also those of sprava_uspechu().
+struct ZbierkaRefrenov {
+    QString kluc;  // "mesacne", as tobrin-cli refreny and the menu name it
+    QString menu;  // entry of "Stiahnuť refrény žalmov", "&" before its underlined letter
+    SkupinaZamku zamok = SkupinaZamku::Refreny;
+    BehZbierky beh;
 
-using FunkciaKolekcie = std::function<VysledokRefrenov(int rok, const QString& vystup,
-                                                       const ProgressCallback& progress_callback, const VolbyRefrenov& volby)>;
+    // The year dialog, top to bottom: heading, line above the year box, year box, line
+    // below it (a valid year asked for while there is none), information text.
+    QString titul_dialogu;
+    int sirka_dialogu = 0, vyska_dialogu = 0;
+    QString nadpis;
+    int zalomenie_nadpisu = 0;  // 0: no wrap width of its own
+    QString nad_rokom;          // empty: no line
+    QString pod_rokom;          // empty: no line
+    QString informacia;
+    int zalomenie_informacie = 0;
+    bool informacia_vlavo = false;  // left-aligned in its own frame instead of centred
+    QString potvrdenie;
+    QString chyba_priecinka;
 
-struct KolekciaRefrenov {
-    QString kluc;         // "mesacne", as tobrin-cli refreny names it
-    QString nazov;        // menu entry, e.g. "Mesačné (1L–12L)"
-    ZamokRefrenov zamok;  // _refreny_lock, _liturgicke_tyzdne_lock or _cezrocne_tyzdenne_lock
-    FunkciaKolekcie funkcia;
+    // The progress window.
+    QString busy_text;
+    QString titul_priebehu;
+    int sirka_priebehu = 0, zalomenie_priebehu = 0, dlzka_pruhu = 0;
+    QString pociatocny_text;
 
+    // The messages.
+    QString nazov_zlyhania;
+    QString titul_uspechu;
+    QString text_uspechu;
+
+    QString nazov() const;     // the menu entry without its letter mark
+    QString operacia() const;  // context of the log lines: the operation that runs it
+    // Runs the year's plan; may throw (write failures), the caller substitutes the failure record.
+    VysledokRefrenov stiahni(int rok, const QString& vystup, const ProgressCallback& progress_callback = {},
+                             const VolbyRefrenov& volby = {}) const;
     // For a worker thread: the readings site of the settings, a stop token and the pause.
-    // May throw (write failures); the caller substitutes the failure record.
     VysledokRefrenov spusti(int rok, const QString& priecinok, const ProgressCallback& progress_callback = {},
                             std::stop_token zastavenie = {}, double pauza_s = REFRENY_DELAY_S) const;
+
+    // Texts of the dialogs and messages (download_messages.cpp).
+    QString riadok_nad_rokom(std::optional<int> rok) const;
+    QString riadok_pod_rokom(std::optional<int> rok) const;
+    QString text_potvrdenia(int rok) const;
+    NastaveniePriebehu nastavenie_priebehu(int rok) const;  // maximum: the steps of the year's plan
+    SpravaChyby sprava_uspechu(int rok, const VysledokRefrenov& vysledok, const QString& host) const;
 };
 
-// The seven collections in menu order.
-const std::vector<KolekciaRefrenov>& KOLEKCIE_REFRENOV();
-const KolekciaRefrenov* najdi_kolekciu_refrenov(const QString& kluc);
+// The collections of a table in its JSON form, in its order. A missing or unknown value
+// throws std::invalid_argument naming the collection and the key.
+std::vector<ZbierkaRefrenov> nacitaj_zbierky_refrenov(const QByteArray& json);
+// The seven collections in menu order, read once from the embedded table.
+std::span<const ZbierkaRefrenov> ZBIERKY_REFRENOV();
+const ZbierkaRefrenov* najdi_zbierku_refrenov(const QString& kluc);
 
 }  // namespace tobrin

@@ -11,18 +11,9 @@ VysledokUlohy<VysledokRefrenov> vysledok_zbierky(VysledokRefrenov v) {
     return u;
 }
 
-SkupinaZamku skupina_zamku(ZamokRefrenov zamok) {
-    switch (zamok) {
-        case ZamokRefrenov::Refreny: return SkupinaZamku::Refreny;
-        case ZamokRefrenov::LiturgickeTyzdne: return SkupinaZamku::LiturgickeTyzdne;
-        case ZamokRefrenov::CezrocneTyzdenne: break;
-    }
-    return SkupinaZamku::CezrocneTyzdenne;
-}
-
 std::vector<FunkciaZbierky> funkcie_zbierok_refrenov() {
     std::vector<FunkciaZbierky> f;
-    for (const KolekciaRefrenov& k : KOLEKCIE_REFRENOV()) {
+    for (const ZbierkaRefrenov& k : ZBIERKY_REFRENOV()) {
         f.push_back([&k](int rok, const QString& priecinok, const ProgressCallback& priebeh, std::stop_token zastavenie) {
             return k.spusti(rok, priecinok, priebeh, std::move(zastavenie));
         });

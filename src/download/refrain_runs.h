@@ -17,7 +17,6 @@ using FunkciaZbierky = std::function<VysledokRefrenov(int rok, const QString& pr
 // The batch's record as a job result: a failure when not one file with a refrain was written
 // (the reason is not known then), otherwise done, fully or in part (the record tells which).
 VysledokUlohy<VysledokRefrenov> vysledok_zbierky(VysledokRefrenov v);
-SkupinaZamku skupina_zamku(ZamokRefrenov zamok);
 // The seven batches in menu order, each on the readings site of the settings.
 std::vector<FunkciaZbierky> funkcie_zbierok_refrenov();
 

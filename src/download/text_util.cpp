@@ -53,4 +53,24 @@ QString orez_vpravo(const QString& text) {
     return text.left(n);
 }
 
+QString vypln_sablonu(const QString& vzor, const HodnotaSablony& hodnota) {
+    QString vysledok;
+    vysledok.reserve(vzor.size());
+    qsizetype i = 0;
+    while (i < vzor.size()) {
+        const qsizetype zaciatok = vzor.indexOf(QLatin1Char('{'), i);
+        const qsizetype koniec = zaciatok < 0 ? -1 : vzor.indexOf(QLatin1Char('}'), zaciatok);
+        if (koniec < 0) break;
+        vysledok += QStringView(vzor).mid(i, zaciatok - i);
+        const QStringView miesto = QStringView(vzor).mid(zaciatok + 1, koniec - zaciatok - 1);
+        const qsizetype dvojbodka = miesto.indexOf(QLatin1Char(':'));
+        const std::optional<QString> h =
+            dvojbodka < 0 ? hodnota(miesto, {}) : hodnota(miesto.left(dvojbodka), miesto.mid(dvojbodka + 1));
+        vysledok += h ? *h : QStringView(vzor).mid(zaciatok, koniec - zaciatok + 1).toString();
+        i = koniec + 1;
+    }
+    vysledok += QStringView(vzor).mid(i);
+    return vysledok;
+}
+
 }  // namespace tobrin

@@ -2,6 +2,9 @@
 // Small text helpers shared by the extractions.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
+#include <optional>
 
 namespace tobrin {
 
@@ -21,5 +24,10 @@ bool je_cele_velkymi(const QString& text);
 QString orez_vpravo(const QString& text);
 
 inline constexpr QChar NBSP{0x00A0};
+
+// Fills the places "{meno}" and "{meno:argument}" of a text from a table in one pass, so a
+// filled-in value is never read as a place itself. A name `hodnota` does not know stays as written.
+using HodnotaSablony = std::function<std::optional<QString>(QStringView meno, QStringView argument)>;
+QString vypln_sablonu(const QString& vzor, const HodnotaSablony& hodnota);
 
 }  // namespace tobrin

@@ -108,7 +108,7 @@ const DalsieOkno DALSIE_OKNA[] = {
     {"Pomocník", [](ControlApp& a) { a.otvorit_pomocnika(); }},
     {"Nastavenia", [](ControlApp& a) { a.zobrazit_nastavenia(); }},
     {"dátum čítaní", [](ControlApp& a) { a.open_citanie(); }},
-    {"rok refrénov", [](ControlApp& a) { a.open_refreny_zalmov(); }},
+    {"rok refrénov", [](ControlApp& a) { a.open_zbierku(QStringLiteral("mesacne")); }},
     {"Direktórium", [](ControlApp& a) { a.open_direktorium(); }},
     {"Slávenia", [](ControlApp& a) { a.open_slavnosti(); }},
 };

@@ -22,7 +22,7 @@ TEST(Subeznost, PamatRokovZViacerychVlakien) {
             // Years overlap between threads so that first computations race.
             for (int rok = 3000 + v * 7; rok < 3000 + v * 7 + 60; ++rok) {
                 const auto tabulka = vypocitaj_datum_pohyblivych_slaveni(rok);
-                if (tabulka->at(QStringLiteral("Veľkonočná nedeľa")) != velkonocna_nedela(rok)) ++chyby;
+                if (tabulka->datum(Pohyblive::VelkonocnaNedela) != velkonocna_nedela(rok)) ++chyby;
                 if (tabulka.get() != vypocitaj_datum_pohyblivych_slaveni(rok).get()) ++chyby;
                 for (int m = 1; m <= 12; ++m) {
                     const Datum d = D(rok, m, 15);

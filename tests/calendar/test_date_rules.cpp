@@ -120,19 +120,23 @@ TEST(PohybliveSlavenia, TabulkaJeZdielanaANemenna) {
     EXPECT_EQ(a->polozky().front().first, U("Prvá adventná nedeľa (začína nový liturgický rok)"));
     EXPECT_EQ(a->polozky().back().first, U("Krista Kráľa"));
     const struct {
-        const char* kluc;
+        Pohyblive kluc;
+        const char* nazov;
         Datum d;
     } pripady[] = {
-        {"Zvestovanie Pána*", D(2025, 3, 25)},
-        {"Popolcová streda", D(2025, 3, 5)},
-        {"Pondelok vo Veľkonočnej oktáve", D(2025, 4, 21)},
-        {"Nanebovstúpenie Pána", D(2025, 5, 29)},
-        {"Najsvätejšieho Kristovho Tela a Krvi", D(2025, 6, 19)},
-        {"Nepoškvrnené Srdce Panny Márie", D(2025, 6, 28)},
-        {"Krista Kráľa", D(2025, 11, 23)},
+        {Pohyblive::ZvestovaniePana, "Zvestovanie Pána*", D(2025, 3, 25)},
+        {Pohyblive::PopolcovaStreda, "Popolcová streda", D(2025, 3, 5)},
+        {Pohyblive::VelkonocnyPondelok, "Pondelok vo Veľkonočnej oktáve", D(2025, 4, 21)},
+        {Pohyblive::NanebovstupeniePana, "Nanebovstúpenie Pána", D(2025, 5, 29)},
+        {Pohyblive::TeloAKrv, "Najsvätejšieho Kristovho Tela a Krvi", D(2025, 6, 19)},
+        {Pohyblive::SrdcePannyMarie, "Nepoškvrnené Srdce Panny Márie", D(2025, 6, 28)},
+        {Pohyblive::KristusKral, "Krista Kráľa", D(2025, 11, 23)},
     };
-    for (const auto& p : pripady) EXPECT_EQ(a->at(U(p.kluc)), p.d) << p.kluc;
-    EXPECT_FALSE(a->najdi(QStringLiteral("Neexistuje")).has_value());
+    static_assert(POCET_POHYBLIVYCH == 18);
+    for (const auto& p : pripady) {
+        EXPECT_EQ(a->datum(p.kluc), p.d) << p.nazov;
+        EXPECT_EQ(a->polozky().at(static_cast<std::size_t>(p.kluc)).first, U(p.nazov));
+    }
 }
 
 }  // namespace

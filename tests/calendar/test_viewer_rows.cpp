@@ -157,7 +157,11 @@ TEST(ViewerSlaveni, ZoznamyAKodySuUplne) {
     const auto pohyblive = vypocitaj_datum_pohyblivych_slaveni(2025);
     for (const auto* zoznam : {&SLAVNOSTI_DATA(), &NEPRIKAZANE_DATA(), &POHYBLIVE_DATA()})
         for (const auto& z : *zoznam) EXPECT_TRUE(kod_slavenia_pre_vyber(z.nazov)) << z.nazov.toStdString();
-    for (const auto& z : POHYBLIVE_DATA()) EXPECT_TRUE(pohyblive->najdi(z.nazov)) << z.nazov.toStdString();
+    // Every movable celebration names its row of the year table, the one of the same name.
+    for (const auto& z : POHYBLIVE_DATA()) {
+        ASSERT_TRUE(z.pohyblive) << z.nazov.toStdString();
+        EXPECT_EQ(pohyblive->polozky().at(static_cast<std::size_t>(*z.pohyblive)).first, z.nazov);
+    }
     EXPECT_EQ(obdobie_sviatku(U("Sv. Neviniatok, mučeníkov")), std::nullopt);
     EXPECT_EQ(obdobie_sviatku(U("Zvestovanie Pána*")), U("Pôstne"));
 }

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 #include "download/qt_print.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
 #include <set>
 
 using namespace tobrin;
@@ -71,29 +77,77 @@ TEST(SpravyStahovania, MessagePieces) {
               QStringLiteral("Chybné súbory: SJE.txt, NEV.txt\n"));
 }
 
-TEST(ZbierkyRefrenov, TableInMenuOrderWithTheirLocks) {
-    const auto& z = ZBIERKY_REFRENOV();
+TEST(ZbierkyRefrenov, TableInMenuOrderWithTheirLettersAndLocks) {
+    const auto z = ZBIERKY_REFRENOV();
     ASSERT_EQ(z.size(), 7u);
+    // The menu's entries keep their underlined letters.
     const std::pair<const char*, SkupinaZamku> ocakavane[] = {
-        {"Mesačné (1L–12L)", SkupinaZamku::Refreny},
-        {"Adventné (1AD–4AD)", SkupinaZamku::LiturgickeTyzdne},
-        {"Vianočné (1VI, 2VI, SJE, NEV...)", SkupinaZamku::Refreny},
-        {"Pôstne a veľkonočné (PS, 1P–VT–7VN)", SkupinaZamku::LiturgickeTyzdne},
-        {"Turíce a nadväzujúce sviatky (1TS–7TS)", SkupinaZamku::LiturgickeTyzdne},
-        {"Cezročné týždne (1C1–34C2)", SkupinaZamku::CezrocneTyzdenne},
-        {"Cezročné sviatky (OND, NJK, BAR...)", SkupinaZamku::Refreny},
+        {"&Mesačné (1L–12L)", SkupinaZamku::Refreny},
+        {"&Adventné (1AD–4AD)", SkupinaZamku::LiturgickeTyzdne},
+        {"&Vianočné (1VI, 2VI, SJE, NEV...)", SkupinaZamku::Refreny},
+        {"&Pôstne a veľkonočné (PS, 1P–VT–7VN)", SkupinaZamku::LiturgickeTyzdne},
+        {"T&uríce a nadväzujúce sviatky (1TS–7TS)", SkupinaZamku::LiturgickeTyzdne},
+        {"Cezročné &týždne (1C1–34C2)", SkupinaZamku::CezrocneTyzdenne},
+        {"Cezročné &sviatky (OND, NJK, BAR...)", SkupinaZamku::Refreny},
     };
     std::set<QString> operacie;
     for (size_t i = 0; i < z.size(); ++i) {
-        EXPECT_EQ(z[i].menu, QString::fromUtf8(ocakavane[i].first));
+        EXPECT_EQ(QString(z[i].menu), QString::fromUtf8(ocakavane[i].first));
+        EXPECT_EQ(z[i].nazov(), QString::fromUtf8(ocakavane[i].first).remove(QLatin1Char('&')));
         EXPECT_EQ(z[i].zamok, ocakavane[i].second) << i;
-        operacie.insert(z[i].operacia);
-        EXPECT_TRUE(z[i].potvrdenie && z[i].pociatocny_text && z[i].sprava_uspechu);
+        operacie.insert(z[i].operacia());
+        EXPECT_FALSE(z[i].potvrdenie.isEmpty() || z[i].pociatocny_text.isEmpty() || z[i].text_uspechu.isEmpty());
     }
     EXPECT_EQ(operacie.size(), 7u);
+    EXPECT_EQ(z[0].operacia(), QStringLiteral("aktualizovat_zbierku_gui(mesacne)"));
     EXPECT_EQ(z[5].nastavenie_priebehu(2026).vyska, 150);
     EXPECT_EQ(z[5].nastavenie_priebehu(2026).maximum, 306);
     EXPECT_EQ(z[5].nastavenie_priebehu(2026).text, QStringLiteral("Pripravujem sťahovanie cezročných týždňov pre rok 2026..."));
+    EXPECT_EQ(z[3].text_potvrdenia(2026),
+              QStringLiteral("Naozaj stiahnuť refrény žalmov pre pôstne a veľkonočné obdobie na rok 2026?\n\n"
+                             "Súbory 1P–5P, VT, 1VN–7VN, PS, ZV, ZST, VP, VG, VPON, NP sa prepíšu, pôvodné verzie "
+                             "sa uložia do zálohy.\n"));
+}
+
+// The embedded table is read once; a row that lacks a value or names an unknown rule is
+// refused with the row and the key, never half read.
+TEST(ZbierkyRefrenov, TableIsCheckedWhenRead) {
+    QFile f(QStringLiteral(":/download/refrain_collections.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray json = f.readAll();
+    const std::vector<ZbierkaRefrenov> precitane = nacitaj_zbierky_refrenov(json);
+    ASSERT_EQ(precitane.size(), ZBIERKY_REFRENOV().size());
+    for (std::size_t i = 0; i < precitane.size(); ++i) EXPECT_EQ(precitane[i].kluc, ZBIERKY_REFRENOV()[i].kluc);
+
+    using Uprava = std::function<void(QJsonArray&)>;
+    const auto v_sekcii = [](int riadok, const char* sekcia, const char* kluc, std::optional<QJsonValue> hodnota) {
+        return [=](QJsonArray& a) {
+            QJsonObject r = a[riadok].toObject();
+            QJsonObject s = r[QLatin1String(sekcia)].toObject();
+            if (hodnota) s[QLatin1String(kluc)] = *hodnota;
+            else s.remove(QLatin1String(kluc));
+            r[QLatin1String(sekcia)] = s;
+            a[riadok] = r;
+        };
+    };
+    const std::pair<Uprava, const char*> pripady[] = {
+        {v_sekcii(1, "dialog", "titul", std::nullopt), "zbierka 2.dialog.titul chýba"},
+        {v_sekcii(0, "beh", "plan", QJsonValue(QStringLiteral("rocne"))), "zbierka 1.beh.plan má neznámu hodnotu"},
+        {v_sekcii(4, "priebeh", "sirka", QJsonValue(QStringLiteral("490"))), "zbierka 5.priebeh.sirka nie je celé číslo"},
+        {v_sekcii(6, "spravy", "text_uspechu", QJsonArray{QStringLiteral("a"), 1}), "zbierka 7.spravy.text_uspechu nie je zoznam textov"},
+        {[](QJsonArray& a) { a.append(a[0]); }, "zbierka 8: kľúč mesacne už je"},
+    };
+    for (const auto& [uprava, sprava] : pripady) {
+        QJsonArray a = QJsonDocument::fromJson(json).array();
+        uprava(a);
+        try {
+            nacitaj_zbierky_refrenov(QJsonDocument(a).toJson());
+            ADD_FAILURE() << "accepted: " << sprava;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(sprava));
+        }
+    }
+    EXPECT_THROW(nacitaj_zbierky_refrenov("{}"), std::invalid_argument);
 }
 
 TEST(ZbierkyRefrenov, OrdinaryWeeksLineFollowsTheYearsParity) {

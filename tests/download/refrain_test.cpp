@@ -5,6 +5,7 @@
 #include "download/local_server.h"
 #include "download/refrain_collections.h"
 #include "download/refrain_runs.h"
+#include "foundation/atomic_write.h"
 #include "foundation/log.h"
 #include "support/test_env.h"
 
@@ -12,6 +13,7 @@
 #include "download/qt_print.h"
 #include <httplib.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <thread>
 #include <functional>
 #include <set>
+#include <tuple>
 
 using namespace tobrin;
 
@@ -74,8 +77,8 @@ VolbyRefrenov bez_siete(StahovacRefrenov stahovac = &refreny_dna) {
     return v;
 }
 
-const KolekciaRefrenov& kolekcia(const char* kluc) {
-    const KolekciaRefrenov* k = najdi_kolekciu_refrenov(QString::fromLatin1(kluc));
+const ZbierkaRefrenov& kolekcia(const char* kluc) {
+    const ZbierkaRefrenov* k = najdi_zbierku_refrenov(QString::fromLatin1(kluc));
     if (!k) throw std::logic_error(kluc);
     return *k;
 }
@@ -190,6 +193,7 @@ TEST(RefrenyDatumy, CelebrationDatesAsKeptInTheYear) {
         {"STEF", 2027, std::nullopt},   // a Sunday
         {"FJ", 2026, std::nullopt},     {"OND", 2025, std::nullopt},   // first Sunday of Advent
         {"SR", 2022, D(2022, 12, 30)},  {"7TS", 2025, D(2025, 6, 28)}, {"NEEXISTUJE", 2025, std::nullopt},
+        {"VPON", 2024, D(2024, 4, 1)},  // kept whatever code the day carries
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(std::string(p.kod) + " " + std::to_string(p.rok));
@@ -199,6 +203,11 @@ TEST(RefrenyDatumy, CelebrationDatesAsKeptInTheYear) {
             EXPECT_EQ(format_iso(*d), format_iso(*p.datum));
         }
     }
+}
+
+TEST(RefrenyDatumy, EasterMondayIsTheDayAfterEasterInEveryYear) {
+    for (int rok = CEZROCNE_TYZDNE_ROK_MIN; rok <= CEZROCNE_TYZDNE_ROK_MAX; ++rok)
+        EXPECT_EQ(_zistí_datum_sviatku(QStringLiteral("VPON"), rok), posun_dni(velkonocna_nedela(rok), 1)) << rok;
 }
 
 TEST(RefrenyDatumy, FindersAcceptOnlyTheirSlot) {
@@ -264,28 +273,48 @@ TEST(RefrenyJistic, FiresOnTheFifthFailureInARow) {
     }
 }
 
-TEST(RefrenyJistic, SlotWithoutDateNeitherBreaksNorExtendsTheRun) {
-    QTemporaryDir dir;
+// One weekly file whose third Sunday has no date.
+PlanRoka plan_bez_datumu(int) {
+    BlokPlanu b;
+    b.sloty = {{D(2025, 2, 9), QStringLiteral("A: "), QStringLiteral("5C1 A")},
+               {D(2024, 2, 4), QStringLiteral("B: "), QStringLiteral("5C1 B")},
+               {std::nullopt, QStringLiteral("C: "), QStringLiteral("5C1 C")}};
+    for (int den = 1; den <= 3; ++den)
+        b.sloty.push_back({D(2025, 2, 9 + den), QStringLiteral("%1. ").arg(den), QStringLiteral("5C1 deň %1").arg(den)});
+    PlanRoka p;
+    p.parita = 1;
+    p.subory.push_back({.kod = QStringLiteral("5C1"), .titul = QStringLiteral("5. TÝŽDEŇ"), .bloky = {b}});
+    return p;
+}
+
+const BehZbierky BEH_BEZ_DATUMU{&plan_bez_datumu,          Pocitanie::Sloty,
+                                CasZalohy::Vopred,         QStringLiteral("backup_test"),
+                                QStringLiteral("Test {rok}"), QStringLiteral("Začínam {rok}."),
+                                QStringLiteral("spracovaných")};
+
+TEST_F(Refreny, SlotWithoutDateNeitherBreaksNorExtendsTheRun) {
     QStringList spravy;
-    RefrenyKontext k(2025, dir.path(), QStringLiteral("backup_test"),
-                      [&](const QString& s, std::optional<int>, std::optional<int>) { spravy << s; },
-                      bez_siete([](Datum) { return QStringList{}; }));
-    k.aktualny_subor = QStringLiteral("5C1");
-    const SpracujSlot slot = k.vytvor_spracuj_slot(9, true);
-    EXPECT_EQ(slot(QStringLiteral("5C1 A"), D(2025, 2, 9)), REFREN_NESTIAHNUTY);
-    EXPECT_EQ(slot(QStringLiteral("5C1 B"), D(2024, 2, 4)), REFREN_NESTIAHNUTY);
-    EXPECT_EQ(slot(QStringLiteral("5C1 C"), std::nullopt), DATUM_NENAJDENY);
-    EXPECT_EQ(spravy.last(), QStringLiteral("5C1 C: dátum sa nepodarilo nájsť."));
-    EXPECT_EQ(k.po_sebe_zlyhani, 2);
-    slot(QStringLiteral("5C1 deň 1"), D(2025, 2, 10));
-    slot(QStringLiteral("5C1 deň 2"), D(2025, 2, 11));
-    EXPECT_THROW(slot(QStringLiteral("5C1 deň 3"), D(2025, 2, 12)), PredcasneUkoncenieStahovania);
-    // The failing slot is counted before the breaker fires.
-    EXPECT_EQ(k.pocitadlo.aktualny_slot, 6);
-    EXPECT_EQ(k.pocitadlo.chyby, 6);
-    EXPECT_EQ(k.datumy_nezistene, 1);
-    EXPECT_EQ(k.chybne_kody, QStringList{QStringLiteral("5C1")});
+    const ProgressCallback zapamataj = [&](const QString& s, std::optional<int>, std::optional<int>) { spravy << s; };
+    // No page answers: the slot without a date neither counts toward the five failures in a
+    // row nor starts them anew, so the breaker fires on the sixth slot.
+    const VysledokRefrenov v = vykonaj_plan(BEH_BEZ_DATUMU, 2025, dir.path(), zapamataj, bez_siete([](Datum) { return QStringList{}; }));
+    EXPECT_EQ(v.celkovo, 6);
+    EXPECT_EQ(v.chyby, 6);  // the failing slot is counted before the breaker fires
+    EXPECT_EQ(v.datumy_nezistene, 1);
+    EXPECT_EQ(v.chybne_kody, QStringList{QStringLiteral("5C1")});
+    EXPECT_TRUE(v.subory.isEmpty());
+    EXPECT_TRUE(spravy.contains(QStringLiteral("5C1 C: dátum sa nepodarilo nájsť.")));
     EXPECT_TRUE(spravy.contains(QStringLiteral("5C1 deň 1: sťahujem 10.02.2025...")));
+    EXPECT_TRUE(log().contains(QStringLiteral("[LC-KBS] Test 2025: predčasne ukončené – 5 sťahovaní za sebou zlyhalo")));
+
+    // Each missing refrain keeps its line, marked by what went wrong.
+    const VysledokRefrenov w = vykonaj_plan(BEH_BEZ_DATUMU, 2025, dir.path(), {}, bez_siete([](Datum d) {
+        return d == D(2024, 2, 4) ? QStringList{} : refreny_dna(d);
+    }));
+    EXPECT_EQ(w.chyby, 2);
+    EXPECT_EQ(citaj(cesta(QStringLiteral("5C1.txt"))),
+              QStringLiteral("\n5. TÝŽDEŇ\n\nA: Refrén 2025-02-09\n\nB: ") + REFREN_NESTIAHNUTY + QStringLiteral("\n\nC: ") +
+                  DATUM_NENAJDENY + QStringLiteral("\n\n1. Refrén 2025-02-10\n\n2. Refrén 2025-02-11\n\n3. Refrén 2025-02-12\n"));
 }
 
 // ---------------------------------------------------------------- files of every collection
@@ -334,7 +363,7 @@ TEST_F(Refreny, EveryCollectionWritesItsFilesForBothYears) {
         for (const Ocakavanie& o : OCAKAVANIA) {
             if (o.rok != rok) continue;
             SCOPED_TRACE(o.kluc);
-            const VysledokRefrenov v = kolekcia(o.kluc).funkcia(rok, priecinok, {}, bez_siete());
+            const VysledokRefrenov v = kolekcia(o.kluc).stiahni(rok, priecinok, {}, bez_siete());
             EXPECT_TRUE(v.uspech);
             EXPECT_EQ(v.celkovo, o.celkovo);
             EXPECT_EQ(v.chyby, 0);
@@ -359,7 +388,7 @@ TEST_F(Refreny, PagesFromTheLocalServerGiveTheSameFiles) {
     const auto server = server_refrenov();
     for (const char* kluc : {"vianocne", "adventne", "turice"}) {
         SCOPED_TRACE(kluc);
-        const VysledokRefrenov v = kolekcia(kluc).funkcia(2025, dir.path(), {}, cez_server(*server));
+        const VysledokRefrenov v = kolekcia(kluc).stiahni(2025, dir.path(), {}, cez_server(*server));
         EXPECT_TRUE(v.uspech);
         EXPECT_EQ(v.chyby, 0);
         for (const QString& s : v.subory) {
@@ -375,7 +404,7 @@ TEST_F(Refreny, PagesFromTheLocalServerGiveTheSameFiles) {
 
 TEST_F(Refreny, TransferredAnnunciationIsFetchedOnItsNewDate) {
     const auto server = server_refrenov();
-    const VysledokRefrenov v = kolekcia("postne-velkonocne").funkcia(2024, dir.path(), {}, cez_server(*server));
+    const VysledokRefrenov v = kolekcia("postne-velkonocne").stiahni(2024, dir.path(), {}, cez_server(*server));
     EXPECT_TRUE(v.uspech);
     EXPECT_EQ(citaj(cesta(QStringLiteral("ZV.txt"))), QStringLiteral("\nZVESTOVANIE PÁNA\n\n1. Refrén 2024-04-08\n"));
     // Monday of Holy Week 2024 (25 March) is the Holy Week refrain, not the Annunciation.
@@ -386,7 +415,7 @@ TEST_F(Refreny, MonthlyBatchStoppedInMarchWritesOnlyCompleteMonths) {
     const QStringList mesiace = {QStringLiteral("1L"), QStringLiteral("2L"), QStringLiteral("3L"), QStringLiteral("12L")};
     for (const QString& m : mesiace) zapis(cesta(m + QStringLiteral(".txt")), "starý obsah\n");
     const auto server = server_refrenov([](const QString& den, int) { return den >= QStringLiteral("2025-03-10"); });
-    const VysledokRefrenov v = kolekcia("mesacne").funkcia(2025, dir.path(), {}, cez_server(*server));
+    const VysledokRefrenov v = kolekcia("mesacne").stiahni(2025, dir.path(), {}, cez_server(*server));
     // Two of twelve months written: a partial result, never a success.
     EXPECT_FALSE(v.uspech);
     EXPECT_TRUE(v.ciastocne);
@@ -415,7 +444,7 @@ TEST_F(Refreny, ServerFailingMidBatchLeavesTheUnfinishedFileUntouched) {
     }
     // The first 12 pages answer: 1AD (9 slots) and the three Sundays of 2AD.
     const auto server = server_refrenov([](const QString&, int poradie) { return poradie > 12; });
-    const VysledokRefrenov v = kolekcia("adventne").funkcia(2025, dir.path(), {}, cez_server(*server));
+    const VysledokRefrenov v = kolekcia("adventne").stiahni(2025, dir.path(), {}, cez_server(*server));
     EXPECT_EQ(server->poziadavky().size(), 17u);
     EXPECT_EQ(v.celkovo, 17);
     EXPECT_EQ(v.chyby, 5);
@@ -445,7 +474,7 @@ TEST_F(Refreny, SkippedCelebrationKeepsItsFileAndIsNotBackedUp) {
     // 26 December 2027 is a Sunday.
     zapis(cesta(QStringLiteral("STEF.txt")), "Štefan\n");
     zapis(cesta(QStringLiteral("SJE.txt")), "Ján\n");
-    const VysledokRefrenov v = kolekcia("vianocne").funkcia(2027, dir.path(), {}, bez_siete());
+    const VysledokRefrenov v = kolekcia("vianocne").stiahni(2027, dir.path(), {}, bez_siete());
     EXPECT_EQ(v.preskocene_kody, QStringList{QStringLiteral("STEF")});
     EXPECT_EQ(v.preskocenych, 1);
     EXPECT_FALSE(nazvy(v.subory).contains(QStringLiteral("STEF")));
@@ -458,7 +487,7 @@ TEST_F(Refreny, SkippedCelebrationKeepsItsFileAndIsNotBackedUp) {
 TEST_F(Refreny, PagesWithoutRefrainFillTheirLinesAndNameTheFile) {
     // Every third page has no refrain: never five failures in a row.
     std::atomic<int> volania{0};
-    const VysledokRefrenov v = kolekcia("turice").funkcia(2025, dir.path(), {}, bez_siete([&](Datum d) {
+    const VysledokRefrenov v = kolekcia("turice").stiahni(2025, dir.path(), {}, bez_siete([&](Datum d) {
         return ++volania % 3 == 0 ? QStringList{} : refreny_dna(d);
     }));
     EXPECT_EQ(v.celkovo, 15);
@@ -480,14 +509,14 @@ TEST_F(Refreny, PagesWithoutRefrainFillTheirLinesAndNameTheFile) {
 TEST_F(Refreny, FileWithoutASingleRefrainKeepsTheOlderOne) {
     zapis(cesta(QStringLiteral("1TS.txt")), "pôvodný\n");
     const auto server = server_refrenov([](const QString&, int) { return true; });
-    const VysledokRefrenov v = kolekcia("turice").funkcia(2025, dir.path(), {}, cez_server(*server));
+    const VysledokRefrenov v = kolekcia("turice").stiahni(2025, dir.path(), {}, cez_server(*server));
     EXPECT_FALSE(v.uspech);
     EXPECT_TRUE(v.subory.isEmpty());
     EXPECT_EQ(test::precitaj(cesta(QStringLiteral("1TS.txt"))), QByteArray("pôvodný\n"));
     EXPECT_TRUE(log().contains(QStringLiteral("[LC-KBS] 1TS: nestiahol sa ani jeden refrén, pôvodný súbor zostáva.")));
 
     ASSERT_TRUE(QFile::remove(cesta(QStringLiteral("1TS.txt"))));
-    const VysledokRefrenov novy = kolekcia("turice").funkcia(2025, dir.path(), {}, cez_server(*server));
+    const VysledokRefrenov novy = kolekcia("turice").stiahni(2025, dir.path(), {}, cez_server(*server));
     EXPECT_EQ(nazvy(novy.subory), QStringList{QStringLiteral("1TS")});
     EXPECT_TRUE(citaj(cesta(QStringLiteral("1TS.txt"))).contains(REFREN_NESTIAHNUTY));
 }
@@ -503,7 +532,7 @@ TEST_F(Refreny, StopRequestEndsTheBatchLikeTheBreaker) {
         if (++volania == 12) stop.request_stop();
         return refreny_dna(d);
     };
-    const VysledokRefrenov v = kolekcia("postne-velkonocne").funkcia(2025, cesta(QStringLiteral("b")), {}, volby);
+    const VysledokRefrenov v = kolekcia("postne-velkonocne").stiahni(2025, cesta(QStringLiteral("b")), {}, volby);
     EXPECT_EQ(nazvy(v.subory), QStringList{QStringLiteral("1P")});
     EXPECT_EQ(v.celkovo, 12);
     EXPECT_EQ(test::precitaj(cesta(QStringLiteral("b/2P.txt"))), QByteArray("pôvodný\n"));
@@ -520,7 +549,7 @@ TEST_F(Refreny, StopRequestEndsTheBatchLikeTheBreaker) {
     });
     QElapsedTimer cas;
     cas.start();
-    const VysledokRefrenov w = kolekcia("adventne").funkcia(2025, cesta(QStringLiteral("c")), {}, dlha);
+    const VysledokRefrenov w = kolekcia("adventne").stiahni(2025, cesta(QStringLiteral("c")), {}, dlha);
     zastav.join();
     EXPECT_LT(cas.elapsed(), 30000);
     EXPECT_EQ(w.celkovo, 1);
@@ -528,24 +557,31 @@ TEST_F(Refreny, StopRequestEndsTheBatchLikeTheBreaker) {
 }
 
 TEST_F(Refreny, StaleTemporaryFilesOfKilledWritesAreRemoved) {
+    const QString vlastny = QString::number(QCoreApplication::applicationPid());
+    const QString mrtvy = QStringLiteral("2000000000");  // above every pid_max
     const QString stary = cesta(QStringLiteral(".1AD.txt.Ab12Cd.tmp"));
     const QString cerstvy = cesta(QStringLiteral(".2AD.txt.Ef34Gh.tmp"));
+    const QString po_mrtvom = cesta(QStringLiteral(".3AD.txt.") + mrtvy + QStringLiteral("-Ij56Kl.tmp"));
+    const QString bezi = cesta(QStringLiteral(".4AD.txt.") + vlastny + QStringLiteral("-Mn78Op.tmp"));
     const QString cudzi = cesta(QStringLiteral(".piesen.txt.Ij56Kl.tmp"));
-    for (const QString& c : {stary, cerstvy, cudzi}) zapis(c, "polovica");
+    for (const QString& c : {stary, cerstvy, po_mrtvom, bezi, cudzi}) zapis(c, "polovica");
     for (const QString& c : {stary, cudzi}) {
         QFile f(c);
         ASSERT_TRUE(f.open(QIODevice::Append));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-2 * DOCASNY_SUBOR_MIN_VEK_S),
+                                  QFileDevice::FileModificationTime));
     }
-    const VysledokRefrenov v = kolekcia("adventne").funkcia(2025, dir.path(), {}, bez_siete());
+    const VysledokRefrenov v = kolekcia("adventne").stiahni(2025, dir.path(), {}, bez_siete());
     EXPECT_TRUE(v.uspech);
     EXPECT_FALSE(QFile::exists(stary));
-    EXPECT_TRUE(QFile::exists(cerstvy));  // may belong to a write still running
-    EXPECT_TRUE(QFile::exists(cudzi));    // not a file of this collection
+    EXPECT_FALSE(QFile::exists(po_mrtvom));  // its writer is gone
+    EXPECT_TRUE(QFile::exists(cerstvy));    // may belong to a write still running
+    EXPECT_TRUE(QFile::exists(bezi));       // a write of a process still running
+    EXPECT_TRUE(QFile::exists(cudzi));      // not a file of this collection
 }
 
 TEST_F(Refreny, FailingProgressCallbackIsIgnored) {
-    const VysledokRefrenov v = kolekcia("turice").funkcia(
+    const VysledokRefrenov v = kolekcia("turice").stiahni(
         2026, dir.path(), [](const QString&, std::optional<int>, std::optional<int>) { throw std::runtime_error("okno zmizlo"); },
         bez_siete());
     EXPECT_TRUE(v.uspech);
@@ -553,21 +589,57 @@ TEST_F(Refreny, FailingProgressCallbackIsIgnored) {
     EXPECT_TRUE(log().contains(QStringLiteral("Progress callback zlyhal")));
 }
 
-TEST(RefrenyKolekcie, MenuOrderNamesAndLocks) {
-    const auto& k = KOLEKCIE_REFRENOV();
+TEST(RefrenyKolekcie, MenuOrderKeysNamesAndLocks) {
+    const auto k = ZBIERKY_REFRENOV();
     ASSERT_EQ(k.size(), 7u);
-    const std::pair<const char*, ZamokRefrenov> ocakavane[] = {
-        {"Mesačné (1L–12L)", ZamokRefrenov::Refreny},
-        {"Adventné (1AD–4AD)", ZamokRefrenov::LiturgickeTyzdne},
-        {"Vianočné (1VI, 2VI, SJE, NEV...)", ZamokRefrenov::Refreny},
-        {"Pôstne a veľkonočné (PS, 1P–VT–7VN)", ZamokRefrenov::LiturgickeTyzdne},
-        {"Turíce a nadväzujúce sviatky (1TS–7TS)", ZamokRefrenov::LiturgickeTyzdne},
-        {"Cezročné týždne (1C1–34C2)", ZamokRefrenov::CezrocneTyzdenne},
-        {"Cezročné sviatky (OND, NJK, BAR...)", ZamokRefrenov::Refreny},
+    const std::tuple<const char*, const char*, SkupinaZamku> ocakavane[] = {
+        {"mesacne", "Mesačné (1L–12L)", SkupinaZamku::Refreny},
+        {"adventne", "Adventné (1AD–4AD)", SkupinaZamku::LiturgickeTyzdne},
+        {"vianocne", "Vianočné (1VI, 2VI, SJE, NEV...)", SkupinaZamku::Refreny},
+        {"postne-velkonocne", "Pôstne a veľkonočné (PS, 1P–VT–7VN)", SkupinaZamku::LiturgickeTyzdne},
+        {"turice", "Turíce a nadväzujúce sviatky (1TS–7TS)", SkupinaZamku::LiturgickeTyzdne},
+        {"cezrocne-tyzdne", "Cezročné týždne (1C1–34C2)", SkupinaZamku::CezrocneTyzdenne},
+        {"cezrocne-sviatky", "Cezročné sviatky (OND, NJK, BAR...)", SkupinaZamku::Refreny},
     };
     for (size_t i = 0; i < k.size(); ++i) {
-        EXPECT_EQ(k[i].nazov, QString::fromUtf8(ocakavane[i].first));
-        EXPECT_EQ(k[i].zamok, ocakavane[i].second);
+        const auto& [kluc, nazov, zamok] = ocakavane[i];
+        EXPECT_EQ(QString(k[i].kluc), QString::fromLatin1(kluc));
+        EXPECT_EQ(k[i].nazov(), QString::fromUtf8(nazov));
+        EXPECT_EQ(k[i].zamok, zamok);
+        EXPECT_EQ(najdi_zbierku_refrenov(QString::fromLatin1(kluc)), &k[i]);
+    }
+    EXPECT_EQ(najdi_zbierku_refrenov(QStringLiteral("Mesačné (1L–12L)")), nullptr);
+}
+
+// The progress bar's maximum, shown before the run starts, is what the run then counts:
+// every slot (pages of the weekly collections, days of the year) or every file (feasts).
+TEST_F(Refreny, ProgressMaximumIsWhatThePlanHolds) {
+    struct Pripad {
+        const char* kluc;
+        int kroky_2024, kroky_2025;  // the same in the other years but for the leap year
+    };
+    const Pripad pripady[] = {
+        {"mesacne", 366, 365}, {"adventne", 36, 36}, {"vianocne", 10, 10}, {"postne-velkonocne", 124, 124},
+        {"turice", 15, 15},    {"cezrocne-tyzdne", 306, 306}, {"cezrocne-sviatky", 16, 16},
+    };
+    for (const Pripad& p : pripady) {
+        for (int rok : {2024, 2025, 2026, 2100}) {
+            SCOPED_TRACE(std::string(p.kluc) + " " + std::to_string(rok));
+            const ZbierkaRefrenov& z = kolekcia(p.kluc);
+            const int maximum = z.nastavenie_priebehu(rok).maximum;
+            EXPECT_EQ(maximum, rok == 2024 ? p.kroky_2024 : p.kroky_2025);
+            std::set<int> spolu;
+            int posledny = 0;
+            const QString priecinok = cesta(QStringLiteral("%1-%2").arg(QString::fromLatin1(p.kluc)).arg(rok));
+            const VysledokRefrenov v = z.stiahni(rok, priecinok, [&](const QString&, std::optional<int> a, std::optional<int> c) {
+                if (c) spolu.insert(*c);
+                if (a) posledny = std::max(posledny, *a);
+            }, bez_siete());
+            EXPECT_TRUE(v.uspech);
+            EXPECT_EQ(spolu, std::set<int>{maximum});
+            EXPECT_EQ(posledny, maximum);
+            EXPECT_EQ(v.celkovo, maximum);
+        }
     }
 }
 
@@ -590,7 +662,7 @@ TEST_F(Refreny, SuccessPartialAndFailureFollowWhatWasWritten) {
         SCOPED_TRACE(p.nazov);
         QTemporaryDir priecinok;
         const auto server = server_refrenov(p.zlyha);
-        const VysledokRefrenov v = kolekcia("turice").funkcia(2025, priecinok.path(), {}, cez_server(*server));
+        const VysledokRefrenov v = kolekcia("turice").stiahni(2025, priecinok.path(), {}, cez_server(*server));
         EXPECT_EQ(v.uspech, p.uspech);
         EXPECT_EQ(v.ciastocne, p.ciastocne);
         EXPECT_EQ(vysledok_zbierky(v).ok(), p.uspech || p.ciastocne);
@@ -610,7 +682,7 @@ TEST_F(Refreny, BackupsStayInTheirFolderAndOnlyTheNewestFiveRemain) {
     zapis(QDir(neuplna).filePath(ZNACKA_NEUPLNEJ_ZALOHY), "");
     zapis(cesta(QStringLiteral("1TS.txt")), "pôvodný\n");
 
-    const VysledokRefrenov v = kolekcia("turice").funkcia(2025, dir.path(), {}, bez_siete());
+    const VysledokRefrenov v = kolekcia("turice").stiahni(2025, dir.path(), {}, bez_siete());
     ASSERT_TRUE(v.uspech);
     ASSERT_TRUE(v.zaloha);
     EXPECT_EQ(QFileInfo(*v.zaloha).absolutePath(), zalohy_dir.absolutePath());

@@ -148,8 +148,10 @@ QString popis_s_datumom_tohto_roka(const QString& popis, const std::optional<Dat
 std::vector<RiadokSlavenia> zostav_riadky_slaveni(const std::optional<QString>& filter, int rok) {
     const auto pohyblive = vypocitaj_datum_pohyblivych_slaveni(rok);
     std::vector<ZaznamSlavenia> s_datumami;
-    for (const auto& z : POHYBLIVE_DATA())
-        s_datumami.push_back({z.nazov, popis_s_datumom_tohto_roka(z.text, pohyblive->najdi(z.nazov))});
+    for (const auto& z : POHYBLIVE_DATA()) {
+        const std::optional<Datum> d = z.pohyblive ? std::optional(pohyblive->datum(*z.pohyblive)) : std::nullopt;
+        s_datumami.push_back({z.nazov, popis_s_datumom_tohto_roka(z.text, d), z.pohyblive});
+    }
 
     const std::pair<QString, const std::vector<ZaznamSlavenia>*> sekcie[] = {
         {QStringLiteral("Prikázané sviatky na Slovensku"), &SLAVNOSTI_DATA()},

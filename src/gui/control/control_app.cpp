@@ -266,27 +266,9 @@ void ControlApp::open_citanie() {
 void ControlApp::open_vespery() {
     stahovanie_->open_vespery();
 }
-// The refrain collections in menu order; an entry opens its year dialog once its batch exists.
-void ControlApp::open_refreny_zalmov() {
-    stahovanie_->open_zbierku(0);
-}
-void ControlApp::open_adventne_refreny() {
-    stahovanie_->open_zbierku(1);
-}
-void ControlApp::open_vianocne_sviatky() {
-    stahovanie_->open_zbierku(2);
-}
-void ControlApp::open_postne_velkonocne_refreny() {
-    stahovanie_->open_zbierku(3);
-}
-void ControlApp::open_turicne_sviatky() {
-    stahovanie_->open_zbierku(4);
-}
-void ControlApp::open_cezrocne_tyzdenne_refreny() {
-    stahovanie_->open_zbierku(5);
-}
-void ControlApp::open_liturgicke_sviatky() {
-    stahovanie_->open_zbierku(6);
+// A refrain collection opens its year dialog once its batch exists.
+void ControlApp::open_zbierku(const QString& kluc) {
+    stahovanie_->open_zbierku(kluc);
 }
 void ControlApp::otvorit_pomocnika() {
     nastroje_->otvorit_pomocnika();

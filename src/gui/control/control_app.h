@@ -94,13 +94,7 @@ public:
     // Downloads of "Liturgické nástroje".
     void open_citanie();
     void open_vespery();
-    void open_refreny_zalmov();
-    void open_adventne_refreny();
-    void open_vianocne_sviatky();
-    void open_postne_velkonocne_refreny();
-    void open_turicne_sviatky();
-    void open_cezrocne_tyzdenne_refreny();
-    void open_liturgicke_sviatky();
+    void open_zbierku(const QString& kluc);  // a refrain collection of ZBIERKY_REFRENOV
     void otvorit_pomocnika();
     void zobraz_rychly_sprievodca();
     void zobrazit_o_aplikacii();

@@ -12,6 +12,7 @@
 #include "calendar/directory.h"
 #include "calendar/part_codes.h"
 #include "calendar/title_status.h"
+#include "download/refrain_collections.h"
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "projection/projection_rules.h"
@@ -185,7 +186,6 @@ namespace {
 struct PolozkaMenu {
     const char* text;
     void (*akcia)(ControlApp&);
-    const char* podmenu = nullptr;  // entries of one cascade share its title
 };
 
 const PolozkaMenu LITURGICKE_NASTROJE[] = {
@@ -194,13 +194,6 @@ const PolozkaMenu LITURGICKE_NASTROJE[] = {
     {nullptr, nullptr},
     {"Stiahnuť čí&tania", [](ControlApp& a) { a.open_citanie(); }},
     {"Stiahnuť &vešpery", [](ControlApp& a) { a.open_vespery(); }},
-    {"&Mesačné (1L–12L)", [](ControlApp& a) { a.open_refreny_zalmov(); }, "Stiahnuť &refrény žalmov"},
-    {"&Adventné (1AD–4AD)", [](ControlApp& a) { a.open_adventne_refreny(); }, "Stiahnuť &refrény žalmov"},
-    {"&Vianočné (1VI, 2VI, SJE, NEV...)", [](ControlApp& a) { a.open_vianocne_sviatky(); }, "Stiahnuť &refrény žalmov"},
-    {"&Pôstne a veľkonočné (PS, 1P–VT–7VN)", [](ControlApp& a) { a.open_postne_velkonocne_refreny(); }, "Stiahnuť &refrény žalmov"},
-    {"T&uríce a nadväzujúce sviatky (1TS–7TS)", [](ControlApp& a) { a.open_turicne_sviatky(); }, "Stiahnuť &refrény žalmov"},
-    {"Cezročné &týždne (1C1–34C2)", [](ControlApp& a) { a.open_cezrocne_tyzdenne_refreny(); }, "Stiahnuť &refrény žalmov"},
-    {"Cezročné &sviatky (OND, NJK, BAR...)", [](ControlApp& a) { a.open_liturgicke_sviatky(); }, "Stiahnuť &refrény žalmov"},
 };
 
 const PolozkaMenu POMOC[] = {
@@ -226,26 +219,23 @@ void MainWindow::_vytvor_toolbar(QHBoxLayout* top) {
         auto* menu = new QMenu(b);
         menu->setStyleSheet(QString::fromLatin1(STYL_TMAVEHO_MENU));
         b->setMenu(menu);
-        QMenu* podmenu = nullptr;
         for (const PolozkaMenu& p : polozky) {
             if (!p.text) {
                 menu->addSeparator();
                 continue;
             }
-            QMenu* ciel = menu;
-            if (p.podmenu) {
-                if (!podmenu || podmenu->title() != QString::fromUtf8(p.podmenu)) {
-                    podmenu = menu->addMenu(QString::fromUtf8(p.podmenu));
-                    podmenu->setStyleSheet(QString::fromLatin1(STYL_TMAVEHO_MENU));
-                }
-                ciel = podmenu;
-            }
-            ciel->addAction(QString::fromUtf8(p.text), this, [this, akcia = p.akcia] { akcia(app_); });
+            menu->addAction(QString::fromUtf8(p.text), this, [this, akcia = p.akcia] { akcia(app_); });
         }
+        return menu;
     };
     auto* nastavenia = tlacidlo("&Nastavenia");
     QObject::connect(nastavenia, &QPushButton::clicked, this, [this] { app_.zobrazit_nastavenia(); });
-    naplnit(tlacidlo("&Liturgické nástroje"), LITURGICKE_NASTROJE);
+    QMenu* liturgicke = naplnit(tlacidlo("&Liturgické nástroje"), LITURGICKE_NASTROJE);
+    // One entry per refrain collection, in the order of their table.
+    QMenu* refreny = liturgicke->addMenu(QStringLiteral("Stiahnuť &refrény žalmov"));
+    refreny->setStyleSheet(QString::fromLatin1(STYL_TMAVEHO_MENU));
+    for (const ZbierkaRefrenov& z : ZBIERKY_REFRENOV())
+        refreny->addAction(QString(z.menu), this, [this, kluc = QString(z.kluc)] { app_.open_zbierku(kluc); });
     naplnit(tlacidlo("&Pomoc"), POMOC);
 }
 

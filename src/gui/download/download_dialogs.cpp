@@ -129,16 +129,17 @@ DatumDialog* StahovanieDialogy::open_citanie() {
                     const QString cesta = QDir(z_.priecinok_piesni()).filePath(QStringLiteral("citania.txt"));
                     if (const auto chyba = upravit_citania_pre_projekciu(cesta, 180))
                         z_.spravy.error(hlavne_, QStringLiteral("Chyba"), *chyba);
-                    if (z_.zamerat_vstup) guarded(QStringLiteral("open_citanie/upravit: focus"), z_.zamerat_vstup);
+                    if (z_.zamerat_vstup)
+                        guarded(QStringLiteral("open_citanie/upravit_citania_pre_projekciu: focus"), z_.zamerat_vstup);
                 } catch (...) {
                     const QString text = vynimka_text();
-                    log_exception(QStringLiteral("open_citanie/upravit"));
+                    log_exception(QStringLiteral("open_citanie/upravit_citania_pre_projekciu"));
                     z_.spravy.error(hlavne_, QStringLiteral("Chyba"), QStringLiteral("Úprava čítaní zlyhala: ") + text);
                 }
             });
         } catch (...) {
             const QString text = vynimka_text();
-            log_exception(QStringLiteral("open_citanie/start_thread"));
+            log_exception(QStringLiteral("open_citanie/aktualizovat_citania_gui"));
             z_.spravy.error(hlavne_, QStringLiteral("Chyba"),
                             QStringLiteral("Nepodarilo sa spustiť sťahovanie: ") + text);
         }
@@ -220,34 +221,34 @@ bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::functi
     return spustac_.spusti(std::move(u));
 }
 
-bool StahovanieDialogy::ma_zbierku(int index) const {
-    return index >= 0 && index < static_cast<int>(z_.zbierky.size()) && z_.zbierky[index] &&
-           index < static_cast<int>(ZBIERKY_REFRENOV().size());
+FunkciaZbierky StahovanieDialogy::davka(const ZbierkaRefrenov& zbierka) const {
+    const auto i = static_cast<std::size_t>(&zbierka - ZBIERKY_REFRENOV().data());
+    return i < z_.zbierky.size() ? z_.zbierky[i] : FunkciaZbierky();
 }
 
-RokDialog* StahovanieDialogy::open_zbierku(int index) {
-    const auto& zbierky = ZBIERKY_REFRENOV();
-    if (!ma_zbierku(index)) return nullptr;  // no batch behind this entry
-    return _zobraz_dialog_stiahnutia_pre_rok(zbierky[index], [this, index](int rok) { aktualizovat_zbierku_gui(index, rok); });
+RokDialog* StahovanieDialogy::open_zbierku(const QString& kluc) {
+    const ZbierkaRefrenov* zb = najdi_zbierku_refrenov(kluc);
+    if (!zb || !davka(*zb)) return nullptr;  // no batch behind this entry
+    return _zobraz_dialog_stiahnutia_pre_rok(*zb, [this, kluc](int rok) { aktualizovat_zbierku_gui(kluc, rok); });
 }
 
-bool StahovanieDialogy::aktualizovat_zbierku_gui(int index, int rok) {
-    const auto& zbierky = ZBIERKY_REFRENOV();
-    if (index < 0 || index >= static_cast<int>(zbierky.size())) return false;
-    const ZbierkaRefrenov& zb = zbierky[index];
-    const FunkciaZbierky funkcia = index < static_cast<int>(z_.zbierky.size()) ? z_.zbierky[index] : FunkciaZbierky();
+bool StahovanieDialogy::aktualizovat_zbierku_gui(const QString& kluc, int rok) {
+    const ZbierkaRefrenov* najdena = najdi_zbierku_refrenov(kluc);
+    if (!najdena) return false;
+    const ZbierkaRefrenov& zb = *najdena;
+    const FunkciaZbierky funkcia = davka(zb);
     if (!funkcia) {
-        log_info(zb.operacia + QStringLiteral(": zbierka nie je k dispozícii."));
+        log_info(zb.operacia() + QStringLiteral(": zbierka nie je k dispozícii."));
         return false;
     }
     const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
-    if (!spustac_._priprav_stahovanie_gui(zb.operacia, priecinok, zb.chyba_priecinka)) return false;
+    if (!spustac_._priprav_stahovanie_gui(zb.operacia(), priecinok, zb.chyba_priecinka)) return false;
 
     UlohaStahovania<VysledokRefrenov> u;
     u.zamok = zb.zamok;
     u.busy_text = zb.busy_text;
     u.priebeh = zb.nastavenie_priebehu(rok);
-    u.kontext = zb.operacia;
+    u.kontext = zb.operacia();
     u.prace = [funkcia, rok, priecinok](const PriebehCallback& priebeh, std::stop_token zastavenie) {
         return vysledok_zbierky(funkcia(rok, priecinok, priebeh, std::move(zastavenie)));
     };

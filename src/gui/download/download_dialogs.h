@@ -54,16 +54,9 @@ public:
     // Menu entries.
     DatumDialog* open_citanie();
     DatumDialog* open_vespery();
-    RokDialog* open_refreny_zalmov() { return open_zbierku(0); }
-    RokDialog* open_adventne_refreny() { return open_zbierku(1); }
-    RokDialog* open_vianocne_sviatky() { return open_zbierku(2); }
-    RokDialog* open_postne_velkonocne_refreny() { return open_zbierku(3); }
-    RokDialog* open_turicne_sviatky() { return open_zbierku(4); }
-    RokDialog* open_cezrocne_tyzdenne_refreny() { return open_zbierku(5); }
-    RokDialog* open_liturgicke_sviatky() { return open_zbierku(6); }
-    RokDialog* open_zbierku(int index);
-    // Whether the collection at this menu position has a batch to run.
-    bool ma_zbierku(int index) const;
+    // The year dialog of the refrain collection `kluc` (a key of ZBIERKY_REFRENOV); none
+    // for an unknown key or a collection without a batch.
+    RokDialog* open_zbierku(const QString& kluc);
 
     DatumDialog* _zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
                                            std::function<void(const QDate&)> akcia);
@@ -71,8 +64,8 @@ public:
 
     bool aktualizovat_citania_gui(const QDate& datum = QDate::currentDate(), std::function<void()> on_success = {});
     bool aktualizovat_vespery_gui(const QDate& datum = QDate::currentDate(), std::function<void()> on_success = {});
-    // The collection operations of the table, by menu position.
-    bool aktualizovat_zbierku_gui(int index, int rok = QDate::currentDate().year());
+    // Runs the refrain collection `kluc` for `rok` with its progress window.
+    bool aktualizovat_zbierku_gui(const QString& kluc, int rok = QDate::currentDate().year());
 
     // Called when the application closes: running batches stop at their next step.
     void zastav_davky() { spustac_.zastav_davky(); }
@@ -82,6 +75,8 @@ public:
     QString host_vespier() const;
 
 private:
+    // The batch of a collection: the entry of z_.zbierky at its row's place in the table.
+    FunkciaZbierky davka(const ZbierkaRefrenov& zbierka) const;
     // The reason, when known, in place of the list of possible causes.
     void zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod,
                                  const QString& dovetok = {});

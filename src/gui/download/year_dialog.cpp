@@ -58,7 +58,7 @@ RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka ota
     const int vnutri = zbierka.sirka_dialogu - 40;
     v->addStretch();
     v->addWidget(zalomeny(nadpis_dialogu(zbierka.nadpis, this), zbierka.zalomenie_nadpisu, vnutri));
-    if (zbierka.riadok_nad_rokom) {
+    if (!zbierka.nad_rokom.isEmpty()) {
         nad_ = new QLabel(this);
         nad_->setStyleSheet(QStringLiteral("color: #8fd0ff; font-weight: bold; font-size: 10pt;"));
         nad_->setAlignment(Qt::AlignCenter);
@@ -66,7 +66,7 @@ RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka ota
     }
     rok_ = _vytvor_rok_spinbox(this, rok);
     v->addWidget(rok_, 0, Qt::AlignHCenter);
-    if (zbierka.riadok_pod_rokom) {
+    if (!zbierka.pod_rokom.isEmpty()) {
         pod_ = zalomeny(sekundarny_text(QString(), this), 0, vnutri);
         v->addWidget(pod_);
     }
@@ -124,11 +124,11 @@ bool RokDialog::_potvrd_a_spusti_stiahnutie() {
         return false;
     }
     chyba_->clear();
-    const bool ano = otazka_ && otazka_(this, QStringLiteral("Potvrdiť stiahnutie"), zbierka_.potvrdenie(*rok));
+    const bool ano = otazka_ && otazka_(this, QStringLiteral("Potvrdiť stiahnutie"), zbierka_.text_potvrdenia(*rok));
     if (!ano) return false;
     auto akcia = akcia_;
     close();
-    if (akcia) guarded(zbierka_.operacia + QStringLiteral(": spustenie zlyhalo"), [&] { akcia(*rok); });
+    if (akcia) guarded(zbierka_.operacia() + QStringLiteral(": spustenie zlyhalo"), [&] { akcia(*rok); });
     return true;
 }
 

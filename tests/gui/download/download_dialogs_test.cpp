@@ -344,7 +344,7 @@ TEST_F(Dialogy, PreflightRefusesWithoutASongFolder) {
 }
 
 TEST_F(Dialogy, YearDialogChecksTheYearAndAsksFirst) {
-    QPointer<RokDialog> d = dialogy->open_cezrocne_tyzdenne_refreny();
+    QPointer<RokDialog> d = dialogy->open_zbierku(QStringLiteral("cezrocne-tyzdne"));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Stiahnuť refrény žalmov"));
     EXPECT_EQ(d->size(), QSize(420, 265));
@@ -376,7 +376,7 @@ TEST_F(Dialogy, YearDialogChecksTheYearAndAsksFirst) {
 TEST_F(Dialogy, DialogTextsAreNotCutOff) {
     std::vector<QPointer<QDialog>> dialogy_na_kontrolu{dialogy->open_citanie()};
     dialogy_na_kontrolu[0]->findChild<QLabel*>()->setText(QString());  // keeps the date dialog's error line empty
-    for (int i = 0; i < 7; ++i) dialogy_na_kontrolu.emplace_back(dialogy->open_zbierku(i));
+    for (const ZbierkaRefrenov& z : ZBIERKY_REFRENOV()) dialogy_na_kontrolu.emplace_back(dialogy->open_zbierku(z.kluc));
     for (const QPointer<QDialog>& d : dialogy_na_kontrolu) {
         ASSERT_TRUE(d);
         SCOPED_TRACE(d->windowTitle().toStdString());
@@ -398,7 +398,7 @@ TEST_F(Dialogy, DialogTextsAreNotCutOff) {
 // possible, grey at the end of the range; a styled button alone stays a blank grey field.
 TEST_F(Dialogy, SpinBoxesShowTheirArrows) {
     QPointer<DatumDialog> d = dialogy->open_citanie();
-    QPointer<RokDialog> r = dialogy->open_refreny_zalmov();
+    QPointer<RokDialog> r = dialogy->open_zbierku(QStringLiteral("mesacne"));
     ASSERT_TRUE(d && r);
     auto svetle_body = [](QSpinBox* s, int min_jas) {
         const QImage obraz = s->grab().toImage();
@@ -426,7 +426,7 @@ TEST_F(Dialogy, SpinBoxesShowTheirArrows) {
 // The yes/no question belongs to the year dialog but keeps the standard look: dark text on
 // a light background, never the dialog's dark background under black text.
 TEST_F(Dialogy, QuestionOwnedByAYearDialogKeepsItsLook) {
-    QPointer<RokDialog> d = dialogy->open_refreny_zalmov();
+    QPointer<RokDialog> d = dialogy->open_zbierku(QStringLiteral("mesacne"));
     ASSERT_TRUE(d);
     const QColor tmava(QStringLiteral("#1e1e1e"));
     EXPECT_EQ(d->grab().toImage().pixelColor(3, 3), tmava);
@@ -442,7 +442,7 @@ TEST_F(Dialogy, QuestionOwnedByAYearDialogKeepsItsLook) {
 
 TEST_F(Dialogy, CollectionRunsWithAHideableProgressWindow) {
     pomala_davka = true;
-    QPointer<RokDialog> d = dialogy->open_refreny_zalmov();
+    QPointer<RokDialog> d = dialogy->open_zbierku(QStringLiteral("mesacne"));
     d->rok()->setValue(2026);
     d->tlacidlo()->click();
     ASSERT_TRUE(pockaj([&] { return d.isNull(); }));
@@ -459,11 +459,11 @@ TEST_F(Dialogy, CollectionRunsWithAHideableProgressWindow) {
     okno->zrusit()->click();
     EXPECT_FALSE(okno->isVisible());
     // Christmas shares the lock: the busy message, and the hidden progress comes back.
-    EXPECT_FALSE(dialogy->aktualizovat_zbierku_gui(2, 2026));
+    EXPECT_FALSE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("vianocne"), 2026));
     EXPECT_EQ(spravy, QStringList{QStringLiteral("Tobrin|Sťahovanie už prebieha, čakajte prosím.")});
     EXPECT_TRUE(okno->isVisible());
     // Advent has a lock of its own and runs at the same time.
-    EXPECT_TRUE(dialogy->aktualizovat_zbierku_gui(1, 2026));
+    EXPECT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("adventne"), 2026));
 
     brana.otvor();
     ASSERT_TRUE(pockaj([&] { return spravy.size() == 3; }));
@@ -487,7 +487,7 @@ TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
         return QApplication::activeWindow() == hlavne.get() && QApplication::focusWidget() == vstup;
     };
 
-    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(5, 2026));
+    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
     OknoPriebehu* okno = hlavne->findChild<OknoPriebehu*>();
     ASSERT_TRUE(okno);
     ASSERT_TRUE(pockaj([&] { return okno->pocet()->text() == QStringLiteral("1 / 2"); }));
@@ -501,7 +501,7 @@ TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
     EXPECT_TRUE(pockaj(klavesnica_v_hlavnom_okne));
 
     // A refused second start brings the progress back, still without taking the keyboard.
-    EXPECT_FALSE(dialogy->aktualizovat_zbierku_gui(5, 2026));
+    EXPECT_FALSE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
     EXPECT_TRUE(okno->isVisible());
     QTest::qWait(20);
     EXPECT_TRUE(klavesnica_v_hlavnom_okne());
@@ -515,8 +515,8 @@ TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
 // refused to close would keep the event loop, and so the process, running.
 TEST_F(Dialogy, ClosingTheApplicationTakesTheProgressWindowsAway) {
     pomala_davka = true;
-    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(0, 2026));
-    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(5, 2026));
+    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("mesacne"), 2026));
+    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
     QList<OknoPriebehu*> okna = hlavne->findChildren<OknoPriebehu*>();
     ASSERT_EQ(okna.size(), 2);
     QPointer<OknoPriebehu> prve(okna[0]), druhe(okna[1]);
@@ -540,7 +540,7 @@ TEST_F(Dialogy, CompletionAfterTheMainWindowIsGoneShowsNothing) {
     pomaly = true;
     ASSERT_TRUE(dialogy->aktualizovat_citania_gui(QDate(2026, 2, 18)));
     pomala_davka = true;
-    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(5, 2026));
+    ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
     ASSERT_TRUE(pockaj([&] { return !server->poziadavky().empty(); }));
     hlavne.reset();  // the progress window goes with it
     brana.otvor();
