@@ -43,7 +43,7 @@ std::optional<Datum> _zistí_datum_sviatku(const QString& kod, int rok) {
         if (!d || vypocitaj_kod_liturgickej_casti(*d) != kod) return std::nullopt;
         return d;
     }
-    if (const auto it = _PEVNE_KODY.find(kod); it != _PEVNE_KODY.end()) {
+    if (const auto it = PEVNE_KODY.find(kod); it != PEVNE_KODY.end()) {
         if (!QDate::isValid(rok, it->second.first, it->second.second)) return std::nullopt;
         const Datum d = datum(rok, it->second.first, it->second.second);
         if (vypocitaj_kod_liturgickej_casti(d) != kod) return std::nullopt;
@@ -121,8 +121,8 @@ std::optional<Datum> _najdi_datum_pps_dna(int posun, int preferovany_rok) {
 }
 
 std::optional<Datum> _najdi_datum_turickeho_sviatku(const QString& kod, const QString& cyklus, int preferovany_rok) {
-    const auto posun = _TS_POSUN_OD_TURIC.find(kod);
-    if (posun == _TS_POSUN_OD_TURIC.end()) return std::nullopt;
+    const auto posun = TS_POSUN_OD_TURIC.find(kod);
+    if (posun == TS_POSUN_OD_TURIC.end()) return std::nullopt;
     const QString hladany = cyklus.toUpper();
     for (int rok : _roky_podla_blizkosti(preferovany_rok)) {
         const Datum d = posun_dni(velkonocna_nedela(rok), 49 + posun->second);
@@ -138,9 +138,9 @@ std::vector<std::pair<Datum, QString>> dni_1vi(int rok) {
     const Datum svata_rodina = datum_svatej_rodiny(rok);
     for (int den = 25; den <= 31; ++den) {
         const Datum d = datum(rok, 12, den);
-        dni.emplace_back(d, d == svata_rodina ? _NAZOV_NEDELE_SVATEJ_RODINY : _OKTAVA_NAZVY_PODLA_DNA.at(den));
+        dni.emplace_back(d, d == svata_rodina ? NAZOV_NEDELE_SVATEJ_RODINY : OKTAVA_NAZVY_PODLA_DNA.at(den));
     }
-    dni.emplace_back(datum(rok + 1, 1, 1), _NAZOV_PMB_OKTAVY);
+    dni.emplace_back(datum(rok + 1, 1, 1), NAZOV_PMB_OKTAVY);
     return dni;
 }
 
@@ -240,7 +240,7 @@ PlanRoka plan_adventnych_tyzdnov(int rok) {
     PlanRoka p;
     for (int w = 1; w <= 4; ++w)
         p.subory.push_back(tyzdenny_subor(
-            QStringLiteral("%1AD").arg(w), _ADVENTNE_NAZVY.at(w),
+            QStringLiteral("%1AD").arg(w), ADVENTNE_NAZVY.at(w),
             [w, rok](const QString& c) { return _najdi_datum_adventnej_nedele(w, c, rok); },
             [w, rok](int index) { return _najdi_datum_adventneho_vs_dna(w, index, rok); }));
     return p;
@@ -265,16 +265,16 @@ PlanRoka plan_postnych_velkonocnych(int rok) {
     PlanRoka p;
     for (int w = 1; w <= 5; ++w) {
         p.subory.push_back(tyzdenny_subor(
-            QStringLiteral("%1P").arg(w), _POSTNE_NAZVY.at(w),
+            QStringLiteral("%1P").arg(w), POSTNE_NAZVY.at(w),
             [w, rok](const QString& c) { return _najdi_datum_postnej_nedele(w, c, rok); },
             [w, rok](int index) { return _najdi_datum_postneho_vs_dna(w, index, rok); }));
         p.subory.back().log_ulozenia = ulozene(p.subory.back().kod, QString::number(rok));
     }
 
     // Holy Week: every refrain of each day, numbered.
-    SuborPlanu vt{.kod = QStringLiteral("VT"), .titul = _VELKY_TYZDEN_TITUL, .zapis = ZapisRefrenov::Cislovane,
+    SuborPlanu vt{.kod = QStringLiteral("VT"), .titul = VELKY_TYZDEN_TITUL, .zapis = ZapisRefrenov::Cislovane,
                   .oddelovac = QStringLiteral("\n\n\n")};
-    for (const auto& [pred_vn, nadpis] : _VELKY_TYZDEN_DNI)
+    for (const auto& [pred_vn, nadpis] : VELKY_TYZDEN_DNI)
         vt.bloky.push_back({nadpis, {{posun_dni(velkonocna_nedela(rok), -pred_vn), {}, QStringLiteral("VT – ") + nadpis}}});
     vt.log_ulozenia = ulozene(vt.kod, QString::number(rok));
     p.subory.push_back(std::move(vt));
@@ -295,10 +295,10 @@ PlanRoka plan_postnych_velkonocnych(int rok) {
         ps.sloty.push_back({_najdi_datum_pps_dna(posun, rok), QStringLiteral("%1. ").arg(posun + 3),
                             QStringLiteral("PS – %1 po Popolcovej strede").arg(QString::fromUtf8(dni_po[posun - 1]))});
     const QString kedy = popolcova ? format_iso(*popolcova) : QString::number(rok);
-    p.subory.push_back({.kod = QStringLiteral("PS"), .titul = _POPOLCOVA_STREDA_NADPIS, .bloky = {std::move(ps)},
+    p.subory.push_back({.kod = QStringLiteral("PS"), .titul = POPOLCOVA_STREDA_NADPIS, .bloky = {std::move(ps)},
                         .log_ulozenia = ulozene(QStringLiteral("PS"), kedy)});
 
-    for (const auto& [kod, popis] : _POSTNE_JEDNORAZOVE)
+    for (const auto& [kod, popis] : POSTNE_JEDNORAZOVE)
         p.subory.push_back(jednodnovy_v_obdobi(kod, rok, QStringLiteral("%1 – %2...").arg(kod, popis),
                                                QStringLiteral("%1: v roku %2 sa neslávi, súbor zostáva.").arg(kod).arg(rok)));
     return p;
@@ -306,7 +306,7 @@ PlanRoka plan_postnych_velkonocnych(int rok) {
 
 PlanRoka plan_turicnych_sviatkov(int rok) {
     PlanRoka p;
-    for (const QString& kod : _TS_CYKLICKE_KODY) {
+    for (const QString& kod : TS_CYKLICKE_KODY) {
         BlokPlanu b;
         for (const QString& cyklus : CEZROCNE_NEDIELNE_CYKLY)
             b.sloty.push_back({_najdi_datum_turickeho_sviatku(kod, cyklus, rok), cyklus + QStringLiteral(": "),
@@ -314,7 +314,7 @@ PlanRoka plan_turicnych_sviatkov(int rok) {
         p.subory.push_back({.kod = kod, .titul = nadpis_podla_kodu(kod), .bloky = {std::move(b)},
                             .log_ulozenia = ulozene(kod, QString::number(rok))});
     }
-    for (const QString& kod : _TS_JEDNORAZOVE_KODY)
+    for (const QString& kod : TS_JEDNORAZOVE_KODY)
         p.subory.push_back(jednodnovy_v_obdobi(kod, rok, kod + QStringLiteral("..."),
                                                QStringLiteral("%1: v roku %2 sa neslávi.").arg(kod).arg(rok)));
     return p;

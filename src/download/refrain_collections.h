@@ -22,23 +22,23 @@ namespace tobrin {
 // ---- tables (refrain_data.cpp) -------------------------------------------------------
 using KodPopis = std::pair<QString, QString>;
 
-extern const std::map<int, QString> _POSTNE_NAZVY;
+extern const std::map<int, QString> POSTNE_NAZVY;
 extern const std::map<int, QString> _VEĽKONOCNE_NAZVY;
-extern const std::map<int, QString> _ADVENTNE_NAZVY;
+extern const std::map<int, QString> ADVENTNE_NAZVY;
 // Holy Week: days before Easter Sunday and heading, in order; the file's title block.
-extern const std::vector<std::pair<int, QString>> _VELKY_TYZDEN_DNI;
-extern const QString _VELKY_TYZDEN_TITUL;
-extern const QString _POPOLCOVA_STREDA_NADPIS;
-extern const std::vector<KodPopis> _POSTNE_JEDNORAZOVE;
-extern const QStringList _TS_CYKLICKE_KODY;
-extern const QStringList _TS_JEDNORAZOVE_KODY;
-extern const std::map<QString, int> _TS_POSUN_OD_TURIC;
+extern const std::vector<std::pair<int, QString>> VELKY_TYZDEN_DNI;
+extern const QString VELKY_TYZDEN_TITUL;
+extern const QString POPOLCOVA_STREDA_NADPIS;
+extern const std::vector<KodPopis> POSTNE_JEDNORAZOVE;
+extern const QStringList TS_CYKLICKE_KODY;
+extern const QStringList TS_JEDNORAZOVE_KODY;
+extern const std::map<QString, int> TS_POSUN_OD_TURIC;
 extern const std::vector<KodPopis> LITURGICKE_SVIATKY_KODY;
 extern const std::vector<KodPopis> VIANOCNE_SVIATKY_KODY;
-extern const std::map<QString, std::pair<int, int>> _PEVNE_KODY;  // code -> (month, day)
-extern const std::map<int, QString> _OKTAVA_NAZVY_PODLA_DNA;
-extern const QString _NAZOV_NEDELE_SVATEJ_RODINY;
-extern const QString _NAZOV_PMB_OKTAVY;
+extern const std::map<QString, std::pair<int, int>> PEVNE_KODY;  // code -> (month, day)
+extern const std::map<int, QString> OKTAVA_NAZVY_PODLA_DNA;
+extern const QString NAZOV_NEDELE_SVATEJ_RODINY;
+extern const QString NAZOV_PMB_OKTAVY;
 extern const std::map<int, QString> REFRENY_MESIACE_SUBORY;
 
 // ---- dates ----------------------------------------------------------------------------

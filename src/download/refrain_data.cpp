@@ -3,7 +3,7 @@
 
 namespace tobrin {
 
-const std::map<int, QString> _POSTNE_NAZVY = {
+const std::map<int, QString> POSTNE_NAZVY = {
     {1, QStringLiteral("PRVÝ PÔSTNY TÝŽDEŇ")},
     {2, QStringLiteral("DRUHÝ PÔSTNY TÝŽDEŇ")},
     {3, QStringLiteral("TRETÍ PÔSTNY TÝŽDEŇ")},
@@ -21,14 +21,14 @@ const std::map<int, QString> _VEĽKONOCNE_NAZVY = {
     {7, QStringLiteral("SIEDMA VEĽKONOČNÁ NEDEĽA")},
 };
 
-const std::map<int, QString> _ADVENTNE_NAZVY = {
+const std::map<int, QString> ADVENTNE_NAZVY = {
     {1, QStringLiteral("PRVÝ ADVENTNÝ TÝŽDEŇ")},
     {2, QStringLiteral("DRUHÝ ADVENTNÝ TÝŽDEŇ")},
     {3, QStringLiteral("TRETÍ ADVENTNÝ TÝŽDEŇ (NEDEĽA GAUDETE)")},
     {4, QStringLiteral("ŠTVRTÝ ADVENTNÝ TÝŽDEŇ")},
 };
 
-const std::vector<std::pair<int, QString>> _VELKY_TYZDEN_DNI = {
+const std::vector<std::pair<int, QString>> VELKY_TYZDEN_DNI = {
     {7, QStringLiteral("PALMOVÁ (KVETNÁ) NEDEĽA – NEDEĽA UTRPENIA PÁNA")},
     {6, QStringLiteral("PONDELOK VEĽKÉHO TÝŽDŇA")},
     {5, QStringLiteral("UTOROK VEĽKÉHO TÝŽDŇA")},
@@ -36,10 +36,10 @@ const std::vector<std::pair<int, QString>> _VELKY_TYZDEN_DNI = {
     {3, QStringLiteral("ŠTVRTOK VEĽKÉHO TÝŽDŇA – ZELENÝ ŠTVRTOK")},
     {2, QStringLiteral("VEĽKÝ PIATOK")},
 };
-const QString _VELKY_TYZDEN_TITUL = QStringLiteral("VEĽKÝ TÝŽDEŇ (SVÄTÝ TÝŽDEŇ)");
-const QString _POPOLCOVA_STREDA_NADPIS = QStringLiteral("POPOLCOVÁ STREDA A DNI PO NEJ");
+const QString VELKY_TYZDEN_TITUL = QStringLiteral("VEĽKÝ TÝŽDEŇ (SVÄTÝ TÝŽDEŇ)");
+const QString POPOLCOVA_STREDA_NADPIS = QStringLiteral("POPOLCOVÁ STREDA A DNI PO NEJ");
 
-const std::vector<KodPopis> _POSTNE_JEDNORAZOVE = {
+const std::vector<KodPopis> POSTNE_JEDNORAZOVE = {
     {QStringLiteral("ZV"), QStringLiteral("Zvestovanie Pána")},
     {QStringLiteral("ZST"), QStringLiteral("Zelený štvrtok")},
     {QStringLiteral("VP"), QStringLiteral("Veľký piatok")},
@@ -48,10 +48,10 @@ const std::vector<KodPopis> _POSTNE_JEDNORAZOVE = {
     {QStringLiteral("NP"), QStringLiteral("Nanebovstúpenie Pána")},
 };
 
-const QStringList _TS_CYKLICKE_KODY = {QStringLiteral("1TS"), QStringLiteral("4TS"), QStringLiteral("5TS"),
+const QStringList TS_CYKLICKE_KODY = {QStringLiteral("1TS"), QStringLiteral("4TS"), QStringLiteral("5TS"),
                                        QStringLiteral("6TS")};
-const QStringList _TS_JEDNORAZOVE_KODY = {QStringLiteral("2TS"), QStringLiteral("3TS"), QStringLiteral("7TS")};
-const std::map<QString, int> _TS_POSUN_OD_TURIC = {
+const QStringList TS_JEDNORAZOVE_KODY = {QStringLiteral("2TS"), QStringLiteral("3TS"), QStringLiteral("7TS")};
+const std::map<QString, int> TS_POSUN_OD_TURIC = {
     {QStringLiteral("1TS"), 0},  {QStringLiteral("2TS"), 1},  {QStringLiteral("3TS"), 4},
     {QStringLiteral("4TS"), 7},  {QStringLiteral("5TS"), 11}, {QStringLiteral("6TS"), 19},
     {QStringLiteral("7TS"), 20},
@@ -88,7 +88,7 @@ const std::vector<KodPopis> VIANOCNE_SVIATKY_KODY = {
     {QStringLiteral("KKP"), QStringLiteral("Krst Krista Pána")},
 };
 
-const std::map<QString, std::pair<int, int>> _PEVNE_KODY = {
+const std::map<QString, std::pair<int, int>> PEVNE_KODY = {
     {QStringLiteral("STEF"), {12, 26}}, {QStringLiteral("SJE"), {12, 27}},  {QStringLiteral("NEV"), {12, 28}},
     {QStringLiteral("PDR"), {12, 31}},  {QStringLiteral("PMB"), {1, 1}},    {QStringLiteral("NMJ"), {1, 3}},
     {QStringLiteral("FJ"), {5, 3}},     {QStringLiteral("NAVPM"), {7, 2}},  {QStringLiteral("CMV"), {7, 5}},
@@ -98,7 +98,7 @@ const std::map<QString, std::pair<int, int>> _PEVNE_KODY = {
     {QStringLiteral("ZOS"), {11, 2}},   {QStringLiteral("VPLB"), {11, 9}},  {QStringLiteral("OND"), {11, 30}},
 };
 
-const std::map<int, QString> _OKTAVA_NAZVY_PODLA_DNA = {
+const std::map<int, QString> OKTAVA_NAZVY_PODLA_DNA = {
     {25, QStringLiteral("NARODENIE PÁNA (1. deň oktávy)")},
     {26, QStringLiteral("SV. ŠTEFANA, PRVÉHO MUČENÍKA (2. deň oktávy)")},
     {27, QStringLiteral("SV. JÁNA, APOŠTOLA A EVANJELISTU (3. deň oktávy)")},
@@ -107,9 +107,9 @@ const std::map<int, QString> _OKTAVA_NAZVY_PODLA_DNA = {
     {30, QStringLiteral("ŠIESTY DEŇ OKTÁVY")},
     {31, QStringLiteral("SIEDMY DEŇ OKTÁVY")},
 };
-const QString _NAZOV_NEDELE_SVATEJ_RODINY =
+const QString NAZOV_NEDELE_SVATEJ_RODINY =
     QStringLiteral("PRVÁ NEDEĽA PO NARODENÍ PÁNA (NEDEĽA SVÄTEJ RODINY - JEŽIŠA, MÁRIE A JOZEFA)");
-const QString _NAZOV_PMB_OKTAVY = QStringLiteral("SLÁVNOSŤ PANNY MÁRIE BOHORODIČKY (8. deň oktávy)");
+const QString NAZOV_PMB_OKTAVY = QStringLiteral("SLÁVNOSŤ PANNY MÁRIE BOHORODIČKY (8. deň oktávy)");
 
 const std::map<int, QString> REFRENY_MESIACE_SUBORY = {
     {1, QStringLiteral("1L")}, {2, QStringLiteral("2L")},   {3, QStringLiteral("3L")},   {4, QStringLiteral("4L")},

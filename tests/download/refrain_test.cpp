@@ -237,7 +237,7 @@ TEST(RefrenyDatumy, SecondChristmasSectionStartAndEnd) {
     EXPECT_EQ(neskoro.front().first, D(2023, 1, 2));
     EXPECT_EQ(neskoro.back().first, D(2023, 1, 8));
     const auto oktava = dni_1vi(2022);             // Christmas on a Sunday: Holy Family on the 30th
-    EXPECT_EQ(oktava.at(5).second, _NAZOV_NEDELE_SVATEJ_RODINY);
+    EXPECT_EQ(oktava.at(5).second, NAZOV_NEDELE_SVATEJ_RODINY);
     EXPECT_EQ(oktava.back().first, D(2023, 1, 1));
 }
 
