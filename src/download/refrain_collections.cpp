@@ -281,7 +281,7 @@ PlanRoka plan_postnych_velkonocnych(int rok) {
 
     for (int w = 1; w <= 7; ++w) {
         p.subory.push_back(tyzdenny_subor(
-            QStringLiteral("%1VN").arg(w), _VEĽKONOCNE_NAZVY.at(w),
+            QStringLiteral("%1VN").arg(w), VELKONOCNE_NAZVY.at(w),
             [w, rok](const QString& c) { return _najdi_datum_veľkonocnej_nedele(w, c, rok); },
             [w, rok](int index) { return _najdi_datum_veľkonocneho_vs_dna(w, index, rok); }));
         p.subory.back().log_ulozenia = ulozene(p.subory.back().kod, QString::number(rok));

@@ -23,7 +23,7 @@ namespace tobrin {
 using KodPopis = std::pair<QString, QString>;
 
 extern const std::map<int, QString> POSTNE_NAZVY;
-extern const std::map<int, QString> _VEĽKONOCNE_NAZVY;
+extern const std::map<int, QString> VELKONOCNE_NAZVY;
 extern const std::map<int, QString> ADVENTNE_NAZVY;
 // Holy Week: days before Easter Sunday and heading, in order; the file's title block.
 extern const std::vector<std::pair<int, QString>> VELKY_TYZDEN_DNI;

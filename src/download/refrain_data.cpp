@@ -11,7 +11,7 @@ const std::map<int, QString> POSTNE_NAZVY = {
     {5, QStringLiteral("PIATY PÔSTNY TÝŽDEŇ (SMRTNÁ NEDEĽA)")},
 };
 
-const std::map<int, QString> _VEĽKONOCNE_NAZVY = {
+const std::map<int, QString> VELKONOCNE_NAZVY = {
     {1, QStringLiteral("VEĽKONOČNÁ NEDEĽA (VEĽKONOČNÁ OKTÁVA)")},
     {2, QStringLiteral("DRUHÁ VEĽKONOČNÁ NEDEĽA (NEDEĽA BOŽIEHO MILOSRDENSTVA)")},
     {3, QStringLiteral("TRETIA VEĽKONOČNÁ NEDEĽA")},

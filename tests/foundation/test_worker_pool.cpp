@@ -136,10 +136,10 @@ TEST(WorkerPool, ShutdownJoinsTheThreads) {
             ++*skoncilo;
         });
     while (*zacalo < 2) std::this_thread::sleep_for(1ms);
-    if (vlakna_s_menom(QStringLiteral("TobrinJoin")) >= 0) EXPECT_EQ(vlakna_s_menom(QStringLiteral("TobrinJoin")), 2);
+    if (vlakna_s_menom(QStringLiteral("TobrinJoin")) >= 0) { EXPECT_EQ(vlakna_s_menom(QStringLiteral("TobrinJoin")), 2); }
     EXPECT_TRUE(pool->ukonci(o(5s)));
     EXPECT_EQ(*skoncilo, 2);  // running jobs end first; they are not cut off
-    if (vlakna_s_menom(QStringLiteral("TobrinJoin")) >= 0) EXPECT_EQ(vlakna_s_menom(QStringLiteral("TobrinJoin")), 0);
+    if (vlakna_s_menom(QStringLiteral("TobrinJoin")) >= 0) { EXPECT_EQ(vlakna_s_menom(QStringLiteral("TobrinJoin")), 0); }
     EXPECT_TRUE(pool->ukonci(o(0ms)));  // a second call has nothing left to wait for
 }
 

@@ -31,11 +31,7 @@ void nastav_spinbox(QSpinBox* s, int sirka_znakov) {
 DatumDialog::DatumDialog(QWidget* hlavne, const QString& titul, const QString& nadpis, std::function<void()> pred_startom,
                          std::function<void(const QDate&)> akcia, const QDate& dnes)
     : QDialog(hlavne), pred_startom_(std::move(pred_startom)), akcia_(std::move(akcia)), dnes_(dnes) {
-    setWindowTitle(titul);
-    nastav_okno_dialogu(this);
-    setStyleSheet(styl_dialogu_stahovania());
-    setModal(true);
-    setAttribute(Qt::WA_DeleteOnClose);
+    nastav_okno_dialogu(this, titul);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);

@@ -14,10 +14,7 @@ namespace tobrin {
 
 OknoPriebehu::OknoPriebehu(QWidget* hlavne, const NastaveniePriebehu& n, std::function<void()> pri_skryti)
     : QDialog(hlavne), hlavne_(hlavne), pri_skryti_(std::move(pri_skryti)) {
-    setWindowTitle(n.titul);
-    nastav_okno_dialogu(this);
-    setStyleSheet(styl_dialogu_stahovania());
-    setModal(false);
+    nastav_okno_dialogu(this, n.titul, false);
     // The operator keeps typing song numbers and stepping stanzas in the main window meanwhile.
     setAttribute(Qt::WA_ShowWithoutActivating);
 

@@ -46,11 +46,7 @@ QLabel* zalomeny(QLabel* l, int sirka, int riadok) {
 RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka otazka, std::function<void(int)> akcia,
                      int rok, const QString& text_tlacidla)
     : QDialog(hlavne), zbierka_(zbierka), otazka_(std::move(otazka)), akcia_(std::move(akcia)) {
-    setWindowTitle(zbierka.titul_dialogu);
-    nastav_okno_dialogu(this);
-    setStyleSheet(styl_dialogu_stahovania());
-    setModal(true);
-    setAttribute(Qt::WA_DeleteOnClose);
+    nastav_okno_dialogu(this, zbierka.titul_dialogu);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);

@@ -2,6 +2,7 @@
 
 #include "gui/kit/theme.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -68,10 +69,15 @@ QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent) {
     return b;
 }
 
-void nastav_okno_dialogu(QWidget* okno) {
+void nastav_okno_dialogu(QDialog* okno, const QString& titul, bool modalne) {
+    okno->setWindowTitle(titul);
     // A title and a close button only: the dialogs have a fixed size.
     okno->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     okno->setObjectName(QLatin1String(MENO_DIALOGU_STAHOVANIA));
+    okno->setStyleSheet(styl_dialogu_stahovania());
+    // Escape is the dialog's own reject; a modal one is gone once answered.
+    okno->setModal(modalne);
+    if (modalne) okno->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void vycentruj_na(QWidget* okno, QWidget* hlavne) {

@@ -3,6 +3,7 @@
 #include <QSpinBox>
 #include <QString>
 
+class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -20,8 +21,9 @@ QLabel* sekundarny_text(const QString& text, QWidget* parent);             // #b
 QLabel* chybovy_riadok(QWidget* parent);                                   // #ff6b6b, 9
 QLabel* sivy_text(const QString& text, int velkost, QWidget* parent);      // #888888
 QPushButton* tlacidlo_dialogu(const QString& text, QWidget* parent);       // flat, hand cursor
-// Title bar with a close button only; names the window for the style sheet.
-void nastav_okno_dialogu(QWidget* okno);
+// Title, a title bar with a close button only, the dark style sheet (by the window's name),
+// and modality; a modal dialog deletes itself once closed.
+void nastav_okno_dialogu(QDialog* okno, const QString& titul, bool modalne = true);
 // Centres `okno` over `hlavne` (or its screen when there is none).
 void vycentruj_na(QWidget* okno, QWidget* hlavne);
 
