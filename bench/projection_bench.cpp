@@ -3,7 +3,7 @@
 // Run from a Release build; prints median and worst case.
 #include "app_bench_support.h"
 #include "bench_support.h"
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
 #include "foundation/paths.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     const tobrin::Cesty c = bench::cesty_v(home, piesne, "{\"preferred_monitor_index\": 0}");
     const tobrin::Dialogy d = bench::tiche_dialogy();
     auto* okno = new tobrin::ControlWindow();
-    auto* ctl = new tobrin::ControlApp(okno, c, d);
+    auto* ctl = new tobrin::Application(okno, c, d);
     okno->show();
     QApplication::processEvents();
     tobrin::AppState& s = ctl->state();

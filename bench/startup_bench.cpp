@@ -3,7 +3,7 @@
 // to the first shown frame. Run from a Release build; prints median and worst case.
 #include "app_bench_support.h"
 #include "bench_support.h"
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_window.h"
 #include "foundation/paths.h"
 #include "projection/text_measure.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         auto* okno = new tobrin::ControlWindow();
-        new tobrin::ControlApp(okno, c, d);  // owned by the window
+        new tobrin::Application(okno, c, d);  // owned by the window
         okno->show();
         QApplication::processEvents();
         const double cas = static_cast<double>(t.nsecsElapsed()) / 1e6;

@@ -1,6 +1,6 @@
 #pragma once
 // The one shared state record of the controller: every operation group reads and writes it.
-// Plain data only; the widgets live in ControlView and the windows in ControlApp.
+// Plain data only; the widgets live in ControlView and the windows in Application.
 #include "download/download_runner.h"
 #include "foundation/delayed_call.h"
 #include "foundation/worker_pool.h"

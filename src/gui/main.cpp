@@ -1,5 +1,5 @@
 // Entry point of the Tobrin control application.
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_window.h"
 #include "gui/control/startup.h"
 

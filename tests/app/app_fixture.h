@@ -1,7 +1,7 @@
 #pragma once
 // A real controller on the offscreen platform over a temporary song folder and config folder;
 // dialogs are recorded and answered by the test.
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
 #include "app/song_files_controller.h"
@@ -44,7 +44,7 @@ protected:
     QTemporaryDir tmp;
     Cesty c;
     QPointer<ControlWindow> okno;
-    ControlApp* app = nullptr;
+    Application* app = nullptr;
     QStringList dialogy;  // "title|text" of every dialog shown
     bool odpoved_ano = false;
     // With it set before SetUp, every delayed call of the controller waits for `hodiny`.
@@ -75,7 +75,7 @@ protected:
             return odpoved_ano;
         };
         okno = new ControlWindow();
-        app = new ControlApp(okno, c, d, na_falosnych_hodinach ? hodiny.vyroba() : VyrobaOdkladov{});
+        app = new Application(okno, c, d, na_falosnych_hodinach ? hodiny.vyroba() : VyrobaOdkladov{});
         okno->show();
         QApplication::setActiveWindow(okno);
         v().manual_entry->setFocus();

@@ -102,15 +102,15 @@ namespace {
 // Every other window of the application, opened as the operator opens it.
 struct DalsieOkno {
     const char* nazov;
-    void (*otvor)(ControlApp&);
+    void (*otvor)(Application&);
 };
 const DalsieOkno DALSIE_OKNA[] = {
-    {"Pomocník", [](ControlApp& a) { a.otvorit_pomocnika(); }},
-    {"Nastavenia", [](ControlApp& a) { a.zobrazit_nastavenia(); }},
-    {"dátum čítaní", [](ControlApp& a) { a.open_citanie(); }},
-    {"rok refrénov", [](ControlApp& a) { a.open_zbierku(QStringLiteral("mesacne")); }},
-    {"Direktórium", [](ControlApp& a) { a.open_direktorium(); }},
-    {"Slávenia", [](ControlApp& a) { a.open_slavnosti(); }},
+    {"Pomocník", [](Application& a) { a.otvorit_pomocnika(); }},
+    {"Nastavenia", [](Application& a) { a.zobrazit_nastavenia(); }},
+    {"dátum čítaní", [](Application& a) { a.open_citanie(); }},
+    {"rok refrénov", [](Application& a) { a.open_zbierku(QStringLiteral("mesacne")); }},
+    {"Direktórium", [](Application& a) { a.open_direktorium(); }},
+    {"Slávenia", [](Application& a) { a.open_slavnosti(); }},
 };
 
 TEST_F(PomocneOkna, KeysTypedInAnotherWindowNeverReachTheProjection) {

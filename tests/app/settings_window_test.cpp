@@ -2,7 +2,7 @@
 // config.json at once, reaches the projection, and the window's own operations.
 #include "app_fixture.h"
 
-#include "gui/control/main_window_widgets.h"
+#include "gui/control/control_widgets.h"
 #include "app/stanza_controller.h"
 #include "app/projection_control.h"
 #include "gui/control/settings_window_controller.h"

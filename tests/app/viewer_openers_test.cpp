@@ -1,6 +1,6 @@
 // The directory and feast viewers opened from the controller: one of each kind, the loaded
 // song cleared, a double click loading through the normal path, size and version remembered.
-#include "gui/control/main_window.h"
+#include "gui/control/control_window_builder.h"
 #include "app/projection_control.h"
 #include "app_fixture.h"
 #include "calendar/directory.h"
@@ -35,7 +35,7 @@ protected:
             return false;
         };
         okno = new ControlWindow();
-        app = new ControlApp(okno, c, d);
+        app = new Application(okno, c, d);
         okno->show();
     }
     QString config() {

@@ -2,7 +2,7 @@
 #include "gui/kit/theme.h"
 
 #include "app/live_preview.h"
-#include "gui/control/main_window_widgets.h"
+#include "gui/control/control_widgets.h"
 #include "projection/text_measure.h"
 
 #include <QAbstractItemView>

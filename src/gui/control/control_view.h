@@ -1,5 +1,5 @@
 #pragma once
-// The control window's widgets behind the view the controllers write to; after MainWindow
+// The control window's widgets behind the view the controllers write to; after ControlWindowBuilder
 // has built them, only this class writes them.
 #include "app/control_view.h"
 
@@ -25,7 +25,7 @@ QSize plocha_textu_nahladu(const QFrame* box);
 
 class ControlViewWidgets final : public ControlView {
 public:
-    // The widgets, built by MainWindow; tests read them.
+    // The widgets, built by ControlWindowBuilder; tests read them.
     struct Widgety {
         QPointer<QWidget> okno;
         QPointer<QTextEdit> strofa_label;

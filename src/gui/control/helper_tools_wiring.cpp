@@ -1,9 +1,9 @@
 #include "gui/control/helper_tools_wiring.h"
 
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
-#include "gui/control/main_window.h"
+#include "gui/control/control_window_builder.h"
 #include "app/projection_control.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
@@ -15,7 +15,7 @@
 
 namespace tobrin {
 
-std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
+std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(Application& app) {
     AppState& s = app.state();
     KontextNastrojov k;
     k.master = app.okna().master;
@@ -28,7 +28,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app) {
     };
     k.reset_ui = [&app, &s] {
         app.view().zobraz_hlavicku(s.cele_hodnoty_comboboxu.value(0));
-        app.main_window().reset_ui();
+        app.okno_ovladania().reset_ui();
     };
     k.enter_aktivuj_projekciu = [&app] { app.piesne().enter_aktivuj_projekciu(); };
     k.ma_projekcne_okno = [&app] { return !app.okna().projection_window.isNull(); };

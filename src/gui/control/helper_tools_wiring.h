@@ -4,9 +4,9 @@
 
 namespace tobrin {
 
-class ControlApp;
+class Application;
 class PomocneNastroje;
 
-std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(ControlApp& app);
+std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(Application& app);
 
 }  // namespace tobrin

@@ -1,10 +1,10 @@
 #include "gui/control/settings_window_controller.h"
 
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "app/projection_control.h"
 #include "app/settings_controller.h"
 #include "gui/control/control_view.h"
-#include "gui/control/main_window.h"
+#include "gui/control/control_window_builder.h"
 #include "app/song_files_controller.h"
 #include "calendar/date_rules.h"
 #include "foundation/guarded.h"
@@ -23,7 +23,7 @@
 
 namespace tobrin {
 
-SettingsWindowController::SettingsWindowController(ControlApp& app) : app_(app), s_(app.state()) {}
+SettingsWindowController::SettingsWindowController(Application& app) : app_(app), s_(app.state()) {}
 
 SettingsWindowController::~SettingsWindowController() {
     if (okno_) delete okno_.data();
@@ -85,7 +85,7 @@ void SettingsWindowController::zobrazit_nastavenia() {
     });
     nastav_menu_hlavneho_okna(false);
     app_.view().zobraz_hlavicku(s_.cele_hodnoty_comboboxu.value(0));
-    app_.main_window().reset_ui();
+    app_.okno_ovladania().reset_ui();
 }
 
 void SettingsWindowController::zatvorit_nastavenia() {

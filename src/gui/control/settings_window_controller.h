@@ -8,12 +8,12 @@
 
 namespace tobrin {
 
-class ControlApp;
+class Application;
 struct AppState;
 
 class SettingsWindowController {
 public:
-    explicit SettingsWindowController(ControlApp& app);
+    explicit SettingsWindowController(Application& app);
     ~SettingsWindowController();
 
     void zobrazit_nastavenia();
@@ -36,7 +36,7 @@ private:
     void obnov_zoznam_piesni(const QString& kontext);
     void nastav_menu_hlavneho_okna(bool povolene);
 
-    ControlApp& app_;
+    Application& app_;
     AppState& s_;
     QPointer<SettingsWindow> okno_;
 };

@@ -1,12 +1,12 @@
 #include "gui/control/shortcuts.h"
 
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "app/projection_control.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "foundation/guarded.h"
 #include "gui/control/control_view.h"
-#include "gui/control/main_window.h"
+#include "gui/control/control_window_builder.h"
 #include "gui/tools/helper_tools.h"
 
 #include <QAbstractSpinBox>
@@ -36,7 +36,7 @@ Klaves klaves(const QKeyEvent* e) {
 
 }  // namespace
 
-Shortcuts::Shortcuts(ControlApp& app) : app_(app), s_(app.state()), view_(app.view()) {}
+Shortcuts::Shortcuts(Application& app) : app_(app), s_(app.state()), view_(app.view()) {}
 
 Shortcuts::~Shortcuts() {
     if (nainstalovane_ && qApp) qApp->removeEventFilter(this);
@@ -114,7 +114,7 @@ bool Shortcuts::vykonaj(AkciaKlavesu akcia) {
         app_.strofy().posun_strofu(-1);
         return true;
     case AkciaKlavesu::PrepnutFokus:
-        app_.main_window().prepni_focus();
+        app_.okno_ovladania().prepni_focus();
         return true;
     case AkciaKlavesu::OtvoritZoznam:
         view_.otvor_zoznam();
@@ -123,10 +123,10 @@ bool Shortcuts::vykonaj(AkciaKlavesu akcia) {
         app_.piesne().manual_entry_enter();
         return true;
     case AkciaKlavesu::VyberZoZoznamu:
-        app_.main_window().vyber_zo_zoznamu_piesni();
+        app_.okno_ovladania().vyber_zo_zoznamu_piesni();
         return true;
     case AkciaKlavesu::Escape:
-        if (!app_.nastroje().zatvor_pri_escape()) app_.main_window().potvrdit_ukoncenie();
+        if (!app_.nastroje().zatvor_pri_escape()) app_.okno_ovladania().potvrdit_ukoncenie();
         return true;
     case AkciaKlavesu::VymazatObrazovku:
         app_.piesne().vymazat_obrazovku();

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace tobrin {
 
-class ControlApp;
+class Application;
 class ControlView;
 struct AppState;
 
@@ -25,7 +25,7 @@ inline constexpr Qt::Key KLAVESY_OVLADANIA_PROJEKCIE[] = {
 class Shortcuts : public QObject {
     Q_OBJECT
 public:
-    explicit Shortcuts(ControlApp& app);
+    explicit Shortcuts(Application& app);
     ~Shortcuts() override;
 
     // Installs the filter on the application; called once at construction.
@@ -43,7 +43,7 @@ private:
     void na_uvolnenie(MiestoKlavesu kde, QKeyEvent* e);
     bool je_prve_dorucenie(const QWidget* w) const;
 
-    ControlApp& app_;
+    Application& app_;
     AppState& s_;
     ControlView& view_;
     bool nainstalovane_ = false;

@@ -1,6 +1,6 @@
 #include "gui/control/startup.h"
 
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_window.h"
 #include "app/single_instance.h"
 #include "calendar/directory.h"
@@ -141,7 +141,7 @@ int spustit_aplikaciu(QApplication& app) {
         _inicializovat_fonty();
         nastav_ikonu(root, c.APP_ICON, c.ICON_PNG);
 
-        auto* controller = new ControlApp(root, c);  // owned by the window
+        auto* controller = new Application(root, c);  // owned by the window
         (void)controller;
 
         root->show();

@@ -1,9 +1,9 @@
 #include "gui/control/viewer_openers.h"
 
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
-#include "gui/control/main_window.h"
+#include "gui/control/control_window_builder.h"
 #include "app/song_files_controller.h"
 #include "gui/viewers/direktorium_app.h"
 #include "gui/viewers/slavnosti_app.h"
@@ -32,7 +32,7 @@ struct Prehliadac {
     const char* popis;
 };
 
-void _otvor_prehliadaciu_pomocku(ControlApp& app, const Prehliadac& p,
+void _otvor_prehliadaciu_pomocku(Application& app, const Prehliadac& p,
                                  const std::function<QWidget*(int, int, Zatvorenie, Vyber)>& vytvor) {
     AppState& s = app.state();
     if (s.*p.otvorene) return;
@@ -61,7 +61,7 @@ void _otvor_prehliadaciu_pomocku(ControlApp& app, const Prehliadac& p,
         QObject::connect(okno, &QObject::destroyed, &app, ukonci);
         guarded(QStringLiteral("Chyba pri reset_ui v rámci ") + QString::fromUtf8(p.kontext), [&] {
             app.piesne().zobraz_hlavicku_zoznamu();
-            app.main_window().reset_ui();
+            app.okno_ovladania().reset_ui();
         });
         okno->show();
         okno->raise();
@@ -75,7 +75,7 @@ void _otvor_prehliadaciu_pomocku(ControlApp& app, const Prehliadac& p,
 
 }  // namespace
 
-void open_direktorium(ControlApp& app) {
+void open_direktorium(Application& app) {
     static constexpr Prehliadac p{&AppState::_direktorium_open, &OknaAplikacie::direktorium_window,
                                   &Nastavenia::direktorium_window_width, &Nastavenia::direktorium_window_height,
                                   "open_direktorium", "Direktória"};
@@ -87,7 +87,7 @@ void open_direktorium(ControlApp& app) {
     });
 }
 
-void open_slavnosti(ControlApp& app) {
+void open_slavnosti(Application& app) {
     static constexpr Prehliadac p{&AppState::_slavnosti_open, &OknaAplikacie::slavnosti_window,
                                   &Nastavenia::slavnosti_window_width, &Nastavenia::slavnosti_window_height,
                                   "open_slavnosti", "Slávností"};
@@ -96,7 +96,7 @@ void open_slavnosti(ControlApp& app) {
     });
 }
 
-void nastav_verziu_direktoria(ControlApp& app, const QString& verzia) {
+void nastav_verziu_direktoria(Application& app, const QString& verzia) {
     AppState& s = app.state();
     guarded(QStringLiteral("nastav_verziu_direktoria: chyba pri ukladaní/obnove"), [&] {
         s.nastavenia.direktorium_verzia = normalizuj_verziu(verzia);

@@ -5,13 +5,13 @@
 
 namespace tobrin {
 
-class ControlApp;
+class Application;
 
 // One window of each kind at a time; remembered size; focus back to the song-number field
 // 100 ms after the window closes.
-void open_direktorium(ControlApp& app);
-void open_slavnosti(ControlApp& app);
+void open_direktorium(Application& app);
+void open_slavnosti(Application& app);
 // The version now in force: remembered in config.json, the recommendation label refreshed.
-void nastav_verziu_direktoria(ControlApp& app, const QString& verzia);
+void nastav_verziu_direktoria(Application& app, const QString& verzia);
 
 }  // namespace tobrin

@@ -4,7 +4,7 @@
 
 #include "app/live_preview.h"
 #include "gui/control/control_view.h"
-#include "gui/control/main_window_widgets.h"
+#include "gui/control/control_widgets.h"
 #include "gui/control/shortcuts.h"
 #include "foundation/log.h"
 

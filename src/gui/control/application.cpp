@@ -1,11 +1,11 @@
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 
 #include "gui/control/control_view.h"
 #include "gui/control/control_window.h"
 #include "app/early_geometry.h"
 #include "gui/control/helper_tools_wiring.h"
 #include "app/live_preview.h"
-#include "gui/control/main_window.h"
+#include "gui/control/control_window_builder.h"
 #include "app/projection_control.h"
 #include "app/settings_controller.h"
 #include "gui/control/settings_window_controller.h"
@@ -43,7 +43,7 @@ QSize velkost_obrazovky(QWidget* w) {
 
 }  // namespace
 
-ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy, VyrobaOdkladov hodiny)
+Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dialogy, VyrobaOdkladov hodiny)
     : QObject(master),
       cesty_(cesty),
       dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()),
@@ -53,14 +53,14 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
         d->nastav_hodiny(hodiny_);
     // Each collaborator gets what it works with, lowest first: the projection output, the
     // loaded song over it, the song files over both, the settings over all three.
-    main_window_ = std::make_unique<MainWindow>(*this);
+    okno_ovladania_ = std::make_unique<ControlWindowBuilder>(*this);
     SluzbyOkna sluzby;
     sluzby.okno = [this]() -> QWidget* { return okna_.master.data(); };
     sluzby.dialogy = &dialogy_;
-    sluzby.obnov_status_bar = [this] { main_window_->aktualizovat_status_bar(); };
+    sluzby.obnov_status_bar = [this] { okno_ovladania_->aktualizovat_status_bar(); };
     sluzby.obnov_vzhlad = [this] { aktualizovat_vzhlad(); };
     sluzby.ulozit_nastavenia = [this] { ulozit_nastavenia(); };
-    sluzby.obnov_titulok = [this](const QString& rok) { main_window_->aktualizovat_info_liturgickeho_roka(rok); };
+    sluzby.obnov_titulok = [this](const QString& rok) { okno_ovladania_->aktualizovat_info_liturgickeho_roka(rok); };
     nahlad_ = std::make_unique<LivePreview>(s_, view());
     const auto projekcne_okno = [this]() -> ProjekcnyVystup* { return okna_.projection_window.data(); };
     projekcia_ = std::make_unique<ProjectionControl>(s_, view(), *nahlad_, projekcne_okno);
@@ -72,7 +72,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
 
     // The pool first: everything after may already queue work.
-    log_info(QStringLiteral("Inicializujem ControlApp..."));
+    log_info(QStringLiteral("Inicializujem Application..."));
     okna_.master = master;
     s_._download_executor = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
     vytvor_stahovanie();
@@ -127,7 +127,7 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
                                   QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Večeradlo")),
                                   QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Mládež"))});
     piesne_->nacitaj_piesne_do_zoznamu_z_priecinka();
-    main_window_->vytvorit_gui();
+    okno_ovladania_->vytvorit_gui();
     skratky_->nastavit_globalne_skratky();
     nastroje_ = vytvor_pomocne_nastroje(*this);
 
@@ -143,10 +143,10 @@ ControlApp::ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialog
     master->setFocus();
 
     naplanuj_startovacie_akcie();
-    log_info(QStringLiteral("ControlApp inicializovaný."));
+    log_info(QStringLiteral("Application inicializovaný."));
 }
 
-ControlApp::~ControlApp() {
+Application::~Application() {
     _shutdown_executor();
     // The threads end before the controller goes; a job stuck in a network call is waited
     // for a few seconds at most (LIMIT_UKONCENIA_VLAKIEN), then named in the log.
@@ -158,7 +158,7 @@ ControlApp::~ControlApp() {
     s_._auto_nacitanie_after_id.cancel();
 }
 
-void ControlApp::naplanuj_startovacie_akcie() {
+void Application::naplanuj_startovacie_akcie() {
     const std::pair<int, std::function<void()>> akcie[] = {
         {STARTUP_FOCUS_DELAY_MS, [this] { zamerat_manual_entry(); }},
         {STARTUP_PREVIEW_DELAY_MS, [this] { update_live_preview(QString()); }},
@@ -171,17 +171,17 @@ void ControlApp::naplanuj_startovacie_akcie() {
     }
 }
 
-void ControlApp::zrusit_startovacie_akcie() {
+void Application::zrusit_startovacie_akcie() {
     for (auto& call : s_._startup_after_ids) call->cancel();
 }
 
-void ControlApp::_shutdown_executor() {
+void Application::_shutdown_executor() {
     s_._closing = true;
     if (s_._download_executor) s_._download_executor->shutdown();
     if (stahovanie_) stahovanie_->zastav_davky();
 }
 
-void ControlApp::vytvor_stahovanie() {
+void Application::vytvor_stahovanie() {
     ZavislostiStahovania z;
     z.hlavne_okno = okna_.master;
     z.pool = s_._download_executor.get();
@@ -189,7 +189,7 @@ void ControlApp::vytvor_stahovanie() {
     z.zatvara_sa = [this] { return s_._closing; };
     z.priecinok_piesni = [this] { return s_.nastavenia.song_folder; };
     z.znaky_chorov = [this] { return s_.nastavenia.zobrazovat_znaky_chorov; };
-    z.reset_ui = [this] { main_window_->reset_ui(); };
+    z.reset_ui = [this] { okno_ovladania_->reset_ui(); };
     z.zamerat_vstup = [this] { zamerat_manual_entry(); };
     z.obnov_zoznam = [this] { piesne_->obnov_po_stiahnuti(); };
     z.spravy.info = dialogy_.info;
@@ -199,7 +199,7 @@ void ControlApp::vytvor_stahovanie() {
     stahovanie_ = std::make_unique<StahovanieDialogy>(std::move(z));
 }
 
-void ControlApp::_naplanuj_debounced_zapis(DelayedCall& after_id, std::function<void()> zapis_funkcia,
+void Application::_naplanuj_debounced_zapis(DelayedCall& after_id, std::function<void()> zapis_funkcia,
                                            const QString& kontext, int oneskorenie_ms, bool okamzite) {
     after_id.cancel();
     auto zapis = [zapis_funkcia = std::move(zapis_funkcia), kontext] {
@@ -212,7 +212,7 @@ void ControlApp::_naplanuj_debounced_zapis(DelayedCall& after_id, std::function<
     }
 }
 
-void ControlApp::_uloz_geometriu_hlavneho_okna() {
+void Application::_uloz_geometriu_hlavneho_okna() {
     if (!okna_.master) return;
     const QRect g = okna_.master->geometry();
     s_.nastavenia.main_window_x = g.x();
@@ -222,19 +222,19 @@ void ControlApp::_uloz_geometriu_hlavneho_okna() {
     ulozit_nastavenia(false);
 }
 
-void ControlApp::ulozit_nastavenia(bool aktualizovat_label) {
+void Application::ulozit_nastavenia(bool aktualizovat_label) {
     nastavenia_->ulozit_nastavenia(aktualizovat_label);
 }
-void ControlApp::aktualizovat_vzhlad() {
-    main_window_->aktualizovat_vzhlad();
+void Application::aktualizovat_vzhlad() {
+    okno_ovladania_->aktualizovat_vzhlad();
     if (nastavenia_okno_) nastavenia_okno_->aktualizovat_stav_tlacidla_farby();
 }
 
-void ControlApp::zamerat_manual_entry() {
+void Application::zamerat_manual_entry() {
     view().zamerat_pole();
 }
 
-void ControlApp::vratit_sa_do_ovladacieho_okna() {
+void Application::vratit_sa_do_ovladacieho_okna() {
     if (QWidget* m = okna_.master) {
         m->raise();
         m->activateWindow();
@@ -242,41 +242,41 @@ void ControlApp::vratit_sa_do_ovladacieho_okna() {
     view().zamerat_pole();
 }
 
-ControlViewWidgets& ControlApp::view() {
-    return main_window_->view();
+ControlViewWidgets& Application::view() {
+    return okno_ovladania_->view();
 }
-void ControlApp::update_live_preview(const QString& text) {
+void Application::update_live_preview(const QString& text) {
     nahlad_->update_live_preview(text);
 }
 
-void ControlApp::open_direktorium() {
+void Application::open_direktorium() {
     tobrin::open_direktorium(*this);
 }
-void ControlApp::open_slavnosti() {
+void Application::open_slavnosti() {
     tobrin::open_slavnosti(*this);
 }
 
 // Operations of the toolbar's menu entries; an empty body opens nothing.
-void ControlApp::zobrazit_nastavenia() {
+void Application::zobrazit_nastavenia() {
     nastavenia_okno_->zobrazit_nastavenia();
 }
-void ControlApp::open_citanie() {
+void Application::open_citanie() {
     stahovanie_->open_citanie();
 }
-void ControlApp::open_vespery() {
+void Application::open_vespery() {
     stahovanie_->open_vespery();
 }
 // A refrain collection opens its year dialog once its batch exists.
-void ControlApp::open_zbierku(const QString& kluc) {
+void Application::open_zbierku(const QString& kluc) {
     stahovanie_->open_zbierku(kluc);
 }
-void ControlApp::otvorit_pomocnika() {
+void Application::otvorit_pomocnika() {
     nastroje_->otvorit_pomocnika();
 }
-void ControlApp::zobraz_rychly_sprievodca() {
+void Application::zobraz_rychly_sprievodca() {
     nastroje_->zobraz_rychly_sprievodca();
 }
-void ControlApp::zobrazit_o_aplikacii() {
+void Application::zobrazit_o_aplikacii() {
     nastroje_->zobrazit_o_aplikacii();
 }
 

@@ -1,11 +1,11 @@
-#include "gui/control/main_window.h"
+#include "gui/control/control_window_builder.h"
 #include "gui/kit/theme.h"
 #include "gui/kit/ui_font.h"
 #include "app/settings_controller.h"
 
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_window.h"
-#include "gui/control/main_window_widgets.h"
+#include "gui/control/control_widgets.h"
 #include "app/projection_control.h"
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
@@ -65,9 +65,9 @@ std::optional<QString> vyber_zo_zoznamu(const QStringList& vsetky, const QString
 
 }  // namespace
 
-MainWindow::MainWindow(ControlApp& app) : app_(app), s_(app.state()) {}
+ControlWindowBuilder::ControlWindowBuilder(Application& app) : app_(app), s_(app.state()) {}
 
-void MainWindow::vytvorit_gui() {
+void ControlWindowBuilder::vytvorit_gui() {
     QWidget* m = app_.okna().master;
     if (!m) return;
     w().okno = m;
@@ -185,27 +185,27 @@ namespace {
 // the projection control takes.
 struct PolozkaMenu {
     const char* text;
-    void (*akcia)(ControlApp&);
+    void (*akcia)(Application&);
 };
 
 const PolozkaMenu LITURGICKE_NASTROJE[] = {
-    {"&Direktórium", [](ControlApp& a) { a.open_direktorium(); }},
-    {"&Slávenia", [](ControlApp& a) { a.open_slavnosti(); }},
+    {"&Direktórium", [](Application& a) { a.open_direktorium(); }},
+    {"&Slávenia", [](Application& a) { a.open_slavnosti(); }},
     {nullptr, nullptr},
-    {"Stiahnuť čí&tania", [](ControlApp& a) { a.open_citanie(); }},
-    {"Stiahnuť &vešpery", [](ControlApp& a) { a.open_vespery(); }},
+    {"Stiahnuť čí&tania", [](Application& a) { a.open_citanie(); }},
+    {"Stiahnuť &vešpery", [](Application& a) { a.open_vespery(); }},
 };
 
 const PolozkaMenu POMOC[] = {
-    {"&Pomocník", [](ControlApp& a) { a.otvorit_pomocnika(); }},
-    {"&Rýchly sprievodca", [](ControlApp& a) { a.zobraz_rychly_sprievodca(); }},
+    {"&Pomocník", [](Application& a) { a.otvorit_pomocnika(); }},
+    {"&Rýchly sprievodca", [](Application& a) { a.zobraz_rychly_sprievodca(); }},
     {nullptr, nullptr},
-    {"&O aplikácii", [](ControlApp& a) { a.zobrazit_o_aplikacii(); }},
+    {"&O aplikácii", [](Application& a) { a.zobrazit_o_aplikacii(); }},
 };
 
 }  // namespace
 
-void MainWindow::_vytvor_toolbar(QHBoxLayout* top) {
+void ControlWindowBuilder::_vytvor_toolbar(QHBoxLayout* top) {
     QWidget* m = app_.okna().master;
     auto tlacidlo = [&](const char* text) {
         auto* b = new QPushButton(QString::fromUtf8(text), m);
@@ -239,7 +239,7 @@ void MainWindow::_vytvor_toolbar(QHBoxLayout* top) {
     naplnit(tlacidlo("&Pomoc"), POMOC);
 }
 
-QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
+QWidget* ControlWindowBuilder::_vytvor_vyberovy_stlpec() {
     auto* stlpec = new QWidget(app_.okna().master);
     stlpec->setFixedWidth(205);
     auto* obal = new QVBoxLayout(stlpec);
@@ -318,7 +318,7 @@ QWidget* MainWindow::_vytvor_vyberovy_stlpec() {
     return stlpec;
 }
 
-QWidget* MainWindow::_vytvor_obsahovy_panel() {
+QWidget* ControlWindowBuilder::_vytvor_obsahovy_panel() {
     auto* obal = new QWidget(app_.okna().master);
     auto* ol = new QVBoxLayout(obal);
     ol->setContentsMargins(10, 10, 10, 10);
@@ -346,13 +346,13 @@ QWidget* MainWindow::_vytvor_obsahovy_panel() {
     return obal;
 }
 
-bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
+bool ControlWindowBuilder::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == w().okno && (ev->type() == QEvent::Resize || ev->type() == QEvent::Show))
         guarded(QStringLiteral("umiestnit_plavajuce"), [this] { view_.umiestnit_plavajuce(); });
     return false;
 }
 
-void MainWindow::aktualizovat_status_bar() {
+void ControlWindowBuilder::aktualizovat_status_bar() {
     if (!view_.ma_status_bar()) return;
     guarded(QStringLiteral("aktualizovat_status_bar: chyba"), [&] {
         view_.nastav_status_bar(zostav_text_status_baru(std::nullopt, s_.nastavenia.statusbar_skratka_zalmu,
@@ -361,7 +361,7 @@ void MainWindow::aktualizovat_status_bar() {
     });
 }
 
-void MainWindow::aktualizovat_info_liturgickeho_roka(const std::optional<QString>& liturgicky_rok) {
+void ControlWindowBuilder::aktualizovat_info_liturgickeho_roka(const std::optional<QString>& liturgicky_rok) {
     guarded(QStringLiteral("aktualizovat_info_liturgickeho_roka: chyba"), [&] {
         QString rok = liturgicky_rok.value_or(QString());
         if (rok.isEmpty()) rok = s_.nastavenia.liturgical_year;
@@ -382,7 +382,7 @@ void MainWindow::aktualizovat_info_liturgickeho_roka(const std::optional<QString
     });
 }
 
-void MainWindow::potvrdit_ukoncenie() {
+void ControlWindowBuilder::potvrdit_ukoncenie() {
     // A download under way is named: it stops, and what it finished stays saved.
     const QString otazka = s_.zamky_stahovania.nieco_bezi()
                                ? QStringLiteral("Práve prebieha sťahovanie. Ak program ukončíte, sťahovanie sa zastaví; "
@@ -397,7 +397,7 @@ void MainWindow::potvrdit_ukoncenie() {
     if (app_.okna().master) app_.okna().master->deleteLater();
 }
 
-void MainWindow::reset_ui() {
+void ControlWindowBuilder::reset_ui() {
     app_.projekcia().vypni_projekciu();
     app_.strofy().vylozit_piesen();
     view_.nastav_pole(QString());
@@ -405,7 +405,7 @@ void MainWindow::reset_ui() {
     view_.vycisti_popisy();
 }
 
-void MainWindow::vyber_zo_zoznamu_piesni() {
+void ControlWindowBuilder::vyber_zo_zoznamu_piesni() {
     guarded(QStringLiteral("Chyba pri načítaní piesne"), [&] {
         if (!view_.ma_zoznam()) return;
         const QStringList vsetky = s_.cele_hodnoty_comboboxu;
@@ -427,18 +427,18 @@ void MainWindow::vyber_zo_zoznamu_piesni() {
     });
 }
 
-void MainWindow::prepni_focus() {
+void ControlWindowBuilder::prepni_focus() {
     if (view_.je_pole(QApplication::focusWidget()))
         view_.zamerat_zoznam();
     else
         view_.zamerat_pole(true);
 }
 
-QString MainWindow::farba_projekcie() const {
+QString ControlWindowBuilder::farba_projekcie() const {
     return app_.nastavenia()._farba_textu_pre_projekciu(s_.nastavenia.text_color);
 }
 
-void MainWindow::aktualizovat_vzhlad() {
+void ControlWindowBuilder::aktualizovat_vzhlad() {
     if (s_.initializing) return;
     const QString farba = farba_projekcie();
     guarded(QStringLiteral("aktualizovat_vzhlad: zlyhala aktualizácia projekčného okna"), [&] {

@@ -1,6 +1,7 @@
 #pragma once
-// The control window's layout, its title and status bar, the song list, the window reset
-// and the exit confirmation.
+// Builds the control window's widgets (toolbar and menus from their tables, panels, status
+// bar) and carries the window's own actions: title and status bar, the song list, the
+// window reset and the exit confirmation.
 #include "gui/control/control_view.h"
 
 #include <QObject>
@@ -12,18 +13,18 @@ class QWidget;
 
 namespace tobrin {
 
-class ControlApp;
+class Application;
 struct AppState;
 
 inline const QString MLADEZ_COMBOBOX_FARBA = QStringLiteral("#FF8C00");
 inline const QString VECERADLO_COMBOBOX_FARBA = QStringLiteral("#1E90FF");
 
-class MainWindow : public QObject {
+class ControlWindowBuilder : public QObject {
     Q_OBJECT
 public:
-    explicit MainWindow(ControlApp& app);
+    explicit ControlWindowBuilder(Application& app);
 
-    // What the controllers write to; MainWindow only builds its widgets.
+    // What the controllers write to; ControlWindowBuilder only builds its widgets.
     ControlViewWidgets& view() { return view_; }
 
     void vytvorit_gui();
@@ -50,7 +51,7 @@ private:
 
     ControlViewWidgets::Widgety& w() { return view_.widgety(); }
 
-    ControlApp& app_;
+    Application& app_;
     AppState& s_;
     ControlViewWidgets view_;
 };

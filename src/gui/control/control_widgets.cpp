@@ -1,4 +1,4 @@
-#include "gui/control/main_window_widgets.h"
+#include "gui/control/control_widgets.h"
 
 #include "foundation/guarded.h"
 

@@ -1,10 +1,10 @@
 // The operator's loop on the real controller: keys in the song-number field and elsewhere,
 // the Enter toggle, Backspace, "c", the auto-load, the filter and song list, Escape.
 #include "app_fixture.h"
-#include "gui/control/control_app.h"
+#include "gui/control/application.h"
 #include "gui/control/control_window.h"
-#include "gui/control/main_window.h"
-#include "gui/control/main_window_widgets.h"
+#include "gui/control/control_window_builder.h"
+#include "gui/control/control_widgets.h"
 #include "app/song_files_controller.h"
 #include "foundation/paths.h"
 #include "gui/projection/projection_window.h"
@@ -259,7 +259,7 @@ TEST_F(Aplikacia, FilterAndSongList) {
     // Typed text matching no entry, and the header, load nothing.
     for (const char* text : {"nič také", "Zoznam"}) {
         v().song_combobox->setEditText(QString::fromUtf8(text));
-        app->main_window().vyber_zo_zoznamu_piesni();
+        app->okno_ovladania().vyber_zo_zoznamu_piesni();
         EXPECT_TRUE(s().nazov_piesne.isEmpty()) << text;
     }
     // Accent-free typing finds the entry; the field shows the number without zeros.

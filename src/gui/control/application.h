@@ -1,7 +1,6 @@
 #pragma once
-// The controller: owns the shared state, the control window and the download pool.
-// Its operation groups (settings, songs, stanzas, projection, keys, main window,
-// downloads, helper tools) work on the one AppState.
+// The application put together: owns the state, the download pool and the windows, builds
+// the controllers over the state (lowest first) and wires the window side to them.
 #include "app/app_state.h"
 #include "app/dialogs.h"
 #include "gui/projection/projection_window.h"
@@ -16,7 +15,7 @@ namespace tobrin {
 class ControlWindow;
 class ControlViewWidgets;
 struct Cesty;
-class MainWindow;
+class ControlWindowBuilder;
 class SongFilesController;
 class StanzaController;
 class ProjectionControl;
@@ -38,24 +37,24 @@ struct OknaAplikacie {
     QPointer<QWidget> direktorium_window, slavnosti_window;
 };
 
-class ControlApp : public QObject {
+class Application : public QObject {
     Q_OBJECT
 public:
     // `dialogy`: the operator's dialogs (tests pass their own); empty: message boxes.
     // `hodiny`: the clock of every delayed call (tests move theirs by hand); empty: the event loop's.
-    ControlApp(ControlWindow* master, const Cesty& cesty, Dialogy dialogy = {}, VyrobaOdkladov hodiny = {});
-    ~ControlApp() override;
+    Application(ControlWindow* master, const Cesty& cesty, Dialogy dialogy = {}, VyrobaOdkladov hodiny = {});
+    ~Application() override;
 
     AppState& state() { return s_; }
     OknaAplikacie& okna() { return okna_; }
-    // The control window's view, owned by MainWindow.
+    // The control window's view, owned by ControlWindowBuilder.
     ControlViewWidgets& view();
     const Cesty& cesty() const { return cesty_; }
     const Dialogy& dialogy() const { return dialogy_; }
     const VyrobaOdkladov& hodiny() const { return hodiny_; }
 
     // The operation groups working on the one state.
-    MainWindow& main_window() { return *main_window_; }
+    ControlWindowBuilder& okno_ovladania() { return *okno_ovladania_; }
     SongFilesController& piesne() { return *piesne_; }
     StanzaController& strofy() { return *strofy_; }
     ProjectionControl& projekcia() { return *projekcia_; }
@@ -88,7 +87,7 @@ public:
     void open_direktorium();
     void open_slavnosti();
 
-    // The toolbar's menu entries (MainWindow::_vytvor_toolbar connects each to one of these);
+    // The toolbar's menu entries (ControlWindowBuilder::_vytvor_toolbar connects each to one of these);
     // an entry whose window is not built yet has an empty body here.
     void zobrazit_nastavenia();
     // Downloads of "Liturgické nástroje".
@@ -109,7 +108,7 @@ private:
     const Cesty& cesty_;
     Dialogy dialogy_;
     VyrobaOdkladov hodiny_;
-    std::unique_ptr<MainWindow> main_window_;
+    std::unique_ptr<ControlWindowBuilder> okno_ovladania_;
     std::unique_ptr<SongFilesController> piesne_;
     std::unique_ptr<StanzaController> strofy_;
     std::unique_ptr<ProjectionControl> projekcia_;
