@@ -192,9 +192,7 @@ void Application::vytvor_stahovanie() {
     z.reset_ui = [this] { okno_ovladania_->reset_ui(); };
     z.zamerat_vstup = [this] { zamerat_manual_entry(); };
     z.obnov_zoznam = [this] { piesne_->obnov_po_stiahnuti(); };
-    z.spravy.info = dialogy_.info;
-    z.spravy.error = dialogy_.error;
-    z.spravy.otazka = dialogy_.otazka;
+    z.spravy = dialogy_;
     z.zbierky = funkcie_zbierok_refrenov();
     stahovanie_ = std::make_unique<StahovanieDialogy>(std::move(z));
 }

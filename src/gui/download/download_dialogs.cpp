@@ -10,21 +10,10 @@
 #include "foundation/sites.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
 namespace tobrin {
-
-SpravyOkna SpravyOkna::standardne() {
-    SpravyOkna s;
-    s.info = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::information(o, t, x); };
-    s.error = [](QWidget* o, const QString& t, const QString& x) { QMessageBox::critical(o, t, x); };
-    s.otazka = [](QWidget* o, const QString& t, const QString& x) {
-        return QMessageBox::question(o, t, x, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    };
-    return s;
-}
 
 namespace {
 
@@ -53,7 +42,7 @@ OknoStahovania okno_pre(const ZavislostiStahovania& z) {
 }
 
 ZavislostiStahovania doplnene(ZavislostiStahovania z) {
-    if (!z.spravy.info || !z.spravy.error || !z.spravy.otazka) z.spravy = SpravyOkna::standardne();
+    if (!z.spravy.info || !z.spravy.error || !z.spravy.otazka) z.spravy = Dialogy::standardne();
     return z;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The controller's download operations: the entries of "Liturgické nástroje", their dialogs,
 // the runs on the worker pool and the result messages.
+#include "app/dialogs.h"
 #include "download/download_messages.h"
 #include "download/download_runner.h"
 #include "download/refrain_runs.h"
@@ -19,14 +20,6 @@ namespace tobrin {
 class DatumDialog;
 class RokDialog;
 
-// Dialogs owned by a window; the application passes its own (tests answer them).
-struct SpravyOkna {
-    std::function<void(QWidget* owner, const QString& titul, const QString& text)> info;
-    std::function<void(QWidget* owner, const QString& titul, const QString& text)> error;
-    std::function<bool(QWidget* owner, const QString& titul, const QString& text)> otazka;  // yes/no
-    static SpravyOkna standardne();
-};
-
 struct ZavislostiStahovania {
     QWidget* hlavne_okno = nullptr;              // owner of every dialog
     WorkerPool* pool = nullptr;                  // the controller's pool
@@ -37,7 +30,7 @@ struct ZavislostiStahovania {
     std::function<void()> reset_ui;              // projection off, stanza and content cleared
     std::function<void()> zamerat_vstup;         // focus to the manual entry field
     std::function<void()> obnov_zoznam;          // song list and file menu after new files
-    SpravyOkna spravy;
+    Dialogy spravy;  // the application's (tests answer them); empty ones become the toolkit's
     // The seven refrain batches in menu order; an empty entry cannot be started.
     std::vector<FunkciaZbierky> zbierky;
     // Where the readings and the vespers are fetched; empty base URLs mean the settings.

@@ -1,5 +1,7 @@
 #include "gui/tools/helper_tools.h"
 
+#include "gui/kit/secondary_window.h"
+
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 #include "gui/tools/about_window.h"
@@ -89,8 +91,9 @@ void PomocneNastroje::otvorit_pomocnika() {
         const Nastavenia& p = nastavenia();
         auto* okno = new PomocnikOkno(*this, p.song_folder, k_.master);
         pomocnik_okno_ = okno;
-        const QRect g = geometria_pomocnika(p.pomocnik_x, p.pomocnik_y, p.pomocnik_width, p.pomocnik_height,
-                                            velkost_obrazovky().width());
+        // Remembered on a monitor that may be gone since: kept whole on the screens there are.
+        const QRect g = na_obrazovky(geometria_pomocnika(p.pomocnik_x, p.pomocnik_y, p.pomocnik_width,
+                                                         p.pomocnik_height, velkost_obrazovky().width()));
         okno->resize(g.size());
         okno->move(g.topLeft());
         okno->_show(karta_pomocnika(p.pomocnik_last_tab));

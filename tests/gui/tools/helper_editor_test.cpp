@@ -5,9 +5,11 @@
 #include "tools_fixture.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tobrin {
 namespace {
@@ -50,6 +52,17 @@ TEST_F(Pomocnik, OpensAtTheDefaultPlaceOnFirstUseAndOnTheRememberedTab) {
     EXPECT_EQ(okno()->geometry(), QRect(10, 20, 700, 500));
     EXPECT_EQ(okno()->aktualna_karta(), 5);
     EXPECT_TRUE(okno()->stranka(5)->isVisible());
+    okno()->close();
+
+    // Remembered on a monitor unplugged since: the window comes back whole on a screen.
+    pamat.pomocnik_x = 5000;
+    pamat.pomocnik_y = 3000;
+    ASSERT_TRUE(otvor());
+    const QRect g = okno()->geometry();
+    EXPECT_EQ(g.size(), QSize(700, 500));
+    bool na_obrazovke = false;
+    for (const QScreen* s : QGuiApplication::screens()) na_obrazovke = na_obrazovke || s->availableGeometry().contains(g);
+    EXPECT_TRUE(na_obrazovke) << g.x() << "," << g.y();
 }
 
 TEST_F(Pomocnik, ShowsTheFilesOfTheSongFolderAndTheFixedReference) {
