@@ -86,6 +86,8 @@ struct VysledokRefrenov {
     QStringList subory;
     std::optional<QString> zaloha;
     std::optional<int> parita;
+    // Why the run stopped early (the breaker: the site stopped answering); empty otherwise.
+    QString dovod_prerusenia;
 };
 
 // "uspech" false, "celkovo" 0, "chyby" 0, "subory" empty, "zaloha" absent.

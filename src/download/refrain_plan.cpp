@@ -84,12 +84,14 @@ public:
             for (const SuborPlanu& s : plan_.subory) subor(s);
         } catch (const PredcasneUkoncenieStahovania& e) {
             log_info(QStringLiteral("[LC-KBS] %1: predčasne ukončené – %2").arg(subjekt_, e.sprava()));
+            prerusenie_ = e.sprava();
         }
     }
 
     VysledokRefrenov koniec();
 
 private:
+    QString prerusenie_;  // the breaker's message when it cut the run short
     struct StavSuboru {
         bool refren = false;  // a page gave at least one refrain
         bool chyba = false;   // a page gave none, or its date was not found
@@ -199,6 +201,7 @@ VysledokRefrenov Beh::koniec() {
     VysledokRefrenov v;
     v.subory = k_.zapisane;
     v.zaloha = k_.backup.retazec_alebo_none();
+    v.dovod_prerusenia = prerusenie_;
     switch (beh_.pocitanie) {
         case Pocitanie::Dni:
             log_info(QStringLiteral("[LC-KBS] %1 – súhrn: spracovaných %2, bez refrénu %3.")

@@ -6,7 +6,12 @@ namespace tobrin {
 
 VysledokUlohy<VysledokRefrenov> vysledok_zbierky(VysledokRefrenov v) {
     VysledokUlohy<VysledokRefrenov> u;
-    if (!v.uspech && !v.ciastocne) u.chyba = ChybaStahovania::Obsah;
+    if (!v.uspech && !v.ciastocne) {
+        u.chyba = ChybaStahovania::Obsah;
+        // The breaker knows why: the dialog names it instead of the possible causes.
+        u.dovod = v.dovod_prerusenia;
+        while (u.dovod.endsWith(QLatin1Char('.'))) u.dovod.chop(1);
+    }
     u.data = std::move(v);
     return u;
 }

@@ -15,7 +15,8 @@ using FunkciaZbierky = std::function<VysledokRefrenov(int rok, const QString& pr
                                                       std::stop_token zastavenie)>;
 
 // The batch's record as a job result: a failure when not one file with a refrain was written
-// (the reason is not known then), otherwise done, fully or in part (the record tells which).
+// (its reason the breaker's, when it cut the run short), otherwise done, fully or in part
+// (the record tells which).
 VysledokUlohy<VysledokRefrenov> vysledok_zbierky(VysledokRefrenov v);
 // The seven batches in menu order, each on the readings site of the settings.
 std::vector<FunkciaZbierky> funkcie_zbierok_refrenov();

@@ -306,6 +306,8 @@ TEST_F(Refreny, SlotWithoutDateNeitherBreaksNorExtendsTheRun) {
     EXPECT_TRUE(spravy.contains(QStringLiteral("5C1 C: dátum sa nepodarilo nájsť.")));
     EXPECT_TRUE(spravy.contains(QStringLiteral("5C1 deň 1: sťahujem 10.02.2025...")));
     EXPECT_TRUE(log().contains(QStringLiteral("[LC-KBS] Test 2025: predčasne ukončené – 5 sťahovaní za sebou zlyhalo")));
+    // The failure dialog names it instead of the possible causes.
+    EXPECT_EQ(vysledok_zbierky(v).dovod, QStringLiteral("5 sťahovaní za sebou zlyhalo – server pravdepodobne neodpovedá"));
 
     // Each missing refrain keeps its line, marked by what went wrong.
     const VysledokRefrenov w = vykonaj_plan(BEH_BEZ_DATUMU, 2025, dir.path(), {}, bez_siete([](Datum d) {
