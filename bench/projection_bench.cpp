@@ -4,7 +4,7 @@
 #include "app_bench_support.h"
 #include "bench_support.h"
 #include "gui/control/application.h"
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window.h"
 #include "foundation/paths.h"
 #include "gui/projection/projection_label.h"

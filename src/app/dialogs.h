@@ -1,6 +1,6 @@
 #pragma once
 // The operator's dialogs, always owned by the control window (the toolkit's message boxes
-// are in gui/kit/dialogs.cpp). Replaceable so that tests can answer them without a modal loop.
+// are in gui/kit/message_boxes.cpp). Replaceable so that tests can answer them without a modal loop.
 #include <QString>
 #include <functional>
 

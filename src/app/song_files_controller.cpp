@@ -8,7 +8,7 @@
 #include "calendar/directory.h"
 #include "foundation/guarded.h"
 #include "foundation/log.h"
-#include "songs/normalize.h"
+#include "foundation/normalize.h"
 #include "songs/song_library.h"
 #include "songs/vocabulary.h"
 

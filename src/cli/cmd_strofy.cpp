@@ -1,6 +1,6 @@
 // tobrin-cli strofy: resolves a name as typing does, loads the file and prints its stanzas.
 #include "cli/commands.h"
-#include "songs/normalize.h"
+#include "foundation/normalize.h"
 #include "songs/song_library.h"
 #include "songs/stanza_engine.h"
 

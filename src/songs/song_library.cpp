@@ -2,7 +2,7 @@
 
 #include "foundation/log.h"
 #include "songs/folder_listing.h"
-#include "songs/normalize.h"
+#include "foundation/normalize.h"
 #include "songs/text_decode.h"
 #include "songs/vocabulary.h"
 

@@ -2,7 +2,7 @@
 // A real controller on the offscreen platform over a temporary song folder and config folder;
 // dialogs are recorded and answered by the test.
 #include "gui/control/application.h"
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window.h"
 #include "app/song_files_controller.h"
 #include "foundation/paths.h"

@@ -1,4 +1,4 @@
-#include "songs/normalize.h"
+#include "foundation/normalize.h"
 #include "songs/text_decode.h"
 #include "songs/typography.h"
 

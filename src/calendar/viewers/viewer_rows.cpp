@@ -1,7 +1,7 @@
 #include "calendar/viewers/viewer_rows.h"
 
 #include "calendar/feasts.h"
-#include "songs/normalize.h"
+#include "foundation/normalize.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "gui/control/application.h"
 
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window.h"
 #include "app/early_geometry.h"
 #include "gui/control/helper_tools_wiring.h"

@@ -18,7 +18,7 @@
 #include "projection/projection_rules.h"
 #include "gui/projection/projection_window.h"
 #include "projection/text_measure.h"
-#include "songs/normalize.h"
+#include "foundation/normalize.h"
 #include "songs/song_library.h"
 #include "songs/vocabulary.h"
 

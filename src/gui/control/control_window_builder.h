@@ -2,7 +2,7 @@
 // Builds the control window's widgets (toolbar and menus from their tables, panels, status
 // bar) and carries the window's own actions: title and status bar, the song list, the
 // window reset and the exit confirmation.
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 
 #include <QObject>
 #include <QString>

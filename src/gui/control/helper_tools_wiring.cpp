@@ -1,7 +1,7 @@
 #include "gui/control/helper_tools_wiring.h"
 
 #include "gui/control/application.h"
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window.h"
 #include "gui/control/control_window_builder.h"
 #include "app/projection_control.h"

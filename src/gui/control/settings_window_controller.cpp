@@ -3,7 +3,7 @@
 #include "gui/control/application.h"
 #include "app/projection_control.h"
 #include "app/settings_controller.h"
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window_builder.h"
 #include "app/song_files_controller.h"
 #include "calendar/date_rules.h"

@@ -5,7 +5,7 @@
 #include "app/song_files_controller.h"
 #include "app/stanza_controller.h"
 #include "foundation/guarded.h"
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window_builder.h"
 #include "gui/tools/helper_tools.h"
 

@@ -1,7 +1,7 @@
 #include "gui/control/viewer_openers.h"
 
 #include "gui/control/application.h"
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window.h"
 #include "gui/control/control_window_builder.h"
 #include "app/song_files_controller.h"

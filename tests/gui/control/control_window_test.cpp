@@ -3,7 +3,7 @@
 #include "app/app_fixture.h"
 
 #include "app/live_preview.h"
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/control/control_widgets.h"
 #include "gui/control/shortcuts.h"
 #include "foundation/log.h"
@@ -289,7 +289,7 @@ TEST_F(Okno, TheHeaderNeverCoversTheSongListOrTheToolbar) {
         // wherever the window allows them.
         QLabel* napoveda = v().manual_entry_hint;
         EXPECT_GE(napoveda->height(), napoveda->heightForWidth(napoveda->width()));
-        if (velkost.height() >= 900) EXPECT_EQ(v().strofa_label->parentWidget()->height(), 250);
+        if (velkost.height() >= 900) { EXPECT_EQ(v().strofa_label->parentWidget()->height(), 250); }
     }
     EXPECT_EQ(hlavicka->text(), plny);  // the wide window shows it whole again
 }

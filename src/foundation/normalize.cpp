@@ -1,4 +1,4 @@
-#include "songs/normalize.h"
+#include "foundation/normalize.h"
 
 #include <array>
 

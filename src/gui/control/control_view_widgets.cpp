@@ -1,4 +1,4 @@
-#include "gui/control/control_view.h"
+#include "gui/control/control_view_widgets.h"
 #include "gui/kit/theme.h"
 
 #include "app/live_preview.h"
