@@ -76,8 +76,10 @@ void AutosaveSuborov::uloz_hned(const QString& cesta) {
 }
 
 void AutosaveSuborov::uloz_vsetko(bool pytat_sa) {
-    for (auto& [cesta, s] : subory_)
+    for (auto& zaznam : subory_) {
+        auto& s = zaznam.second;  // older clang cannot capture a structured binding
         guarded(QStringLiteral("Pomocnik: zrušenie zápisu pri zatváraní zlyhalo"), [&] { s.odklad->cancel(); });
+    }
     for (auto& [cesta, s] : subory_) _uloz(cesta, pytat_sa);
 }
 
@@ -146,7 +148,9 @@ void AutosaveSuborov::_uloz(const QString& cesta, bool pytat_sa) {
 
 void AutosaveSuborov::skontroluj_disk() {
     if (v_otazke_) return;
-    for (auto& [cesta, s] : subory_) {
+    for (auto& zaznam : subory_) {
+        const QString& cesta = zaznam.first;
+        auto& s = zaznam.second;
         guarded(QStringLiteral("Pomocnik: kontrola súboru ") + QFileInfo(cesta).fileName(), [&] {
             const std::optional<QString> na_disku = text_na_disku(cesta);
             if (na_disku == s.zname) return;
