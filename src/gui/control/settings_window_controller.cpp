@@ -1,5 +1,7 @@
 #include "gui/control/settings_window_controller.h"
 
+#include "gui/kit/secondary_window.h"
+
 #include "gui/control/application.h"
 #include "app/projection_control.h"
 #include "app/settings_controller.h"
@@ -79,9 +81,7 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
 void SettingsWindowController::zobrazit_nastavenia() {
     guarded(QStringLiteral("zobrazit_nastavenia: zlyhanie zobrazenia okna"), [&] {
         if (!okno_) vytvorit_nastavenia_okno();
-        okno_->show();
-        okno_->raise();
-        okno_->activateWindow();
+        do_popredia(okno_);
     });
     nastav_menu_hlavneho_okna(false);
     app_.view().zobraz_hlavicku(s_.cele_hodnoty_comboboxu.value(0));

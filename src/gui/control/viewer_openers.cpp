@@ -1,5 +1,7 @@
 #include "gui/control/viewer_openers.h"
 
+#include "gui/kit/secondary_window.h"
+
 #include "gui/control/application.h"
 #include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window.h"
@@ -63,9 +65,7 @@ void _otvor_prehliadaciu_pomocku(Application& app, const Prehliadac& p,
             app.piesne().zobraz_hlavicku_zoznamu();
             app.okno_ovladania().reset_ui();
         });
-        okno->show();
-        okno->raise();
-        okno->activateWindow();
+        do_popredia(okno);
     });
     if (!ok) {
         if (QWidget* okno = (app.okna().*p.okno).data()) delete okno;   // its destroyed signal ends the opening

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 namespace tobrin {
@@ -90,6 +91,14 @@ void nastav_sekundarne_okno(QWidget* okno, SekundarneOkno nastavenie) {
             guarded(QStringLiteral("sekundárne okno: po zatvorení"), po);
         });
     new StrazOkna(okno, std::move(nastavenie));
+}
+
+void do_popredia(QWidget* okno, bool fokus) {
+    okno->show();
+    okno->raise();
+    okno->activateWindow();
+    if (fokus)
+        QTimer::singleShot(50, okno, [okno] { okno->setFocus(); });
 }
 
 QRect na_obrazovky(const QRect& ziadana) {

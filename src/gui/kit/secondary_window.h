@@ -23,6 +23,10 @@ struct SekundarneOkno {
 // Call once the window's children exist and before it is first shown.
 void nastav_sekundarne_okno(QWidget* okno, SekundarneOkno nastavenie);
 
+// Shows the window in front and active; `fokus`: the window itself takes the keyboard a
+// moment later (after the window manager has activated it).
+void do_popredia(QWidget* okno, bool fokus = false);
+
 // `ziadana` moved, and shrunk where needed, to lie whole on the screen it overlaps most
 // (the primary screen when it overlaps none).
 QRect na_obrazovky(const QRect& ziadana);

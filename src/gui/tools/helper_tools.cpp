@@ -12,7 +12,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 namespace tobrin {
@@ -82,9 +81,7 @@ void PomocneNastroje::_naplanuj_debounced_zapis(Odklad& slot, std::function<void
 
 void PomocneNastroje::otvorit_pomocnika() {
     if (pomocnik_okno_) {
-        pomocnik_okno_->show();
-        pomocnik_okno_->raise();
-        pomocnik_okno_->activateWindow();
+        do_popredia(pomocnik_okno_);
         return;
     }
     try {
@@ -97,9 +94,7 @@ void PomocneNastroje::otvorit_pomocnika() {
         okno->resize(g.size());
         okno->move(g.topLeft());
         okno->_show(karta_pomocnika(p.pomocnik_last_tab));
-        okno->show();
-        okno->raise();
-        okno->activateWindow();
+        do_popredia(okno);
         okno->setFocus();
     } catch (const std::exception& e) {
         log_exception(QStringLiteral("otvorit_pomocnika"));
@@ -143,22 +138,14 @@ void PomocneNastroje::_zabudni_okno(QWidget* okno) {
 
 void PomocneNastroje::zobraz_rychly_sprievodca() {
     if (wizard_window_) {
-        wizard_window_->show();
-        wizard_window_->raise();
-        wizard_window_->activateWindow();
+        do_popredia(wizard_window_);
         wizard_window_->setFocus();
         return;
     }
     guarded(QStringLiteral("zobraz_rychly_sprievodca"), [this] {
         auto* w = new SprievodcaOkno(*this, k_.master);
         wizard_window_ = w;
-        w->show();
-        w->raise();
-        w->activateWindow();
-        QPointer<SprievodcaOkno> slaby(w);
-        QTimer::singleShot(50, w, [slaby] {
-            if (slaby) slaby->setFocus();
-        });
+        do_popredia(w, true);
     });
 }
 
@@ -171,13 +158,7 @@ void PomocneNastroje::zobrazit_o_aplikacii() {
     guarded(QStringLiteral("Kritická chyba pri otváraní okna O aplikácii"), [this] {
         auto* w = new OAplikaciiOkno(*this, k_.master);
         about_window_ = w;
-        w->show();
-        w->raise();
-        w->activateWindow();
-        QPointer<OAplikaciiOkno> slaby(w);
-        QTimer::singleShot(50, w, [slaby] {
-            if (slaby) slaby->setFocus();
-        });
+        do_popredia(w, true);
         guarded(QStringLiteral("Chyba pri reset_ui v okne O aplikácii"), [this] {
             if (k_.reset_ui) k_.reset_ui();
             zamerat_manual_entry();
