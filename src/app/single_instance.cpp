@@ -121,9 +121,11 @@ bool JedinaInstancia::ziskaj() {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
                 while (s->canReadLine()) {
-                    s->readLine();
+                    s->readLine(MAX_RIADOK_SPUSTENIA + 1);
                     if (ukaz_) ukaz_();
                 }
+                // A second start sends one short line; anything longer is not ours.
+                if (s->bytesAvailable() > MAX_RIADOK_SPUSTENIA) s->abort();
             });
         }
     });

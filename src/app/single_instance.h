@@ -9,6 +9,9 @@
 
 namespace tobrin {
 
+// The longest line a second start may send; a longer one closes its connection.
+inline constexpr qint64 MAX_RIADOK_SPUSTENIA = 4096;
+
 class JedinaInstancia {
 public:
     // `priecinok` holds the lock file; the local socket's name is derived from it. A second

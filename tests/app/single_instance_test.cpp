@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -47,6 +48,38 @@ TEST(JedinaInstancia, SecondStartAsksTheRunningCopyAndAFreedLockIsTakenAgain) {
     }
     JedinaInstancia tretia(dir.path());
     EXPECT_TRUE(tretia.ziskaj());
+}
+
+TEST(JedinaInstancia, AnEndlessMessageOnTheSocketIsCutOffAndShowsNothing) {
+    QTemporaryDir dir;
+    int ukazane = 0;
+    JedinaInstancia prva(dir.path());
+    ASSERT_TRUE(prva.ziskaj());
+    prva.pri_dalsom_spusteni([&] { ++ukazane; });
+
+    // Another local program writes and writes without a line end: the copy neither buffers
+    // it without end nor takes it for a second start.
+    QLocalSocket cudzi;
+    cudzi.connectToServer(JedinaInstancia::nazov_servera(dir.path()));
+    ASSERT_TRUE(cudzi.waitForConnected(3000));
+    const QByteArray kus(64 * 1024, 'x');
+    for (int i = 0; i < 16 && cudzi.state() == QLocalSocket::ConnectedState; ++i) {
+        cudzi.write(kus);
+        pockaj([&] { return cudzi.bytesToWrite() == 0 || cudzi.state() != QLocalSocket::ConnectedState; }, 500);
+    }
+    EXPECT_TRUE(pockaj([&] {
+        cudzi.waitForReadyRead(10);
+        return cudzi.state() == QLocalSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(ukazane, 0);
+
+    // A real second start is still answered.
+    std::thread t([&] {
+        JedinaInstancia druha(dir.path());
+        druha.ziskaj();
+    });
+    EXPECT_TRUE(pockaj([&] { return ukazane == 1; }));
+    t.join();
 }
 
 TEST(JedinaInstancia, LockAndSocketOfAKilledCopyAreTakenOver) {
