@@ -1,5 +1,5 @@
 // Download runners without a display: locks, completion on the GUI thread, probe, shutdown.
-#include "worker_gate.h"
+#include "support/worker_gate.h"
 #include "download/download_messages.h"
 #include "download/download_runner.h"
 #include "download/refrain_runs.h"

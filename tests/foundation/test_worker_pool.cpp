@@ -2,6 +2,8 @@
 #include "foundation/thread_join.h"
 #include "foundation/worker_pool.h"
 
+#include "support/worker_gate.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,6 +23,7 @@
 #endif
 
 using namespace tobrin;
+using tobrin::test::Brana;
 using namespace std::chrono_literals;
 
 namespace {
@@ -45,24 +48,6 @@ int vlakna_s_menom(const QString& predpona) {
     return -1;
 #endif
 }
-
-// A gate a job waits at, whatever stop is requested: a call that ignores the stop.
-struct Brana {
-    std::mutex m;
-    std::condition_variable cv;
-    bool otvorena = false;
-    void otvor() {
-        {
-            std::lock_guard l(m);
-            otvorena = true;
-        }
-        cv.notify_all();
-    }
-    void cakaj() {
-        std::unique_lock l(m);
-        cv.wait_for(l, 30s, [&] { return otvorena; });
-    }
-};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The download dialogs on the offscreen platform against a local server: date and year
 // dialogs, readings and vespers end to end, busy and offline messages, the progress window.
-#include "download/worker_gate.h"
+#include "support/worker_gate.h"
 #include "gui/download/date_dialog.h"
 #include "gui/download/download_dialogs.h"
 #include "gui/download/progress_window.h"

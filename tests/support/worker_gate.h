@@ -1,4 +1,4 @@
-// Waiting helpers of the download runner and dialog tests.
+// Waiting helpers of the tests that start worker jobs (pool, download runner, dialogs).
 #pragma once
 
 #include <QCoreApplication>
@@ -19,7 +19,8 @@ bool pockaj(F podmienka, int ms) {
     return podmienka();
 }
 
-// A gate the worker jobs wait at until the test opens it.
+// A gate the worker jobs wait at until the test opens it, whatever stop is requested (a call
+// that ignores the stop); it gives way by itself only after 30 s.
 struct Brana {
     std::mutex m;
     std::condition_variable cv;
@@ -33,7 +34,7 @@ struct Brana {
     }
     void cakaj() {
         std::unique_lock l(m);
-        cv.wait_for(l, std::chrono::seconds(10), [&] { return otvorena; });
+        cv.wait_for(l, std::chrono::seconds(30), [&] { return otvorena; });
     }
 };
 
