@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QVBoxLayout>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -132,6 +134,20 @@ bool ZablokovatKlik::eventFilter(QObject* obj, QEvent* ev) {
 void _zablokovat_klik(QAbstractScrollArea* text) {
     text->setFocusPolicy(Qt::NoFocus);
     text->viewport()->installEventFilter(new ZablokovatKlik(text));
+}
+
+QTextEdit* tmava_stranka_textu(QWidget* rodic) {
+    auto* l = new QVBoxLayout(rodic);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QTextEdit(rodic);
+    text->setReadOnly(true);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setLineWrapMode(QTextEdit::WidgetWidth);
+    text->document()->setDocumentMargin(20);
+    text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; }").arg(NASTROJE_BG, NASTROJE_FG) +
+                        TOBRIN_DARK_SCROLLBAR);
+    l->addWidget(text);
+    return text;
 }
 
 QPushButton* zoom_tlacidlo(QWidget* parent, const QString& text, int znakov) {

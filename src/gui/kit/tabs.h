@@ -16,6 +16,7 @@ class QPushButton;
 class QWidget;
 
 class QTextDocument;
+class QTextEdit;
 
 namespace tobrin {
 
@@ -56,6 +57,10 @@ protected:
 };
 // Installs the click blocker on a read-only text view (its viewport receives the clicks).
 void _zablokovat_klik(QAbstractScrollArea* text);
+
+// A read-only text page of the dark windows in `rodic`'s layout: no frame, wrapped to the
+// width, a 20-pixel margin, the slim dark scrollbar.
+QTextEdit* tmava_stranka_textu(QWidget* rodic);
 
 // "+", "−" and "Reset" of the zoom panels: flat, never focused, bold 12 points.
 QPushButton* zoom_tlacidlo(QWidget* parent, const QString& text, int znakov);

@@ -156,19 +156,10 @@ OAplikaciiOkno::~OAplikaciiOkno() {
 
 QWidget* OAplikaciiOkno::_stranka_navodu(int index) {
     auto* s = new QWidget(this);
-    auto* l = new QVBoxLayout(s);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QTextEdit(s);
-    text->setReadOnly(true);
-    text->setFrameShape(QFrame::NoFrame);
-    text->setLineWrapMode(QTextEdit::WidgetWidth);
-    text->document()->setDocumentMargin(20);
-    text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; }").arg(NASTROJE_BG, NASTROJE_FG) +
-                        TOBRIN_DARK_SCROLLBAR);
+    QTextEdit* text = tmava_stranka_textu(s);
     text->setTextInteractionFlags(Qt::NoTextInteraction);
     napln_stranku(text, strany_navodu()[static_cast<std::size_t>(index)], velkost_);
     _zablokovat_klik(text);
-    l->addWidget(text);
     texty_.push_back(text);
     return s;
 }

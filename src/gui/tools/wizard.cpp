@@ -108,17 +108,8 @@ void SprievodcaOkno::_build_tab_frames() {
 }
 
 void SprievodcaOkno::_build_tab_ovladanie() {
-    QWidget* s = stranky_[0];
-    auto* l = new QVBoxLayout(s);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QTextEdit(s);
-    text->setReadOnly(true);
-    text->setFrameShape(QFrame::NoFrame);
-    text->setLineWrapMode(QTextEdit::WidgetWidth);
+    QTextEdit* text = tmava_stranka_textu(stranky_[0]);
     text->setFont(font_rozhrania(12));
-    text->document()->setDocumentMargin(20);
-    text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; }").arg(NASTROJE_BG, NASTROJE_FG) +
-                        TOBRIN_DARK_SCROLLBAR);
     QTextCursor c(text->document());
     QTextCharFormat nadpis;
     nadpis.setFont(font_rozhrania(16, true));
@@ -134,7 +125,6 @@ void SprievodcaOkno::_build_tab_ovladanie() {
     text->setTabStopDistance(tab_stop_stlpca(telo, obycajny.font()));
     odsad_riadky_klavesov(text->document(), text->tabStopDistance());
     _zablokovat_klik(text);
-    l->addWidget(text);
 }
 
 void SprievodcaOkno::_build_tab_piesne() {
