@@ -16,6 +16,8 @@ void ProjectionControl::set_projection_indicator(bool active) {
 }
 
 void ProjectionControl::zobraz(const QString& titul, int aktualna, int celkova, const QString& text) {
+    // The state is already decided: pages are told before the slower layout and painting.
+    ohlas_zmenu();
     ProjekcnyVystup* pw = okno_();
     guarded(QStringLiteral("zobraz_aktualnu_strofu: titulok"), [&] {
         if (pw) pw->update_title(titul, aktualna, celkova);
@@ -24,6 +26,10 @@ void ProjectionControl::zobraz(const QString& titul, int aktualna, int celkova, 
         if (pw) pw->update_text(text);
     });
     guarded(QStringLiteral("zobraz_aktualnu_strofu: náhľad"), [&] { nahlad_.update_live_preview(text); });
+}
+
+void ProjectionControl::ohlas_zmenu() {
+    if (pri_zmene_) guarded(QStringLiteral("ProjectionControl: ohlásenie zmeny"), [&] { pri_zmene_(); });
 }
 
 void ProjectionControl::zobraz_test(const QString& titul, const QString& text) {
@@ -43,6 +49,7 @@ void ProjectionControl::prefitovat(bool aj_bez_zmeny) {
 
 void ProjectionControl::vypni_projekciu() {
     s_.is_text_visible = false;
+    ohlas_zmenu();
     guarded(QStringLiteral("vypni_projekciu: projekcia"), [&] {
         ProjekcnyVystup* pw = okno_();
         if (!pw) return;

@@ -31,12 +31,16 @@ public:
     void prefitovat(bool aj_bez_zmeny = false);
     // Background of the projection and of the control window's panels.
     void nastav_pozadie(const QString& farba);
+    // Told after every change of what the congregation sees (a stanza, blanking).
+    void nastav_pri_zmene(std::function<void()> fn) { pri_zmene_ = std::move(fn); }
 
 private:
     AppState& s_;
     ControlView& view_;
     LivePreview& nahlad_;
     std::function<ProjekcnyVystup*()> okno_;
+    std::function<void()> pri_zmene_;
+    void ohlas_zmenu();
 };
 
 }  // namespace tobrin

@@ -4,6 +4,7 @@
 #include "app/projection_control.h"
 #include "app/control_view.h"
 #include "download/vespers.h"
+#include "projection/projection_rules.h"
 #include "projection/text_measure.h"
 #include "settings/config_file.h"
 #include "songs/stanza_engine.h"
@@ -33,6 +34,23 @@ void StanzaController::zapni_projekciu() {
 
 QString StanzaController::zobrazovane_cislo() const {
     return tobrin::zobrazovane_cislo(s_.aktualne_cislo_piesne, s_.nazov_piesne);
+}
+
+StavPodia StanzaController::stav_podia() const {
+    StavPodia p;
+    p.farba_textu = _farba_textu_pre_projekciu(s_.nastavenia.text_color, s_.nastavenia.pouzit_modru_farbu_pri_veceradle,
+                                               s_.filter_var);
+    p.farba_pozadia = BACKGROUND_COLOR;
+    const int index = s_.aktualny_index_strofa;
+    if (!s_.is_text_visible || s_.aktualne_strofy.isEmpty() || index < 0 || index >= s_.aktualne_strofy.size())
+        return p;
+    p.prazdne = false;
+    p.oznacenie = zobrazovane_cislo();
+    std::tie(p.aktualna, p.celkova) = ziskaj_aktualnu_a_celkovu();
+    // Stanza 0 is the song's number alone, as on the projection.
+    p.strofa = index == 0 ? p.oznacenie : format_typography(s_.aktualne_strofy.value(index));
+    if (index + 1 < s_.aktualne_strofy.size()) p.dalsia = format_typography(s_.aktualne_strofy.value(index + 1));
+    return p;
 }
 
 std::pair<int, int> StanzaController::ziskaj_aktualnu_a_celkovu() const {

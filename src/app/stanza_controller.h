@@ -2,6 +2,7 @@
 // The loaded song on screen: loading, stepping through stanzas, the stanza panel, the
 // highlight in the file-content view and the state label.
 #include "app/window_services.h"
+#include "remote/remote_protocol.h"
 #include "songs/song_library.h"
 
 #include <QFont>
@@ -42,6 +43,8 @@ public:
     void zabudni_nahlasenu_chybu() { nahlasena_chyba_.reset(); }
     // Display number of the loaded song (015 -> 15).
     QString zobrazovane_cislo() const;
+    // What the stage view shows: the projected stanza and the one after it.
+    StavPodia stav_podia() const;
 
 private:
     AppState& s_;

@@ -1,5 +1,5 @@
 #pragma once
-// config.json: the 42 remembered settings, their repair on load and their atomic save.
+// config.json: the 45 remembered settings, their repair on load and their atomic save.
 // Pure logic over files and values; the controller copies the values into its state and widgets.
 #include <nlohmann/json.hpp>
 
@@ -49,7 +49,7 @@ struct KontextConfigu {
     QString liturgical_year;      // "A"/"B"/"C" for today; empty keeps the stored letter
 };
 
-// --- The 42 settings ---------------------------------------------------------------------
+// --- The 45 settings ---------------------------------------------------------------------
 
 // What a stored value must be on load, and what takes its place when it is not.
 enum class PravidloNacitania {
@@ -113,7 +113,10 @@ enum class PravidloNacitania {
     X(int, about_window_height, -1, CeleAkoJe, 0, 0, nullptr)                                        \
     X(int, about_last_tab, 1, CeleOrezane, 1, 6, nullptr)                                            \
     X(int, about_font_size, 12, CeleVRozsahu, 8, 40, nullptr)                                        \
-    X(int, preferred_monitor_index, 0, CeleAsponNula, 0, 0, nullptr)
+    X(int, preferred_monitor_index, 0, CeleAsponNula, 0, 0, nullptr)                                 \
+    X(bool, vzdialeny_pristup, false, Pravdivost, 0, 0, nullptr)                                     \
+    X(int, vzdialeny_port, 8765, CeleVRozsahu, 1024, 65535, nullptr)                                 \
+    X(bool, podium_bez_parovania, false, Pravdivost, 0, 0, nullptr)
 
 struct Nastavenia {
 #define TOBRIN_CLEN_NASTAVENI(typ, kluc, predvolena, pravidlo, min, max, povolene) typ kluc = predvolena;
@@ -143,7 +146,7 @@ struct DefiniciaNastavenia {
     ordered_json do_json(const Nastavenia& n) const;
 };
 
-inline constexpr std::size_t POCET_NASTAVENI = 42;
+inline constexpr std::size_t POCET_NASTAVENI = 45;
 extern const std::array<DefiniciaNastavenia, POCET_NASTAVENI> DEFINICIE_NASTAVENI;
 // The row of a key, or null.
 const DefiniciaNastavenia* najdi_definiciu(std::string_view kluc);
@@ -157,7 +160,7 @@ std::optional<int> cele_cislo(const ordered_json& v);
 // The same rule applied to one whole-number setting, its range rule included; the default when unreadable.
 int cele_cislo_nastavenia(const DefiniciaNastavenia& d, const ordered_json& v);
 
-// DEFAULT_CONFIG as values and as the 42-key object (key order of the file).
+// DEFAULT_CONFIG as values and as the 45-key object (key order of the file).
 Nastavenia predvolene_nastavenia(const KontextConfigu& k);
 ordered_json DEFAULT_CONFIG(const KontextConfigu& k);
 
@@ -172,7 +175,7 @@ struct Oprava {
 
 struct VysledokNacitaniaConfigu {
     Nastavenia hodnoty;
-    // The repaired object (the 42 keys first, then keys outside the table as found).
+    // The repaired object (the 45 keys first, then keys outside the table as found).
     ordered_json config = ordered_json::object();
     bool subor_existoval = false;
     // The file could not be read or parsed, or held no object; description of why.
@@ -206,7 +209,7 @@ bool default_use_fade(const ordered_json& config);
 
 // --- Saving ------------------------------------------------------------------------------
 
-// The 42-key object in file order. Non-finite or out-of-type values never reach the file.
+// The 45-key object in file order. Non-finite or out-of-type values never reach the file.
 ordered_json _zostav_config_dict(const Nastavenia& n);
 // File text: 4-space indentation, ": ", non-ASCII as is, no newline after the brace.
 // Invalid UTF-8 inside a value is replaced, never written raw.

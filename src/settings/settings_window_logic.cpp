@@ -4,7 +4,7 @@
 
 namespace tobrin {
 
-const std::array<VazbaOvladaca, 16> VAZBY_NASTAVENI = {{
+const std::array<VazbaOvladaca, 19> VAZBY_NASTAVENI = {{
     {"font_size", DruhOvladaca::JazdecCely, "", AkciaZmeny::UlozitBezPrekreslenia, 20, MAX_FONT_SIZE},
     {"liturgical_season", DruhOvladaca::Ponuka, "", AkciaZmeny::FarbaObdobia},
     {"pouzit_vlastnu_farbu", DruhOvladaca::Zaskrtavacie, "Použiť vlastnú farbu", AkciaZmeny::RezimFarby},
@@ -29,6 +29,12 @@ const std::array<VazbaOvladaca, 16> VAZBY_NASTAVENI = {{
     {"bottom_margin", DruhOvladaca::CiselnePole, "", AkciaZmeny::Ulozit, 0, 400},
     {"preferred_monitor_index", DruhOvladaca::VyberMonitora, "", AkciaZmeny::UlozitAMonitor},
     {"diagnostika_povolena", DruhOvladaca::Zaskrtavacie, "Zapnúť diagnostické logovanie do súboru", AkciaZmeny::Ulozit},
+    {"vzdialeny_pristup", DruhOvladaca::Zaskrtavacie,
+     "Vzdialený prístup: pódium a ovládanie z mobilu alebo tabletu v sieti farnosti", AkciaZmeny::UlozitAVzdialeny},
+    {"vzdialeny_port", DruhOvladaca::CiselnePole, "", AkciaZmeny::UlozitAVzdialeny, 1024, 65535},
+    {"podium_bez_parovania", DruhOvladaca::Zaskrtavacie,
+     "Pódium bez párovania (aktuálnu strofu uvidí ktokoľvek v sieti; ovládanie vždy len po spárovaní)",
+     AkciaZmeny::UlozitAVzdialeny},
 }};
 
 const VazbaOvladaca* najdi_vazbu(std::string_view kluc) {

@@ -32,6 +32,7 @@ enum class AkciaZmeny {
     FarbaObdobia,              // the season colour operation
     RezimFarby,                // the custom-colour switch
     UlozitAMonitor,            // save, then move the projection to the chosen monitor
+    UlozitAVzdialeny,          // save, then start, stop or restart the stage/remote server
 };
 
 struct VazbaOvladaca {
@@ -43,10 +44,20 @@ struct VazbaOvladaca {
 };
 
 // Every bound control of both tabs.
-extern const std::array<VazbaOvladaca, 16> VAZBY_NASTAVENI;
+extern const std::array<VazbaOvladaca, 19> VAZBY_NASTAVENI;
 const VazbaOvladaca* najdi_vazbu(std::string_view kluc);
 
 inline constexpr int MAX_FONT_SIZE = 150;
+
+// The remote-access section below its switches: what the server is doing and how to pair.
+struct PanelVzdialeneho {
+    QString stav;           // one line: off, listening at an address, or why it could not start
+    bool chyba = false;
+    QString kod;            // the six-digit pairing code; empty while off
+    QString adresa;         // the address a phone opens
+    QString adresa_qr;      // the same with the one-time token (the QR code); empty while off
+    int pripojene = 0;      // pages connected now
+};
 
 // Size and centred position: stored size when at least 400 × 300, else 620 × 660.
 QRect geometria_okna_nastaveni(int ulozena_sirka, int ulozena_vyska, QSize obrazovka);

@@ -55,7 +55,7 @@ TEST_F(StoredSettings, AreAppliedToTheProjectionAndTheMissingKeysWrittenAtOnce) 
 
     const auto j = config();
     ASSERT_TRUE(j.is_object());
-    EXPECT_EQ(j.size(), 42u);
+    EXPECT_EQ(j.size(), POCET_NASTAVENI);
     EXPECT_EQ(j["preferred_monitor_index"], 1);
     EXPECT_EQ(j["text_color"], "#FF80FF");
     EXPECT_EQ(j["direktorium_verzia"], "B");
@@ -75,7 +75,7 @@ TEST_P(BrokenConfig, StartsAndRewritesAValidFile) {
     ASSERT_TRUE(okno);
     const auto j = config();
     ASSERT_TRUE(j.is_object()) << GetParam();
-    EXPECT_EQ(j.size(), 42u);
+    EXPECT_EQ(j.size(), POCET_NASTAVENI);
     EXPECT_GE(j["font_size"].get<int>(), 20);
     EXPECT_LE(j["font_size"].get<int>(), 200);
     EXPECT_GE(j["preferred_monitor_index"].get<int>(), 0);

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QWheelEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -176,7 +179,7 @@ TEST_F(Nastavenia_, RestoreDefaults) {
     EXPECT_EQ(config()["preferred_monitor_index"], 1);
     EXPECT_EQ(dialogy.last(), QStringLiteral("Tobrin: Hotovo|Predvolené nastavenia boli obnovené.\n\nNiektoré zmeny sa prejavia až po reštarte aplikácie."));
     const auto j = config();
-    EXPECT_EQ(j.size(), 42u);
+    EXPECT_EQ(j.size(), POCET_NASTAVENI);
     EXPECT_EQ(j["bottom_margin"], 40);
     EXPECT_EQ(j["main_window_x"], -1);
     EXPECT_EQ(j["fade_speed"], "mierne rýchle");
@@ -254,6 +257,41 @@ TEST_F(Nastavenia_, TheWheelChangesAControlOnlyOnceItHasTheFocus) {
     bool vidno = false;
     for (QLabel* l : pismo->parentWidget()->findChildren<QLabel*>()) vidno = vidno || l->text() == QStringLiteral("77");
     EXPECT_TRUE(vidno);
+}
+
+}  // namespace
+}  // namespace tobrin
+
+namespace tobrin {
+namespace {
+
+TEST_F(Nastavenia_, TabReachesRemoteAccessAndTheSectionShowsItIsOff) {
+    okno_n()->resize(620, 660);
+    okno_n()->karty()->setCurrentIndex(1);
+    okno_n()->show();
+    okno_n()->activateWindow();
+    QCoreApplication::processEvents();
+    QLabel* stav = okno_n()->stav_vzdialeneho();
+    ASSERT_TRUE(stav);
+    auto* area = qobject_cast<QScrollArea*>(okno_n()->karty()->currentWidget());
+    ASSERT_TRUE(area);
+    const auto viditelny = [&](QWidget* w) {
+        const int y = w->mapTo(area->viewport(), QPoint(0, 0)).y();
+        return y >= 0 && y < area->viewport()->height();
+    };
+    EXPECT_FALSE(viditelny(stav));
+    // Tabbing through the page brings the port field into view, as for any control.
+    QWidget* port = okno_n()->ovladac("vzdialeny_port");
+    ASSERT_TRUE(port);
+    okno_n()->ovladac("zobrazit_direktorium")->setFocus();
+    for (int i = 0; i < 40 && !port->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(port->hasFocus());
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(viditelny(port));
+    // Off by default: the section says nothing listens and shows no code or QR code.
+    EXPECT_TRUE(stav->text().contains(QStringLiteral("vypnutý")));
+    EXPECT_TRUE(okno_n()->kod_vzdialeneho()->isHidden());
+    EXPECT_TRUE(okno_n()->qr_vzdialeneho()->isHidden());
 }
 
 }  // namespace

@@ -501,7 +501,7 @@ TEST_F(ConfigTest, ChybajuciANeciatelnySubor) {
     const VysledokNacitaniaConfigu r = nacitaj_config(tmp.filePath(QStringLiteral("nie/je/config.json")), k);
     EXPECT_FALSE(r.subor_existoval);
     EXPECT_TRUE(r.treba_ulozit);
-    EXPECT_EQ(r.chybajuce_kluce.size(), 42);
+    EXPECT_EQ(r.chybajuce_kluce.size(), POCET_NASTAVENI);
     Nastavenia ocakavane = predvolene_nastavenia(k);
     ocakavane.song_folder = QFileInfo(k.default_song_folder).canonicalFilePath();
     ocakavane.liturgical_year = QStringLiteral("C");
@@ -570,7 +570,10 @@ TEST_F(ConfigTest, PresnyTextSuboru) {
     "about_window_height": -1,
     "about_last_tab": 1,
     "about_font_size": 12,
-    "preferred_monitor_index": 0
+    "preferred_monitor_index": 0,
+    "vzdialeny_pristup": false,
+    "vzdialeny_port": 8765,
+    "podium_bez_parovania": false
 })";
     EXPECT_EQ(precitaj(cesta), ocakavane);
 }

@@ -4,6 +4,7 @@
 #include "gui/control/control_window.h"
 #include "app/early_geometry.h"
 #include "gui/control/helper_tools_wiring.h"
+#include "gui/control/remote_access.h"
 #include "app/live_preview.h"
 #include "gui/control/control_window_builder.h"
 #include "app/projection_control.h"
@@ -70,6 +71,14 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
                                                        projekcne_okno, ProjectionWindow::monitory_platformy, sluzby);
     skratky_ = std::make_unique<Shortcuts>(*this);
     nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
+    VzdialenyPristup::Zavislosti vz;
+    vz.stav = [this] { return strofy_->stav_podia(); };
+    vz.vykonaj = [this](const SpravaAkcie& a) {
+        return skratky_ ? skratky_->vzdialena_akcia(a) : QStringLiteral("Program sa ukončuje.");
+    };
+    vz.pri_zmene = [this] { nastavenia_okno_->obnov_vzdialeny(); };
+    vzdialeny_ = std::make_unique<VzdialenyPristup>(s_, std::move(vz));
+    projekcia_->nastav_pri_zmene([this] { vzdialeny_->po_zmene_projekcie(); });
 
     // The pool first: everything after may already queue work.
     log_info(QStringLiteral("Inicializujem Application..."));
@@ -153,6 +162,7 @@ Application::~Application() {
     const Termin termin = std::chrono::steady_clock::now() + LIMIT_UKONCENIA_VLAKIEN;
     if (s_._download_executor) s_._download_executor->ukonci(termin);
     pripoj_pomocne_vlakna(termin);
+    vzdialeny_.reset();  // no page may act while the collaborators go
     skratky_.reset();  // no key may reach the collaborators while they go
     nastroje_.reset();  // open helper windows write their pending pages first
     s_._auto_nacitanie_after_id.cancel();
@@ -169,6 +179,18 @@ void Application::naplanuj_startovacie_akcie() {
         call->schedule(ms, fn);
         s_._startup_after_ids.push_back(std::move(call));
     }
+    // Off by default: then nothing of the server is even built or planned.
+    if (s_.nastavenia.vzdialeny_pristup) {
+        auto call = std::make_unique<DelayedCall>(hodiny_);
+        call->schedule(STARTUP_PREVIEW_DELAY_MS, [this] { spustit_vzdialeny_pristup(); });
+        s_._startup_after_ids.push_back(std::move(call));
+    }
+}
+
+void Application::spustit_vzdialeny_pristup() {
+    if (const auto chyba = vzdialeny_->obnov())
+        dialogy_.warning(okna_.master, QStringLiteral("Vzdialený prístup"),
+                         *chyba + QStringLiteral("\n\nProjekcia funguje ďalej; pódium a ovládanie z mobilu sú vypnuté."));
 }
 
 void Application::zrusit_startovacie_akcie() {

@@ -25,6 +25,7 @@ class LivePreview;
 class SettingsWindowController;
 class PomocneNastroje;
 class StahovanieDialogy;
+class VzdialenyPristup;
 
 inline constexpr int STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int STARTUP_PREVIEW_DELAY_MS = 600;
@@ -64,6 +65,7 @@ public:
     SettingsWindowController& nastavenia_okno() { return *nastavenia_okno_; }
     PomocneNastroje& nastroje() { return *nastroje_; }
     StahovanieDialogy& stahovanie() { return *stahovanie_; }
+    VzdialenyPristup& vzdialeny() { return *vzdialeny_; }
 
     // Stops the pool without waiting (the destructor joins it); queued jobs are dropped. Never throws.
     void _shutdown_executor();
@@ -102,6 +104,7 @@ private:
     void _uloz_geometriu_hlavneho_okna();
     void naplanuj_startovacie_akcie();
     void vytvor_stahovanie();
+    void spustit_vzdialeny_pristup();
 
     AppState s_;
     OknaAplikacie okna_;
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<SettingsWindowController> nastavenia_okno_;
     std::unique_ptr<PomocneNastroje> nastroje_;
     std::unique_ptr<StahovanieDialogy> stahovanie_;
+    std::unique_ptr<VzdialenyPristup> vzdialeny_;
 };
 
 }  // namespace tobrin

@@ -7,6 +7,7 @@
 #include "app/settings_controller.h"
 #include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window_builder.h"
+#include "gui/control/remote_access.h"
 #include "app/song_files_controller.h"
 #include "calendar/date_rules.h"
 #include "foundation/guarded.h"
@@ -61,6 +62,10 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
                 app_.ulozit_nastavenia(false);
             },
             QStringLiteral("nastavenia: geometria okna"));
+    };
+    a.vzdialeny = [this] { return app_.vzdialeny().panel(); };
+    a.odpojit_zariadenia = [this] {
+        guarded(QStringLiteral("Vzdialený prístup: odpojiť všetky zariadenia"), [&] { app_.vzdialeny().odpojit_vsetky(); });
     };
     okno_ = new SettingsWindow(s_.nastavenia, app_.cesty().LOG_PATH, std::move(a), app_.okna().master);
     okno_->setWindowFlag(Qt::Window);
@@ -136,6 +141,10 @@ void SettingsWindowController::po_zmene(const VazbaOvladaca& v) {
         case AkciaZmeny::RezimFarby:
             zmenit_rezim_farby();
             break;
+        case AkciaZmeny::UlozitAVzdialeny:
+            app_.ulozit_nastavenia(false);
+            app_.vzdialeny().obnov();  // a port in use is named in the window's section
+            break;
         case AkciaZmeny::UlozitAMonitor:
             app_.ulozit_nastavenia(false);
             if (ProjectionWindow* pw = app_.okna().projection_window) {
@@ -144,6 +153,10 @@ void SettingsWindowController::po_zmene(const VazbaOvladaca& v) {
             }
             break;
     }
+}
+
+void SettingsWindowController::obnov_vzdialeny() {
+    if (okno_) okno_->obnov_vzdialeny();
 }
 
 void SettingsWindowController::aktualizovat_stav_tlacidla_farby() {
@@ -247,6 +260,7 @@ void SettingsWindowController::obnovit_predvolene() {
         app_.nastavenia().nacitat_nastavenia();
         obnovit_nastavenia_v_gui(false);
         if (s_.filter_var != filter) app_.piesne().filtrovat_subory(filter);
+        app_.vzdialeny().obnov();  // remote access off again by default
         d.info(okno_, QStringLiteral("Tobrin: Hotovo"),
                QStringLiteral("Predvolené nastavenia boli obnovené.\n\nNiektoré zmeny sa prejavia až po reštarte aplikácie."));
     } catch (const std::exception& e) {

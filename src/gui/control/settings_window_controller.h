@@ -28,6 +28,7 @@ public:
     void zmenit_priecinok_piesni();
     void skonvertovat_piesne_do_utf8();
     void zobraz_info_rezervy();
+    void obnov_vzdialeny();  // the remote-access section, when the window is open
 
     SettingsWindow* settings_window() const { return okno_; }
 

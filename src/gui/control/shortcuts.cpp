@@ -8,6 +8,7 @@
 #include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window_builder.h"
 #include "gui/tools/helper_tools.h"
+#include "songs/song_library.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -135,13 +136,50 @@ bool Shortcuts::vykonaj(AkciaKlavesu akcia) {
     return false;
 }
 
+QString Shortcuts::vzdialena_akcia(const SpravaAkcie& a) {
+    // While a dialog waits for the operator, the keyboard cannot reach the control window
+    // either; a phone must not act behind the operator's back (or open a second dialog).
+    if (QApplication::activeModalWidget())
+        return QStringLiteral("Na počítači je otvorené okno, ktoré čaká na obsluhu. Skúste to po jeho zatvorení.");
+    if (s_._closing) return QStringLiteral("Program sa ukončuje.");
+    if (a.druh == DruhAkcie::Nacitat) {
+        if (!najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, a.text))
+            return QStringLiteral("„%1“ sa v priečinku piesní nenašlo.").arg(a.text);
+        view_.nastav_pole(a.text);
+        s_.text_pola = a.text;
+        s_._auto_nacitanie_after_id.cancel();
+        app_.piesne().auto_nacitanie_suboru();
+        return {};
+    }
+    int kluc = Qt::Key_Plus;
+    switch (a.druh) {
+    case DruhAkcie::Dalsia: kluc = Qt::Key_Plus; break;
+    case DruhAkcie::Predosla: kluc = Qt::Key_Minus; break;
+    case DruhAkcie::ZobrazitSkryt: kluc = Qt::Key_Return; break;
+    case DruhAkcie::Zhasnut:
+        kluc = Qt::Key_Backspace;
+        if (!s_.is_text_visible) return {};  // already blank: the field's number stays
+        break;
+    case DruhAkcie::Nacitat: break;
+    }
+    const Klaves k{kluc, QString(), Qt::NoModifier, false};
+    const RozhodnutieKlavesu r = rozhodni_stlacenie(k, MiestoKlavesu::PoleCisla, s_.is_text_visible, backspace_len_skryl_);
+    vykonaj(r.akcia);
+    na_uvolnenie(MiestoKlavesu::PoleCisla, k);
+    return {};
+}
+
 void Shortcuts::na_uvolnenie(MiestoKlavesu kde, QKeyEvent* e) {
-    const RozhodnutieUvolnenia r = rozhodni_uvolnenie(klaves(e), kde, backspace_len_skryl_);
+    na_uvolnenie(kde, klaves(e));
+}
+
+void Shortcuts::na_uvolnenie(MiestoKlavesu kde, const Klaves& k) {
+    const RozhodnutieUvolnenia r = rozhodni_uvolnenie(k, kde, backspace_len_skryl_);
     if (r.skryt && s_.is_text_visible)
         guarded(QStringLiteral("Shortcuts: skrytie projekcie"), [this] { app_.projekcia().vypni_projekciu(); });
     if (r.koniec_backspace) backspace_len_skryl_ = false;
     if (r.auto_nacitanie)
-        guarded(QStringLiteral("odlozene_auto_nacitanie"), [&] { app_.piesne().odlozene_auto_nacitanie(e->key()); });
+        guarded(QStringLiteral("odlozene_auto_nacitanie"), [&] { app_.piesne().odlozene_auto_nacitanie(k.kluc); });
 }
 
 }  // namespace tobrin

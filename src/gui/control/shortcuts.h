@@ -2,6 +2,7 @@
 // The control window's keys: one application-wide event filter that tells where a key
 // arrived and carries out what the key rules decide (app/key_rules.h).
 #include "app/key_rules.h"
+#include "remote/remote_protocol.h"
 
 #include <QObject>
 
@@ -34,6 +35,11 @@ public:
     // Where a key for `w` arrived.
     MiestoKlavesu miesto(const QWidget* w) const;
 
+    // A paired phone's button: the key it stands for, pressed and let go in the song-number
+    // field, so it does exactly what that key does there. A number to load is typed into the
+    // field and loaded at once. A Slovak reason when it is refused, else empty.
+    QString vzdialena_akcia(const SpravaAkcie& a);
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
@@ -41,6 +47,7 @@ private:
     // Returns whether the widget must not see the key.
     bool vykonaj(AkciaKlavesu akcia);
     void na_uvolnenie(MiestoKlavesu kde, QKeyEvent* e);
+    void na_uvolnenie(MiestoKlavesu kde, const Klaves& k);
     bool je_prve_dorucenie(const QWidget* w) const;
 
     Application& app_;

@@ -1,6 +1,8 @@
 #include "gui/settings/settings_window.h"
 
+#include "gui/kit/qr_image.h"
 #include "gui/kit/secondary_window.h"
+#include "foundation/log.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -377,6 +380,8 @@ QWidget* SettingsWindow::postav_pokrocile() {
     subor->setTextInteractionFlags(Qt::TextSelectableByMouse);
     diag_l->addWidget(subor);
 
+    postav_vzdialeny(sekcia(s, QStringLiteral("Vzdialený prístup")));
+
     auto* reset_l = sekcia(s, QStringLiteral("Reset do pôvodného stavu"));
     reset_l->addWidget(popis(QStringLiteral(
         "Vráti všetky nastavenia na pôvodné hodnoty. Použite ho v prípade, že sa nastavenia „rozladia“ tak, že sa text "
@@ -387,6 +392,69 @@ QWidget* SettingsWindow::postav_pokrocile() {
     reset_l->addWidget(reset, 0, Qt::AlignRight);
     s->addStretch(1);
     return stranka;
+}
+
+void SettingsWindow::postav_vzdialeny(QVBoxLayout* l) {
+    l->addWidget(popis(QStringLiteral(
+        "Kantor, organista alebo kňaz vidí na mobile či tablete aktuálnu a nasledujúcu strofu; spárované zariadenie "
+        "môže strofy aj posúvať. Zariadenie musí byť v tej istej sieti ako tento počítač. Pri vypnutom prístupe "
+        "program v sieti nič nepočúva.")));
+    l->addWidget(ovladac_pre(*najdi_vazbu("vzdialeny_pristup")));
+    auto* riadok = new QHBoxLayout;
+    auto* port = new QLabel(QStringLiteral("Port (1024–65535):"));
+    port->setFont(pismo(11));
+    riadok->addWidget(port);
+    QWidget* port_pole = ovladac_pre(*najdi_vazbu("vzdialeny_port"));
+    // The server restarts on a new port: only once the number is complete.
+    if (auto* sp = qobject_cast<QSpinBox*>(port_pole)) sp->setKeyboardTracking(false);
+    riadok->addWidget(port_pole);
+    riadok->addStretch(1);
+    l->addLayout(riadok);
+    l->addWidget(ovladac_pre(*najdi_vazbu("podium_bez_parovania")));
+
+    vzdialeny_stav_ = new QLabel;
+    vzdialeny_stav_->setFont(pismo(11));
+    vzdialeny_stav_->setWordWrap(true);
+    vzdialeny_stav_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->addWidget(vzdialeny_stav_);
+    vzdialeny_kod_ = new QLabel;
+    vzdialeny_kod_->setFont(pismo(20, true));
+    vzdialeny_kod_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->addWidget(vzdialeny_kod_);
+    vzdialeny_qr_ = new QLabel;
+    l->addWidget(vzdialeny_qr_, 0, Qt::AlignLeft);
+    auto* odpojit = new QPushButton(QStringLiteral("Odpojiť všetky zariadenia"));
+    odpojit->setFont(pismo(11));
+    connect(odpojit, &QPushButton::clicked, this, [this] {
+        if (akcie_.odpojit_zariadenia) akcie_.odpojit_zariadenia();
+    });
+    l->addWidget(odpojit, 0, Qt::AlignRight);
+    obnov_vzdialeny();
+}
+
+void SettingsWindow::obnov_vzdialeny() {
+    if (!vzdialeny_stav_) return;
+    const PanelVzdialeneho p = akcie_.vzdialeny ? akcie_.vzdialeny() : PanelVzdialeneho{};
+    QString stav = p.stav;
+    if (!p.adresa.isEmpty()) stav += QStringLiteral("\nAdresa pre mobil: ") + p.adresa;
+    if (!p.kod.isEmpty()) stav += QStringLiteral("\nPripojené stránky: %1").arg(p.pripojene);
+    vzdialeny_stav_->setText(stav);
+    vzdialeny_stav_->setStyleSheet(p.chyba ? QStringLiteral("color: #aa0000;") : QStringLiteral("color: #333333;"));
+    vzdialeny_kod_->setText(p.kod.isEmpty() ? QString() : QStringLiteral("Kód párovania: ") + p.kod);
+    vzdialeny_kod_->setVisible(!p.kod.isEmpty());
+    if (p.adresa_qr != vzdialeny_qr_text_) {
+        vzdialeny_qr_text_ = p.adresa_qr;
+        QPixmap obraz;
+        if (!p.adresa_qr.isEmpty()) {
+            try {
+                obraz = QPixmap::fromImage(vykresli_qr(vytvor_qr_maticu(p.adresa_qr), 240));
+            } catch (const std::exception& e) {
+                log_error(QStringLiteral("Nastavenia: QR kód párovania: ") + QString::fromUtf8(e.what()));
+            }
+        }
+        vzdialeny_qr_->setPixmap(obraz);
+    }
+    vzdialeny_qr_->setVisible(!p.adresa_qr.isEmpty());
 }
 
 void SettingsWindow::obnovit_nastavenia_v_gui() {
@@ -410,6 +478,7 @@ void SettingsWindow::obnovit_nastavenia_v_gui() {
     nastav_priecinok(n_.song_folder);
     plnenie_ = false;
     aktualizovat_stav_tlacidla_farby();
+    obnov_vzdialeny();
 }
 
 void SettingsWindow::aktualizovat_stav_tlacidla_farby() {

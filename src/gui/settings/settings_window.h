@@ -15,6 +15,7 @@ class QPushButton;
 class QComboBox;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace tobrin {
@@ -30,6 +31,9 @@ public:
             zatvorit, geometria;
         // Names of the monitors, in the platform's order (the index is the setting's value).
         std::function<QStringList()> monitory;
+        // The remote-access section's state, and its "Odpojiť všetky zariadenia".
+        std::function<PanelVzdialeneho()> vzdialeny;
+        std::function<void()> odpojit_zariadenia;
     };
 
     // `n` outlives the window (the controller's settings).
@@ -40,6 +44,8 @@ public:
     // Custom mode: colour button on, season menu off, swatch shown; otherwise the reverse.
     void aktualizovat_stav_tlacidla_farby();
     void nastav_priecinok(const QString& priecinok);
+    // Redraws the remote-access state, code and QR code.
+    void obnov_vzdialeny();
 
     // For tests and the controller.
     QWidget* ovladac(std::string_view kluc) const;
@@ -47,12 +53,16 @@ public:
     QTabWidget* karty() const { return karty_; }
     FarebnyVzorka* vzorka() const { return vzorka_; }
     QLabel* priecinok_label() const { return folder_label_; }
+    QLabel* stav_vzdialeneho() const { return vzdialeny_stav_; }
+    QLabel* kod_vzdialeneho() const { return vzdialeny_kod_; }
+    QLabel* qr_vzdialeneho() const { return vzdialeny_qr_; }
 
 
 private:
     QWidget* postav_zakladne();
     QWidget* postav_pokrocile();
     QWidget* ovladac_pre(const VazbaOvladaca& v);
+    void postav_vzdialeny(QVBoxLayout* l);
     void zapis(const VazbaOvladaca& v, const QVariant& hodnota);
 
     Nastavenia& n_;
@@ -63,6 +73,8 @@ private:
     QPushButton* vybrat_farbu_ = nullptr;
     FarebnyVzorka* vzorka_ = nullptr;
     QLabel* folder_label_ = nullptr;
+    QLabel *vzdialeny_stav_ = nullptr, *vzdialeny_kod_ = nullptr, *vzdialeny_qr_ = nullptr;
+    QString vzdialeny_qr_text_;
     QString log_path_;
     std::array<QRadioButton*, 3> cyklus_{};
 };

@@ -1,4 +1,6 @@
 #include "gui/tools/about_window.h"
+
+#include "gui/kit/qr_image.h"
 #include "gui/kit/secondary_window.h"
 #include "gui/kit/theme.h"
 
@@ -60,19 +62,6 @@ void napln_stranku(QTextEdit* text, const StranaNavodu& s, int velkost) {
 }
 
 }  // namespace
-
-QImage vykresli_qr(const QrMatica& m, int strana) {
-    const int modulov = m.velkost + 8;  // quiet zone of 4 modules on each side
-    const int modul = std::max(1, strana / modulov);
-    const int okraj = (strana - modul * m.velkost) / 2;
-    QImage obr(strana, strana, QImage::Format_RGB32);
-    obr.fill(Qt::white);
-    QPainter p(&obr);
-    for (int y = 0; y < m.velkost; ++y)
-        for (int x = 0; x < m.velkost; ++x)
-            if (m.tmavy(x, y)) p.fillRect(okraj + x * modul, okraj + y * modul, modul, modul, Qt::black);
-    return obr;
-}
 
 QImage zmensi_obrazok(const QImage& obrazok, int faktor) {
     if (faktor <= 1) return obrazok;

@@ -17,9 +17,6 @@ namespace tobrin {
 
 class PomocneNastroje;
 
-// The QR code as a picture: dark modules on white with a four-module quiet zone, as large as
-// fits into `strana` pixels, centred.
-QImage vykresli_qr(const QrMatica& matica, int strana = 540);
 // Keeps every factor-th pixel in both directions.
 QImage zmensi_obrazok(const QImage& obrazok, int faktor);
 

@@ -1,0 +1,68 @@
+#pragma once
+// Who may use the stage view and the remote: a six-digit code and a one-time token shown on
+// the operator's screen, session tokens handed to paired devices and kept in memory only,
+// and a lock after repeated wrong codes. No network and no files here.
+#include <QByteArray>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace tobrin {
+
+// Equal contents, compared without an early exit, so the time does not tell how many
+// leading bytes matched.
+bool rovnake_v_konstantnom_case(const QByteArray& a, const QByteArray& b);
+
+class Parovanie {
+public:
+    static constexpr int MAX_ZLYCH_POKUSOV = 5;        // within OKNO_POKUSOV_MS ...
+    static constexpr qint64 OKNO_POKUSOV_MS = 60'000;
+    static constexpr qint64 ZAMKNUTIE_MS = 60'000;     // ... lock pairing this long
+    static constexpr int MAX_RELACII = 64;             // the oldest session goes first
+    static constexpr int BAJTY_TOKENU = 16;            // 128 bits
+
+    // Milliseconds of a monotonic clock; fills `n` 32-bit words with random bits from a
+    // cryptographic source. Empty: the system's clock and QRandomGenerator::system().
+    using Hodiny = std::function<qint64()>;
+    using Nahoda = std::function<void(quint32* data, int n)>;
+    explicit Parovanie(Hodiny hodiny = {}, Nahoda nahoda = {});
+
+    // New code and one-time token; every paired device must pair again.
+    void obnov();
+
+    QString kod() const { return kod_; }
+    QString jednorazovy_token() const { return jednorazovy_; }
+
+    enum class Vysledok { Sparovane, Zamietnute, Zamknute };
+    struct VysledokParovania {
+        Vysledok vysledok = Vysledok::Zamietnute;
+        QByteArray token_relacie;  // set when paired
+        qint64 zamknute_este_ms = 0;  // when locked: how long still
+    };
+    // A typed code or the QR's one-time token (used up on success, a new one takes its place).
+    VysledokParovania sparuj_kodom(const QString& kod);
+    VysledokParovania sparuj_tokenom(const QString& jednorazovy);
+
+    // A session token handed out since the last renewal.
+    bool over_relaciu(const QByteArray& token) const;
+    int pocet_relacii() const { return static_cast<int>(relacie_.size()); }
+    bool zamknute() const;
+
+private:
+    VysledokParovania sparuj(bool zhoda);
+    QByteArray nahodne_bajty(int n) const;
+    QString novy_kod() const;
+    qint64 teraz() const;
+
+    Hodiny hodiny_;
+    Nahoda nahoda_;
+    QString kod_;
+    QString jednorazovy_;
+    std::vector<QByteArray> relacie_;
+    std::deque<qint64> zle_pokusy_;
+    qint64 zamknute_do_ = -1;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+"""The stage view and the remote in a real browser: the real tobrin under a private X server
+with two monitors, headless Chromium driven over WebDriver (chromedriver, standard library
+only), keys sent with xdotool, the projector judged by root-window screenshots.
+
+Usage: stage_view_e2e.py <tobrin> <tobrin-cli> [--meraj N] [--pamat STRANOK]
+  --meraj N: also time key press -> page updated over N presses (printed, not judged)
+  --pamat N: only measure resident memory: off, on, on with N connected pages
+Exit 77 when a tool is missing. Every connection stays on 127.0.0.1.
+"""
+import json
+import os
+import shutil
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+NASTROJE = ["Xvfb", "xrandr", "xdotool", "import", "convert", "compare", "zbarimg", "chromium", "chromedriver"]
+PROJEKTOR = "1280x720+1920+0"
+
+
+def volny_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def port_otvoreny(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=0.5):
+            return True
+    except OSError:
+        return False
+
+
+class Chyba(Exception):
+    pass
+
+
+def cakaj(podmienka, sekundy=10.0, krok=0.05):
+    koniec = time.time() + sekundy
+    while time.time() < koniec:
+        v = podmienka()
+        if v:
+            return v
+        time.sleep(krok)
+    return podmienka()
+
+
+class WebDriver:
+    """The few W3C WebDriver calls the test needs."""
+
+    def __init__(self, chromedriver, praca):
+        self.port = volny_port()
+        self.proc = subprocess.Popen([chromedriver, f"--port={self.port}", "--allowed-ips=127.0.0.1"],
+                                     stdout=open(os.path.join(praca, "chromedriver.log"), "w"),
+                                     stderr=subprocess.STDOUT)
+        cakaj(lambda: self._stav(), 15)
+        profil = os.path.join(praca, "chromium-profil")
+        argumenty = [
+            "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--disable-default-apps", "--disable-extensions", "--dns-prefetch-disable",
+            "--disable-features=OptimizationHints,MediaRouter,Translate,AutofillServerCommunication",
+            # Nothing but this machine's loopback resolves: no request can leave it.
+            "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
+            "--proxy-server=http://127.0.0.1:9", "--proxy-bypass-list=127.0.0.1",
+            "--window-size=412,915", f"--user-data-dir={profil}",
+        ]
+        odpoved = self._volaj("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome", "goog:chromeOptions": {"binary": shutil.which("chromium"), "args": argumenty}}}})
+        self.session = odpoved["sessionId"]
+
+    def _stav(self):
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/status", timeout=1) as r:
+                return json.load(r)["value"].get("ready")
+        except OSError:
+            return False
+
+    def _volaj(self, metoda, cesta, telo=None):
+        data = json.dumps(telo).encode() if telo is not None else None
+        req = urllib.request.Request(f"http://127.0.0.1:{self.port}{cesta}", data=data, method=metoda,
+                                     headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(req, timeout=60) as r:
+                odpoved = json.load(r)
+        except urllib.error.HTTPError as e:
+            raise Chyba(f"WebDriver {cesta}: {e.read()[:500]!r}")
+        if isinstance(odpoved.get("value"), dict) and odpoved["value"].get("error"):
+            raise Chyba(f"WebDriver {cesta}: {odpoved['value']}")
+        return odpoved.get("value", odpoved)
+
+    def nove_okno(self):
+        h = self._volaj("POST", f"/session/{self.session}/window/new", {"type": "tab"})["handle"]
+        self._volaj("POST", f"/session/{self.session}/window", {"handle": h})
+
+    def screenshot(self, cesta):
+        import base64
+        with open(cesta, "wb") as f:
+            f.write(base64.b64decode(self._volaj("GET", f"/session/{self.session}/screenshot")))
+
+    def otvor(self, url, port):
+        # The server starts a moment after the window, with the other start-up steps.
+        if not cakaj(lambda: port_otvoreny(port), 20, 0.1):
+            raise Chyba(f"nothing listens on port {port}")
+        self._volaj("POST", f"/session/{self.session}/url", {"url": url})
+
+    def js(self, skript, *args):
+        return self._volaj("POST", f"/session/{self.session}/execute/sync", {"script": skript, "args": list(args)})
+
+    def text(self, element_id):
+        return self.js("const e = document.getElementById(arguments[0]); return e ? e.textContent : null;", element_id)
+
+    def klikni(self, selektor):
+        return self.js("const b = document.querySelector(arguments[0]); if (!b || b.offsetParent === null) return false;"
+                       " b.click(); return true;", selektor)
+
+    def koniec(self):
+        try:
+            self._volaj("DELETE", f"/session/{self.session}")
+        except Exception:
+            pass
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+class Pracovisko:
+    """A private X server with the operator's monitor and the projector, and tobrin on it."""
+
+    def __init__(self, tobrin, praca):
+        self.tobrin = tobrin
+        self.praca = praca
+        n = 90
+        while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            n += 1
+        self.env = dict(os.environ, DISPLAY=f":{n}")
+        self.x = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "3200x1080x24", "-nolisten", "tcp", "-noreset"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cakaj(lambda: subprocess.run(["xrandr"], env=self.env, capture_output=True).returncode == 0, 10, 0.1)
+        self.prikaz(["xrandr", "--setmonitor", "M1", "1920/508x1080/286+0+0", "screen"])
+        self.prikaz(["xrandr", "--setmonitor", "M2", "1280/338x720/190+1920+0", "none"])
+        self.app = None
+
+    def prikaz(self, argv, **kw):
+        return subprocess.run(argv, env=self.env, check=True, capture_output=True, text=True, **kw).stdout
+
+    def spusti(self, config):
+        domov = os.path.join(self.praca, "home")
+        cesta = os.path.join(domov, ".config", "Tobrin", "config.json")
+        os.makedirs(os.path.dirname(cesta), exist_ok=True)
+        with open(cesta, "w", encoding="utf-8") as f:
+            json.dump(config, f, ensure_ascii=False)
+        pred = os.stat(cesta).st_mtime_ns
+        env = dict(self.env, HOME=domov, XDG_CONFIG_HOME=os.path.join(domov, ".config"))
+        self.log = open(os.path.join(self.praca, "tobrin.log"), "a")
+        self.app = subprocess.Popen([self.tobrin], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.wid = cakaj(lambda: subprocess.run(["xdotool", "search", "--name", "^Tobrin v"], env=self.env,
+                                                capture_output=True, text=True).stdout.split(), 20, 0.1)
+        if not self.wid:
+            raise Chyba("control window did not appear")
+        self.wid = self.wid[0]
+        # The start-up save comes after the focus step: typed keys are not lost after it.
+        cakaj(lambda: os.stat(cesta).st_mtime_ns != pred, 20, 0.1)
+        time.sleep(0.3)
+
+    def klaves(self, *klavesy):
+        self.prikaz(["xdotool", "key", *klavesy])
+
+    def pis(self, text):
+        self.prikaz(["xdotool", "type", "--delay", "60", text])
+
+    def snimka(self, meno, oblast=None):
+        cesta = os.path.join(self.praca, meno + ".png")
+        self.prikaz(["import", "-window", "root", cesta])
+        if oblast:
+            self.prikaz(["convert", cesta, "-crop", oblast, "+repage", cesta])
+        return cesta
+
+    def podiel_textu(self, cesta):
+        """Share of pixels that differ from the projection background."""
+        return float(self.prikaz(["convert", cesta, "-fuzz", "6%", "-fill", "black", "-opaque", "#1e1e1e",
+                                  "-fill", "white", "+opaque", "black", "-colorspace", "gray",
+                                  "-format", "%[fx:mean]", "info:"]))
+
+    def rozdiel(self, a, b):
+        """Pixels that differ between two screenshots of the same area."""
+        r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "8%", a, b, "null:"], env=self.env,
+                           capture_output=True, text=True)
+        return float(r.stderr.split()[0])
+
+    def koniec(self):
+        if self.app:
+            self.app.terminate()
+            try:
+                self.app.wait(10)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+        self.x.terminate()
+        self.x.wait()
+
+
+def strofy(cli, piesne):
+    """The song's stanzas as the projection steps through them after its number."""
+    out = subprocess.run([cli, "strofy", "254", "--priecinok", piesne], capture_output=True, text=True, check=True).stdout
+    return json.loads(out)["strofy"]
+
+
+def normal(t):
+    return " ".join((t or "").split())
+
+
+def je_strofa(dom, strofa):
+    """The page shows this stanza (its first line; the projection's typography may change marks)."""
+    return normal(strofa.split("\n")[0]) in normal(dom)
+
+
+def test_podium_bez_parovania(p, wd, cli, piesne, port, meraj):
+    """Stage view without pairing: the operator's keys reach the page's DOM by push."""
+    zoznam = strofy(cli, piesne)
+    p.spusti({"preferred_monitor_index": 1, "vzdialeny_pristup": True, "vzdialeny_port": port,
+              "podium_bez_parovania": True, "song_folder": piesne, "fade_speed": "rýchle"})
+    wd.otvor(f"http://127.0.0.1:{port}/", port)
+    if not cakaj(lambda: wd.js("return document.getElementById('spojenie').className") == "pripojene", 15):
+        raise Chyba("the page did not connect")
+    if not wd.js("return document.body.classList.contains('prazdne')"):
+        raise Chyba("the page is not blank while the projection is")
+    p.pis("254")
+    time.sleep(0.6)
+    p.klaves("Return")
+    if not cakaj(lambda: normal(wd.text("strofa")) == "254"):
+        raise Chyba(f"page shows {wd.text('strofa')!r} instead of the number after Enter")
+    p.klaves("plus")
+    if not cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[0])):
+        raise Chyba(f"after + the page shows {wd.text('strofa')!r}, expected {zoznam[0]!r}")
+    p.klaves("plus")
+    if not cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[1])):
+        raise Chyba(f"after the second + the page shows {wd.text('strofa')!r}")
+    if len(zoznam) > 2 and not je_strofa(wd.text("dalsia"), zoznam[2]):
+        raise Chyba(f"next stanza on the page is {wd.text('dalsia')!r}")
+    if wd.klikni("button[data-akcia=dalsia]"):
+        raise Chyba("the remote's buttons show without pairing")
+    p.klaves("BackSpace")
+    if not cakaj(lambda: wd.js("return document.body.classList.contains('prazdne')")):
+        raise Chyba("the page did not go blank with the projection")
+    print("stage view without pairing: OK")
+
+    if meraj:
+        # Key press -> page updated: the page notes when its stanza changes.
+        p.klaves("Return")
+        cakaj(lambda: not wd.js("return document.body.classList.contains('prazdne')"))
+        wd.js("window.__zmeny = []; new MutationObserver(() => window.__zmeny.push(Date.now()))"
+              ".observe(document.getElementById('strofa'), {childList: true, characterData: true, subtree: true});")
+        casy = []
+        smer = "plus"
+        for i in range(meraj):
+            pred = len(wd.js("return window.__zmeny"))
+            t0 = time.time() * 1000
+            p.klaves(smer)
+            zmeny = cakaj(lambda: (lambda z: z if len(z) > pred else None)(wd.js("return window.__zmeny")), 5, 0.002)
+            if zmeny:
+                casy.append(zmeny[pred] - t0)
+            # Back and forth over the first stanzas.
+            if i % 2 == 1:
+                smer = "minus" if smer == "plus" else "plus"
+        xdo = []
+        for _ in range(20):
+            t0 = time.time()
+            p.prikaz(["xdotool", "getmouselocation"])
+            xdo.append((time.time() - t0) * 1000)
+        casy.sort()
+        print(f"key -> page updated over {len(casy)} presses: median {statistics.median(casy):.1f} ms, "
+              f"p95 {casy[int(len(casy) * 0.95) - 1]:.1f} ms (includes starting xdotool, itself "
+              f"{statistics.median(xdo):.1f} ms median)")
+    p.app.terminate()
+    p.app.wait(10)
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for riadok in f:
+            if riadok.startswith("VmRSS:"):
+                return int(riadok.split()[1])
+    return 0
+
+
+def meraj_pamat(p, wd, piesne, port, stranok):
+    """Resident memory 3 s after start with the server off, then on with pages connected."""
+    vysledky = {}
+    for zapnuty in (False, True):
+        p.spusti({"preferred_monitor_index": 1, "vzdialeny_pristup": zapnuty, "vzdialeny_port": port,
+                  "podium_bez_parovania": True, "song_folder": piesne})
+        time.sleep(3)
+        vysledky["vypnuty" if not zapnuty else "zapnuty"] = rss_kb(p.app.pid)
+        if zapnuty:
+            for i in range(stranok):
+                if i:
+                    wd.nove_okno()
+                wd.otvor(f"http://127.0.0.1:{port}/", port)
+                cakaj(lambda: wd.js("return document.getElementById('spojenie').className") == "pripojene", 15)
+            p.pis("254")
+            time.sleep(0.6)
+            p.klaves("Return")
+            for _ in range(20):
+                p.klaves("plus")
+                p.klaves("minus")
+            time.sleep(3)
+            vysledky["stranky"] = rss_kb(p.app.pid)
+        p.app.terminate()
+        p.app.wait(10)
+    print(f"resident memory 3 s after start: off {vysledky['vypnuty'] / 1024:.1f} MB, on {vysledky['zapnuty'] / 1024:.1f} MB, "
+          f"on with {stranok} pages {vysledky['stranky'] / 1024:.1f} MB "
+          f"(+{(vysledky['stranky'] - vysledky['vypnuty']) / 1024:.1f} MB over off)")
+
+
+def test_parovanie_a_ovladanie(p, wd, cli, piesne, port):
+    """Pairing with the QR code from the settings window, then the remote steps the projection."""
+    zoznam = strofy(cli, piesne)
+    p.spusti({"preferred_monitor_index": 1, "vzdialeny_pristup": True, "vzdialeny_port": port,
+              "podium_bez_parovania": False, "song_folder": piesne, "fade_speed": "rýchle"})
+    # Unpaired, the page shows nothing of the projection and asks for the code.
+    wd.otvor(f"http://127.0.0.1:{port}/", port)
+    if not cakaj(lambda: wd.js("return !document.getElementById('parovanie').hidden"), 15):
+        raise Chyba("the unpaired page does not ask for the code")
+    if wd.js("return !document.getElementById('ovladanie').hidden"):
+        raise Chyba("the remote shows without pairing")
+
+    # Settings -> Pokročilé, scrolled to the bottom where the code and the QR code are.
+    p.klaves("alt+n")
+    okno = cakaj(lambda: subprocess.run(["xdotool", "search", "--name", "^Nastavenia$"], env=p.env,
+                                        capture_output=True, text=True).stdout.split(), 10, 0.1)
+    if not okno:
+        raise Chyba("the settings window did not open")
+    okno = okno[0]
+    p.prikaz(["xdotool", "windowmove", okno, "100", "20", "windowsize", okno, "900", "1040"])
+    time.sleep(0.5)
+    p.klaves("alt+p")
+    time.sleep(0.5)
+    geo = dict(r.split("=") for r in p.prikaz(["xdotool", "getwindowgeometry", "--shell", okno]).split())
+    x, y, w, h = (int(geo[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    # Tab through the page until the section with the code and the QR code is in view.
+    qr = ""
+    for i in range(60):
+        p.klaves("Tab")
+        time.sleep(0.15)
+        snimka = p.snimka("nastavenia", f"{w}x{h}+{x}+{y}")
+        qr = subprocess.run(["zbarimg", "--raw", "-q", snimka], capture_output=True, text=True).stdout.strip()
+        if qr:
+            break
+    if "#t=" not in qr or f":{port}/" not in qr:
+        raise Chyba(f"no pairing QR code in the settings window: {qr!r}")
+    # The phone would open the address as it is; here the same server through loopback.
+    token = qr.split("#t=", 1)[1]
+    p.klaves("Escape")  # the settings window waits for the operator: close it first
+    time.sleep(0.5)
+    wd.otvor(f"http://127.0.0.1:{port}/#t={token}", port)
+    if not cakaj(lambda: wd.js("return !document.getElementById('ovladanie').hidden"), 15):
+        raise Chyba(f"pairing with the QR token failed: {wd.text('sprava')!r}")
+    if wd.js("return location.hash") != "":
+        raise Chyba("the one-time token stays in the address bar")
+
+    # The remote loads 254, shows it and steps to the first stanza.
+    wd.js("document.getElementById('cislo').value = '254';"
+          "document.getElementById('nacitat').click();")
+    time.sleep(0.3)
+    wd.klikni("button[data-akcia=zobrazit]")
+    if not cakaj(lambda: normal(wd.text("strofa")) == "254"):
+        raise Chyba(f"show from the phone: page shows {wd.text('strofa')!r}")
+    wd.klikni("button[data-akcia=dalsia]")
+    if not cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[0])):
+        raise Chyba(f"next from the phone: page shows {wd.text('strofa')!r}")
+    time.sleep(1.0)  # the fade settles
+    proj_a = p.snimka("projektor_a", PROJEKTOR)
+    ovl_a = p.snimka("ovladanie_a", "1900x1000+0+40")
+    if p.podiel_textu(proj_a) < 0.002:
+        raise Chyba("the projector is blank after the phone's next")
+
+    # The operator's key moves on; the phone steps back: all three agree again.
+    p.klaves("plus")
+    if not cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[1])):
+        raise Chyba(f"after the operator's + the page shows {wd.text('strofa')!r}")
+    wd.klikni("button[data-akcia=predosla]")
+    if not cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[0])):
+        raise Chyba(f"previous from the phone: page shows {wd.text('strofa')!r}")
+    time.sleep(1.0)
+    proj_b = p.snimka("projektor_b", PROJEKTOR)
+    ovl_b = p.snimka("ovladanie_b", "1900x1000+0+40")
+    if p.rozdiel(proj_a, proj_b) > 50:
+        raise Chyba(f"the projector differs for the same stanza: {p.rozdiel(proj_a, proj_b)} px")
+    if p.rozdiel(ovl_a, ovl_b) > 400:  # the field's blinking cursor at most
+        raise Chyba(f"the control window differs for the same stanza: {p.rozdiel(ovl_a, ovl_b)} px")
+
+    wd.screenshot(os.path.join(p.praca, "stranka.png"))
+    wd.klikni("button[data-akcia=zhasnut]")
+    if not cakaj(lambda: wd.js("return document.body.classList.contains('prazdne')")):
+        raise Chyba("blank from the phone: the page still shows text")
+    time.sleep(1.0)
+    if p.podiel_textu(p.snimka("projektor_c", PROJEKTOR)) > 0.0005:
+        raise Chyba("blank from the phone: the projector still shows text")
+    print("pairing and remote: OK")
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    tobrin, cli = sys.argv[1], sys.argv[2]
+    meraj = int(sys.argv[sys.argv.index("--meraj") + 1]) if "--meraj" in sys.argv else 0
+    pamat = int(sys.argv[sys.argv.index("--pamat") + 1]) if "--pamat" in sys.argv else 0
+    for t in NASTROJE:
+        if not shutil.which(t):
+            print(f"SKIP: {t} not installed")
+            return 77
+    praca = tempfile.mkdtemp(prefix="tobrin-podium.", dir=os.environ.get("TMPDIR"))
+    piesne = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "piesne")
+    piesne = os.path.realpath(piesne)
+    p = Pracovisko(tobrin, praca)
+    wd = None
+    vysledok = 0
+    try:
+        wd = WebDriver(shutil.which("chromedriver"), praca)
+        if pamat:
+            meraj_pamat(p, wd, piesne, volny_port(), pamat)
+            return 0
+        test_podium_bez_parovania(p, wd, cli, piesne, volny_port(), meraj)
+        test_parovanie_a_ovladanie(p, wd, cli, piesne, volny_port())
+    except Chyba as e:
+        print(f"FAIL: {e}")
+        vysledok = 1
+        with open(os.path.join(praca, "tobrin.log"), errors="replace") as f:
+            print(f.read()[-4000:])
+    finally:
+        if wd:
+            wd.koniec()
+        p.koniec()
+        if os.environ.get("TOBRIN_E2E_KEEP"):
+            print(f"screenshots kept in {praca}")
+        else:
+            shutil.rmtree(praca, ignore_errors=True)
+    return vysledok
+
+
+if __name__ == "__main__":
+    sys.exit(main())
