@@ -128,10 +128,10 @@ PolozkaPripravy polozka_piesne(const QString& popis, const QString& odporucanie,
         p.subor = f->relativna;
         p.najdeny = true;
         p.stav = StavPolozky::Pripravene;
-        p.vysvetlenie = QStringLiteral("súbor %1").arg(f->relativna);
+        p.vysvetlenie = QStringLiteral("v priečinku piesní");
     } else {
         p.stav = StavPolozky::Chyba;
-        p.vysvetlenie = QStringLiteral("pieseň %1 v priečinku piesní chýba").arg(p.kod);
+        p.vysvetlenie = QStringLiteral("nie je v priečinku piesní");
     }
     return p;
 }
@@ -199,7 +199,7 @@ PolozkaPripravy polozka_zalmu(const OpisZalmu& opis, const QDate& datum, const H
     p.vstup = v.najdeny ? opis.vstup : QString();
     if (!opis.po_dnoch) {
         p.stav = StavPolozky::Pripravene;
-        p.vysvetlenie = QStringLiteral("súbor %1").arg(f->relativna);
+        p.vysvetlenie = QStringLiteral("súbor refrénov");
     } else if (v.rok_suboru && *v.rok_suboru != opis.rok_v_nadpise) {
         p.stav = StavPolozky::InyDatum;
         p.vysvetlenie = QStringLiteral("súbor je pre rok %1").arg(*v.rok_suboru);

@@ -27,11 +27,14 @@ protected:
 };
 
 TEST_F(PripravaVAplikacii, OneWindowNotModalBesideTheControlWindow) {
+    // A wide control window leaves no room beside it on the operator's screen.
+    okno->setGeometry(QRect(100, 100, 1700, 800));
     PripravaOmseOkno* o = otvor();
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->isVisible());
     EXPECT_EQ(o->windowModality(), Qt::NonModal);
-    EXPECT_GE(o->frameGeometry().left(), 0);
+    // On the operator's screen, never on the projector.
+    EXPECT_TRUE(okno->screen()->availableGeometry().contains(o->geometry())) << o->geometry().x();
     EXPECT_EQ(otvor(), o);  // the menu again brings the same window forward
 }
 

@@ -6,6 +6,7 @@
 #include "gui/kit/secondary_window.h"
 #include "gui/preparation/preparation_window.h"
 
+#include <QScreen>
 #include <QTimer>
 
 namespace tobrin {
@@ -44,8 +45,15 @@ void open_pripravu_omse(Application& app) {
         if (app.state()._closing) return;
         QTimer::singleShot(FOCUS_PO_ZATVORENI_MS, &app, [&app] { app.piesne()._obnov_focus_manual_entry_bez_vymazania(); });
     });
-    // Beside the control window, so both stay in view during Mass.
-    if (hlavne) okno->setGeometry(na_obrazovky(QRect(hlavne->frameGeometry().topRight() + QPoint(8, 0), okno->size())));
+    // Beside the control window on its own screen, never on the projector: both stay in view
+    // during Mass, the plan over the control window's right edge when there is no room beside it.
+    if (hlavne && hlavne->screen()) {
+        const QRect obrazovka = hlavne->screen()->availableGeometry();
+        QRect r(hlavne->frameGeometry().topRight() + QPoint(8, 0), okno->size().boundedTo(obrazovka.size()));
+        if (r.right() > obrazovka.right()) r.moveRight(obrazovka.right());
+        if (r.bottom() > obrazovka.bottom()) r.moveBottom(obrazovka.bottom());
+        okno->setGeometry(na_obrazovky(r));
+    }
     do_popredia(okno);
 }
 

@@ -69,17 +69,23 @@ QTreeWidget::item:selected { background: #2f4f6f; }
 QHeaderView::section { background: #2a2a2a; color: #dddddd; border: none; padding: 4px; font-weight: bold; }
 QDateEdit, QComboBox { background: #2a2a2a; color: #ffffff; border: 1px solid #555555; padding: 3px; font-size: 12pt; }
 QLabel { color: #ffffff; }
+QPushButton { background: #3a3a3a; color: #ffffff; border: none; font-weight: bold; font-size: 12pt; padding: 6px 14px; }
+QPushButton:hover, QPushButton:pressed, QPushButton:focus { background: #555555; }
+QPushButton:disabled { background: #2a2a2a; color: #777777; }
 )";
 
 }  // namespace
 
 PripravaOmseOkno::PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby)
-    : QWidget(hlavne, Qt::Window), sluzby_(std::move(sluzby)) {
+    // A dialog window stays above the control window (its transient owner), so that a pick,
+    // which raises the control window, never hides the plan; not modal.
+    : QWidget(hlavne, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      sluzby_(std::move(sluzby)) {
     setObjectName(QStringLiteral("priprava_omse"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Príprava omše"));
-    nastav_pozadie_okna(this, TMAVE_POZADIE, QString::fromUtf8(STYL) + styl_dialogu_stahovania());
-    resize(760, 470);
+    nastav_pozadie_okna(this, TMAVE_POZADIE, QString::fromUtf8(STYL));
+    resize(980, 600);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(12, 12, 12, 12);
@@ -116,8 +122,8 @@ PripravaOmseOkno::PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby)
     riadky_->setAllColumnsShowFocus(true);
     riadky_->header()->setStretchLastSection(true);
     riadky_->setColumnWidth(0, 150);
-    riadky_->setColumnWidth(1, 150);
-    riadky_->setColumnWidth(2, 150);
+    riadky_->setColumnWidth(1, 170);
+    riadky_->setColumnWidth(2, 170);
     riadky_->installEventFilter(this);
     l->addWidget(riadky_, 1);
 
