@@ -1,10 +1,7 @@
 #include "preparation/preparation_plan.h"
 
 #include "calendar/calendar.h"
-#include "download/refrain_collections.h"
-#include "foundation/log.h"
 #include "preparation/psalm_entry.h"
-#include "songs/stanza_engine.h"
 #include "songs/text_decode.h"
 
 #include <QFileInfo>

@@ -3,10 +3,13 @@
 #include "app_fixture.h"
 
 #include "app/stanza_controller.h"
+#include "gui/download/year_dialog.h"
 #include "gui/preparation/preparation_window.h"
 #include "support/test_env.h"
 
 #include <QDateEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 namespace tobrin {
@@ -70,6 +73,21 @@ TEST_F(PripravaVAplikacii, ThePlanNeverChangesTheScreenByItself) {
     o->obnov();
     EXPECT_TRUE(s().is_text_visible);
     EXPECT_EQ(s().nazov_piesne, piesen);
+}
+
+TEST_F(PripravaVAplikacii, MissingPsalmOpensItsCollectionForTheYearOfTheDay) {
+    PripravaOmseOkno* o = otvor();
+    ASSERT_TRUE(o);
+    o->nastav_datum(QDate(2025, 1, 12));  // Baptism of the Lord: the Christmas collection of 2024
+    ASSERT_TRUE(o->tlacidlo_zbierky()->isVisible());
+    QTest::mouseClick(o->tlacidlo_zbierky(), Qt::LeftButton);
+    RokDialog* d = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<RokDialog*>(w); r && r->isVisible()) d = r;
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->rok()->value(), 2024);
+    EXPECT_TRUE(dialogy.isEmpty());  // nothing asked, nothing started
+    delete d;
 }
 
 }  // namespace
