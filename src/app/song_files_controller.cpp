@@ -1,5 +1,7 @@
 #include "app/song_files_controller.h"
 
+#include "preparation/preparation_plan.h"
+
 #include "app/app_state.h"
 #include "app/projection_control.h"
 #include "app/stanza_controller.h"
@@ -183,6 +185,13 @@ void SongFilesController::nacitat_z_okna_pomocok(const QString& kod) {
     nastav_subor_menu(SUBOR_MENU_PRAZDNE);
     view_.nastav_pole(format_cislo_piesne_pre_vstup(kod.trimmed()));
     skus_manualne_nacitanie();
+}
+
+void SongFilesController::nacitat_z_pripravy(const QString& kod, const QString& vstup) {
+    nacitat_z_okna_pomocok(kod);
+    // Only the file the code names (not the song loaded before, when nothing was found).
+    if (vstup.isEmpty() || normalize_alnum(s_.nazov_piesne) != normalize_alnum(kod)) return;
+    strofy_.prejdi_na_strofu(index_strofy_so_vstupom(s_.aktualne_strofy, vstup));
 }
 
 void SongFilesController::vymazat_subor_menu() {

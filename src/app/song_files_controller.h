@@ -40,6 +40,9 @@ public:
     void vymazat_obrazovku();
     void skus_manualne_nacitanie();
     void nacitat_z_okna_pomocok(const QString& kod);
+    // A row of the Mass plan, loaded like a pick from the viewers; a psalm file with an entry
+    // per day starts at the entry opening with `vstup`.
+    void nacitat_z_pripravy(const QString& kod, const QString& vstup = QString());
     void vymazat_subor_menu();
     void _obnov_focus_manual_entry_bez_vymazania();
     void aktualizuj_popis(const QString& nazov_bez_ext);

@@ -10,6 +10,8 @@
 #include "songs/stanza_engine.h"
 #include "songs/typography.h"
 
+#include <algorithm>
+
 namespace tobrin {
 
 void ukaz_popis(ControlView& view, const QString& stem) {
@@ -133,6 +135,15 @@ void StanzaController::posun_strofu(int direction) {
     if (novy == s_.aktualny_index_strofa) return;
     s_.aktualny_index_strofa = novy;
     zobraz_aktualnu_strofu();
+}
+
+void StanzaController::prejdi_na_strofu(int index) {
+    if (s_.aktualne_strofy.isEmpty()) return;
+    const int novy = std::clamp(index, 0, static_cast<int>(s_.aktualne_strofy.size()) - 1);
+    if (novy == s_.aktualny_index_strofa) return;
+    s_.aktualny_index_strofa = novy;
+    zobraz_aktualnu_strofu();
+    _update_nazov_label();
 }
 
 void StanzaController::zobraz_aktualnu_strofu() {

@@ -29,6 +29,8 @@ public:
                         const QString& nazov = QString());
     // +1 forward, -1 back; no wrap-around.
     void posun_strofu(int direction);
+    // Straight to stanza `index` of the loaded song (0..N); the screen follows only while it shows text.
+    void prejdi_na_strofu(int index);
     // Projection on with the current stanza (nothing without a loaded song).
     void zapni_projekciu();
     void zobraz_aktualnu_strofu();

@@ -66,6 +66,12 @@ const std::vector<Prikaz>& prikazy() {
          QStringLiteral("stiahne ročnú zbierku refrénov žalmov; KOLEKCIA: mesacne, adventne, vianocne, "
                         "postne-velkonocne, turice, cezrocne-tyzdne, cezrocne-sviatky"),
          prikaz_refreny},
+        {QStringLiteral("priprava"),
+         QStringLiteral("priprava RRRR-MM-DD --priecinok DIR [--stiahnut] [--zdroj URL] [--verzia A|B]"),
+         QStringLiteral("plán omše na deň ako JSON (piesne direktória, žalm, čítania, vešpery); návratový kód "
+                        "0 = všetko pripravené, 1 = niečo chýba, 2 = chybný vstup; --stiahnut stiahne chýbajúce "
+                        "čítania a vešpery"),
+         prikaz_priprava},
     };
     return zoznam;
 }

@@ -34,6 +34,7 @@ int prikaz_strofy(const QStringList& args);
 int prikaz_citania(const QStringList& args);
 int prikaz_vespery(const QStringList& args);
 int prikaz_refreny(const QStringList& args);
+int prikaz_priprava(const QStringList& args);
 
 // Writes UTF-8 text to stdout / stderr.
 void vypis(const QString& text);

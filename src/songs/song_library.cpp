@@ -254,48 +254,65 @@ ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter) {
     return z;
 }
 
-namespace {
-
-// The prefix search over the filter's folders, listed once; `aj_podla_mena` adds the load's
-// second step (the first file whose name, lower-cased, starts with the lower-cased text).
-std::optional<OdkazNaPiesen> vyries(const QString& hlavny, const QString& filter, const QString& text,
-                                    bool aj_podla_mena) {
-    if (text.trimmed().isEmpty()) return std::nullopt;
-    const QString p = normalize_alnum(text);
-    if (!je_priecinok(hlavny)) return std::nullopt;
-
-    // Every file in search order; the key map keeps the first file seen for a key.
+struct HladanieVPriecinku::Index {
     std::vector<detail::SuborPriecinka> subory;
-    std::vector<std::pair<QString, qsizetype>> mapa;  // (key, index into subory)
-    QHash<QString, qsizetype> index;
+    std::vector<std::pair<QString, qsizetype>> mapa;  // (key, index into subory), first file per key
+    QHash<QString, qsizetype> podla_kluca;
     QString hlavny_abs;
+    bool citatelne = false;
+};
+
+HladanieVPriecinku::HladanieVPriecinku(const QString& hlavny, const QString& filter) {
+    auto novy = std::make_shared<Index>();
+    index_ = novy;
+    Index& x = *novy;
+    if (!je_priecinok(hlavny)) return;
     try {
-        hlavny_abs = QDir(hlavny).absolutePath();
+        x.hlavny_abs = QDir(hlavny).absolutePath();
         for (const QString& priecinok : _priecinky_pre_hladanie(hlavny, filter)) {
             for (auto& s : txt_subory(priecinok)) {
                 QString kluc = normalize_alnum(stem_mena(s.meno));
-                subory.push_back(std::move(s));
-                if (kluc.isEmpty() || index.contains(kluc)) continue;
-                index.insert(kluc, static_cast<qsizetype>(mapa.size()));
-                mapa.emplace_back(std::move(kluc), static_cast<qsizetype>(subory.size()) - 1);
+                x.subory.push_back(std::move(s));
+                if (kluc.isEmpty() || x.podla_kluca.contains(kluc)) continue;
+                x.podla_kluca.insert(kluc, static_cast<qsizetype>(x.mapa.size()));
+                x.mapa.emplace_back(std::move(kluc), static_cast<qsizetype>(x.subory.size()) - 1);
             }
         }
+        x.citatelne = true;
     } catch (...) {
         log_exception(QStringLiteral("Chyba pri čítaní priečinka"));
-        return std::nullopt;
+        x.subory.clear();
+        x.mapa.clear();
+        x.podla_kluca.clear();
     }
+}
+
+bool HladanieVPriecinku::citatelne() const {
+    return index_->citatelne;
+}
+
+std::size_t HladanieVPriecinku::pocet_suborov() const {
+    return index_->subory.size();
+}
+
+// The prefix search over the folders listed once; `Hladanie::AjPodlaMena` adds the load's
+// second step (the first file whose name, lower-cased, starts with the lower-cased text).
+std::optional<OdkazNaPiesen> HladanieVPriecinku::najdi(const QString& text, Hladanie hladanie) const {
+    if (text.trimmed().isEmpty() || !index_->citatelne) return std::nullopt;
+    const Index& x = *index_;
+    const QString p = normalize_alnum(text);
 
     auto odkaz = [&](qsizetype i) -> std::optional<OdkazNaPiesen> {
-        const auto& s = subory[static_cast<size_t>(i)];
-        return OdkazNaPiesen{relativne_k_hlavnemu(hlavny_abs, s.cesta), s.cesta, stem_mena(s.meno)};
+        const auto& s = x.subory[static_cast<size_t>(i)];
+        return OdkazNaPiesen{relativne_k_hlavnemu(x.hlavny_abs, s.cesta), s.cesta, stem_mena(s.meno)};
     };
     auto podla_kluca = [&](const QString& k) -> std::optional<OdkazNaPiesen> {
-        const auto it = index.constFind(k);
-        if (it == index.constEnd()) return std::nullopt;
-        return odkaz(mapa[static_cast<size_t>(*it)].second);
+        const auto it = x.podla_kluca.constFind(k);
+        if (it == x.podla_kluca.constEnd()) return std::nullopt;
+        return odkaz(x.mapa[static_cast<size_t>(*it)].second);
     };
     auto prvy = [&](auto&& podmienka) -> std::optional<OdkazNaPiesen> {
-        for (const auto& [k, i] : mapa) {
+        for (const auto& [k, i] : x.mapa) {
             if (podmienka(k)) return odkaz(i);
         }
         return std::nullopt;
@@ -318,24 +335,32 @@ std::optional<OdkazNaPiesen> vyries(const QString& hlavny, const QString& filter
             if (auto f = prvy([&](const QString& k) { return bez_uvodnych_nul(k).startsWith(q); })) return f;
         }
     }
-    if (aj_podla_mena) {
+    if (hladanie == Hladanie::AjPodlaMena) {
         const QString hladane = text.toLower();
-        for (qsizetype i = 0; i < static_cast<qsizetype>(subory.size()); ++i)
-            if (subory[static_cast<size_t>(i)].meno.toLower().startsWith(hladane)) return odkaz(i);
+        for (qsizetype i = 0; i < static_cast<qsizetype>(x.subory.size()); ++i)
+            if (x.subory[static_cast<size_t>(i)].meno.toLower().startsWith(hladane)) return odkaz(i);
     }
     return std::nullopt;
 }
 
-}  // namespace
+std::optional<OdkazNaPiesen> HladanieVPriecinku::najdi_presne(const QString& text) const {
+    const QString p = normalize_alnum(text);
+    if (p.isEmpty() || !index_->citatelne) return std::nullopt;
+    const auto it = index_->podla_kluca.constFind(p);
+    if (it == index_->podla_kluca.constEnd()) return std::nullopt;
+    const auto& s = index_->subory[static_cast<size_t>(index_->mapa[static_cast<size_t>(*it)].second)];
+    return OdkazNaPiesen{relativne_k_hlavnemu(index_->hlavny_abs, s.cesta), s.cesta, stem_mena(s.meno)};
+}
 
 std::optional<OdkazNaPiesen> najdi_piesen(const QString& hlavny, const QString& filter, const QString& text,
                                           Hladanie hladanie) {
-    return vyries(hlavny, filter, text, hladanie == Hladanie::AjPodlaMena);
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return HladanieVPriecinku(hlavny, filter).najdi(text, hladanie);
 }
 
 std::optional<QString> najdi_subor_podla_prefixu(const QString& hlavny, const QString& filter,
                                                  const QString& prefix) {
-    const auto o = vyries(hlavny, filter, prefix, false);
+    const auto o = najdi_piesen(hlavny, filter, prefix);
     if (!o) return std::nullopt;
     return o->relativna;
 }

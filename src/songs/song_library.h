@@ -3,6 +3,7 @@
 // prefix search that turns typed text into a file. No cache: every call reads the folders.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -84,6 +85,23 @@ struct OdkazNaPiesen {
 // How far the resolver looks: the song-number field takes the prefix search alone; loading by
 // name also takes the first file whose name, lower-cased, starts with the lower-cased text.
 enum class Hladanie { Predponou, AjPodlaMena };
+
+// The filter's folders listed once, for many searches in a row (the plan of a Mass): the
+// same answers as najdi_piesen while the folders do not change. Cheap to copy.
+class HladanieVPriecinku {
+public:
+    HladanieVPriecinku(const QString& hlavny, const QString& filter);
+    std::optional<OdkazNaPiesen> najdi(const QString& text, Hladanie hladanie = Hladanie::Predponou) const;
+    // Only a file whose whole matching key is that of `text` (a code names exactly its file).
+    std::optional<OdkazNaPiesen> najdi_presne(const QString& text) const;
+    // False when the main folder is missing or could not be read (logged).
+    bool citatelne() const;
+    std::size_t pocet_suborov() const;
+
+private:
+    struct Index;
+    std::shared_ptr<const Index> index_;
+};
 
 // The one way from text to a song file: the prefix search over the filter's folders, each
 // folder listed once. nullopt when nothing matches or a folder cannot be read (logged).

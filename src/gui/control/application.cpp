@@ -15,6 +15,7 @@
 #include "app/stanza_controller.h"
 #include "gui/download/download_dialogs.h"
 #include "download/refrain_runs.h"
+#include "gui/control/preparation_opener.h"
 #include "gui/control/viewer_openers.h"
 #include "calendar/directory.h"
 #include "gui/projection/projection_window.h"
@@ -274,6 +275,9 @@ void Application::open_direktorium() {
 }
 void Application::open_slavnosti() {
     tobrin::open_slavnosti(*this);
+}
+void Application::open_pripravu_omse() {
+    tobrin::open_pripravu_omse(*this);
 }
 
 // Operations of the toolbar's menu entries; an empty body opens nothing.

@@ -36,6 +36,7 @@ struct OknaAplikacie {
     QPointer<QWidget> master;  // the control window
     QPointer<ProjectionWindow> projection_window;  // a child of the control window
     QPointer<QWidget> direktorium_window, slavnosti_window;
+    QPointer<QWidget> priprava_window;  // "Príprava omše", not modal
 };
 
 class Application : public QObject {
@@ -88,6 +89,7 @@ public:
     // The directory and feast viewers (one of each kind at a time).
     void open_direktorium();
     void open_slavnosti();
+    void open_pripravu_omse();
 
     // The toolbar's menu entries (ControlWindowBuilder::_vytvor_toolbar connects each to one of these);
     // an entry whose window is not built yet has an empty body here.

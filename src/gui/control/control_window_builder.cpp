@@ -191,6 +191,7 @@ struct PolozkaMenu {
 const PolozkaMenu LITURGICKE_NASTROJE[] = {
     {"&Direktórium", [](Application& a) { a.open_direktorium(); }},
     {"&Slávenia", [](Application& a) { a.open_slavnosti(); }},
+    {"&Príprava omše…", [](Application& a) { a.open_pripravu_omse(); }},
     {nullptr, nullptr},
     {"Stiahnuť čí&tania", [](Application& a) { a.open_citanie(); }},
     {"Stiahnuť &vešpery", [](Application& a) { a.open_vespery(); }},

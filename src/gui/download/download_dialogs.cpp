@@ -101,8 +101,9 @@ DatumDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia(const QString& titul, 
 }
 
 RokDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka,
-                                                                 std::function<void(int)> akcia) {
-    auto* d = new RokDialog(hlavne_, zbierka, z_.spravy.otazka, std::move(akcia));
+                                                                 std::function<void(int)> akcia, std::optional<int> rok) {
+    auto* d = new RokDialog(hlavne_, zbierka, z_.spravy.otazka, std::move(akcia),
+                            rok.value_or(QDate::currentDate().year()));
     d->show();
     d->rok()->setFocus(Qt::OtherFocusReason);
     return d;
@@ -110,29 +111,32 @@ RokDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRef
 
 DatumDialog* StahovanieDialogy::open_citanie() {
     return _zobraz_dialog_stiahnutia(QStringLiteral("Stiahnuť čítania"), QStringLiteral("Stiahnuť čítania na:"),
-                                     [this](const QDate& datum) {
-        try {
-            // The re-cut runs on the GUI thread before the success message.
-            aktualizovat_citania_gui(datum, [this] {
-                try {
-                    const QString cesta = QDir(z_.priecinok_piesni()).filePath(QStringLiteral("citania.txt"));
-                    if (const auto chyba = upravit_citania_pre_projekciu(cesta, 180))
-                        z_.spravy.error(hlavne_, QStringLiteral("Chyba"), *chyba);
-                    if (z_.zamerat_vstup)
-                        guarded(QStringLiteral("open_citanie/upravit_citania_pre_projekciu: focus"), z_.zamerat_vstup);
-                } catch (...) {
-                    const QString text = vynimka_text();
-                    log_exception(QStringLiteral("open_citanie/upravit_citania_pre_projekciu"));
-                    z_.spravy.error(hlavne_, QStringLiteral("Chyba"), QStringLiteral("Úprava čítaní zlyhala: ") + text);
-                }
-            });
-        } catch (...) {
-            const QString text = vynimka_text();
-            log_exception(QStringLiteral("open_citanie/aktualizovat_citania_gui"));
-            z_.spravy.error(hlavne_, QStringLiteral("Chyba"),
-                            QStringLiteral("Nepodarilo sa spustiť sťahovanie: ") + text);
-        }
-    });
+                                     [this](const QDate& datum) { stiahnut_citania(datum); });
+}
+
+bool StahovanieDialogy::stiahnut_citania(const QDate& datum, std::function<void()> po_uprave) {
+    try {
+        // The re-cut runs on the GUI thread before the success message.
+        return aktualizovat_citania_gui(datum, [this, po_uprave = std::move(po_uprave)] {
+            try {
+                const QString cesta = QDir(z_.priecinok_piesni()).filePath(QStringLiteral("citania.txt"));
+                if (const auto chyba = upravit_citania_pre_projekciu(cesta, 180))
+                    z_.spravy.error(hlavne_, QStringLiteral("Chyba"), *chyba);
+                if (z_.zamerat_vstup)
+                    guarded(QStringLiteral("open_citanie/upravit_citania_pre_projekciu: focus"), z_.zamerat_vstup);
+            } catch (...) {
+                const QString text = vynimka_text();
+                log_exception(QStringLiteral("open_citanie/upravit_citania_pre_projekciu"));
+                z_.spravy.error(hlavne_, QStringLiteral("Chyba"), QStringLiteral("Úprava čítaní zlyhala: ") + text);
+            }
+            if (po_uprave) guarded(QStringLiteral("stiahnut_citania: po úprave"), po_uprave);
+        });
+    } catch (...) {
+        const QString text = vynimka_text();
+        log_exception(QStringLiteral("open_citanie/aktualizovat_citania_gui"));
+        z_.spravy.error(hlavne_, QStringLiteral("Chyba"), QStringLiteral("Nepodarilo sa spustiť sťahovanie: ") + text);
+        return false;
+    }
 }
 
 DatumDialog* StahovanieDialogy::open_vespery() {
@@ -215,10 +219,11 @@ FunkciaZbierky StahovanieDialogy::davka(const ZbierkaRefrenov& zbierka) const {
     return i < z_.zbierky.size() ? z_.zbierky[i] : FunkciaZbierky();
 }
 
-RokDialog* StahovanieDialogy::open_zbierku(const QString& kluc) {
+RokDialog* StahovanieDialogy::open_zbierku(const QString& kluc, std::optional<int> rok) {
     const ZbierkaRefrenov* zb = najdi_zbierku_refrenov(kluc);
     if (!zb || !davka(*zb)) return nullptr;  // no batch behind this entry
-    return _zobraz_dialog_stiahnutia_pre_rok(*zb, [this, kluc](int rok) { aktualizovat_zbierku_gui(kluc, rok); });
+    return _zobraz_dialog_stiahnutia_pre_rok(
+        *zb, [this, kluc](int r) { aktualizovat_zbierku_gui(kluc, r); }, rok);
 }
 
 bool StahovanieDialogy::aktualizovat_zbierku_gui(const QString& kluc, int rok) {

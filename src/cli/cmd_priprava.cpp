@@ -1,0 +1,113 @@
+#include "cli/commands.h"
+
+#include "calendar/date_rules.h"
+#include "foundation/sites.h"
+#include "preparation/preparation_download.h"
+#include "preparation/preparation_plan.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+namespace tobrin::cli {
+
+namespace {
+
+const QString POUZITIE = QStringLiteral(
+    "Použitie: tobrin-cli priprava RRRR-MM-DD --priecinok DIR [--stiahnut] [--zdroj URL] [--verzia A|B]\n");
+
+struct Volby {
+    QDate datum;
+    QString priecinok;
+    QString zdroj;
+    QString verzia;
+    bool stiahnut = false;
+};
+
+// An error text for the operator, empty when the arguments are usable.
+QString parsuj(const QStringList& args, Volby& v) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--priecinok") || a == QLatin1String("--zdroj") || a == QLatin1String("--verzia")) {
+            if (i + 1 >= args.size()) return QStringLiteral("Voľbe %1 chýba hodnota.").arg(a);
+            const QString& h = args.at(++i);
+            if (a == QLatin1String("--priecinok")) v.priecinok = h;
+            else if (a == QLatin1String("--zdroj")) v.zdroj = h;
+            else v.verzia = h.trimmed().toUpper();
+        } else if (a == QLatin1String("--stiahnut")) {
+            v.stiahnut = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("Neznáma voľba: %1").arg(a);
+        } else if (v.datum.isValid()) {
+            return QStringLiteral("Nadbytočný argument: %1").arg(a);
+        } else {
+            v.datum = QDate::fromString(a, QStringLiteral("yyyy-MM-dd"));
+            if (!v.datum.isValid()) return QStringLiteral("Neplatný dátum '%1' (očakáva sa RRRR-MM-DD).").arg(a);
+            if (v.datum.year() < GREGORIANSKY_MIN_ROK || v.datum.year() > GREGORIANSKY_MAX_ROK)
+                return QStringLiteral("Dátum musí byť v rokoch %1 až %2.").arg(GREGORIANSKY_MIN_ROK).arg(GREGORIANSKY_MAX_ROK);
+        }
+    }
+    if (!v.datum.isValid()) return QStringLiteral("Chýba dátum (RRRR-MM-DD).");
+    if (v.priecinok.isEmpty()) return QStringLiteral("Chýba voľba --priecinok DIR.");
+    if (!QFileInfo(v.priecinok).isDir()) return QStringLiteral("Priečinok piesní neexistuje: %1").arg(v.priecinok);
+    if (!v.verzia.isEmpty() && v.verzia != QLatin1String("A") && v.verzia != QLatin1String("B"))
+        return QStringLiteral("Neplatná verzia direktória '%1' (A alebo B).").arg(v.verzia);
+    if (!v.zdroj.isNull()) {
+        const QString z = normalizuj_base_url(v.zdroj);
+        if (z.isEmpty() || !v.zdroj.contains(QLatin1String("://")))
+            return QStringLiteral("Neplatná adresa --zdroj '%1' (očakáva sa napr. http://127.0.0.1:8080).").arg(v.zdroj);
+        v.zdroj = z;
+    }
+    return {};
+}
+
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
+nlohmann::ordered_json ako_json(const PlanPripravy& plan) {
+    nlohmann::ordered_json j;
+    j["datum"] = utf8(plan.datum.toString(Qt::ISODate));
+    j["nazov"] = utf8(plan.nazov);
+    j["pripravene"] = plan.pripravene();
+    auto polozky = nlohmann::ordered_json::array();
+    for (const PolozkaPripravy& p : plan.polozky) {
+        nlohmann::ordered_json r;
+        r["druh"] = utf8(kluc_druhu(p.druh));
+        r["popis"] = utf8(p.popis);
+        r["subor"] = p.subor ? nlohmann::ordered_json(utf8(*p.subor)) : nlohmann::ordered_json(nullptr);
+        r["stav"] = utf8(kluc_stavu(p.stav));
+        polozky.push_back(std::move(r));
+    }
+    j["polozky"] = std::move(polozky);
+    return j;
+}
+
+}  // namespace
+
+int prikaz_priprava(const QStringList& args) {
+    Volby v;
+    if (const QString e = parsuj(args, v); !e.isEmpty()) {
+        chyba(e + QLatin1Char('\n') + POUZITIE);
+        return 2;
+    }
+    VstupPripravy vstup{v.datum, v.priecinok, {}, v.verzia, -1};
+    PlanPripravy plan = zostav_plan_pripravy(vstup);
+    if (v.stiahnut) {
+        VolbyStahovania citania, vespery;
+        citania.base_url = v.zdroj.isEmpty() ? lc_kbs_base_url() : v.zdroj;
+        vespery.base_url = breviar_base_url();
+        for (const KrokPripravy& k : stiahni_chybajuce(plan, v.priecinok, citania, vespery)) {
+            if (k.ok) continue;
+            const bool citanie = k.druh == DruhPolozky::Citania;
+            chyba(QStringLiteral("%1 sa nepodarilo stiahnuť: %2. Pôvodný súbor zostal bez zmeny.\n")
+                      .arg(citanie ? QStringLiteral("Čítania") : QStringLiteral("Vešpery"), k.dovod));
+        }
+        plan = zostav_plan_pripravy(vstup);
+    }
+    vypis(QString::fromStdString(ako_json(plan).dump()) + QLatin1Char('\n'));
+    return plan.pripravene() ? 0 : 1;
+}
+
+}  // namespace tobrin::cli
