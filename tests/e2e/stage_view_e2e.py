@@ -227,8 +227,9 @@ def je_strofa(dom, strofa):
 def test_podium_bez_parovania(p, wd, cli, piesne, port, meraj):
     """Stage view without pairing: the operator's keys reach the page's DOM by push."""
     zoznam = strofy(cli, piesne)
-    p.spusti({"preferred_monitor_index": 1, "vzdialeny_pristup": True, "vzdialeny_port": port,
-              "podium_bez_parovania": True, "song_folder": piesne, "fade_speed": "rýchle"})
+    config = {"preferred_monitor_index": 1, "vzdialeny_pristup": True, "vzdialeny_port": port,
+              "podium_bez_parovania": True, "song_folder": piesne, "fade_speed": "rýchle"}
+    p.spusti(config)
     wd.otvor(f"http://127.0.0.1:{port}/", port)
     if not cakaj(lambda: wd.js("return document.getElementById('spojenie').className") == "pripojene", 15):
         raise Chyba("the page did not connect")
@@ -253,6 +254,23 @@ def test_podium_bez_parovania(p, wd, cli, piesne, port, meraj):
     if not cakaj(lambda: wd.js("return document.body.classList.contains('prazdne')")):
         raise Chyba("the page did not go blank with the projection")
     print("stage view without pairing: OK")
+
+    # The program restarts (or the network drops): the page shows it and comes back by itself.
+    p.app.terminate()
+    p.app.wait(10)
+    if not cakaj(lambda: wd.js("return document.getElementById('spojenie').className") == "odpojene", 10):
+        raise Chyba("the page did not notice the program going away")
+    p.spusti(config)
+    if not cakaj(lambda: wd.js("return document.getElementById('spojenie').className") == "pripojene", 20):
+        raise Chyba("the page did not reconnect after the program came back")
+    p.pis("254")
+    time.sleep(0.6)
+    p.klaves("Return")
+    if not cakaj(lambda: normal(wd.text("strofa")) == "254"):
+        raise Chyba(f"after reconnecting the page shows {wd.text('strofa')!r}")
+    p.klaves("BackSpace")
+    cakaj(lambda: wd.js("return document.body.classList.contains('prazdne')"))
+    print("stage view reconnects: OK")
 
     if meraj:
         # Key press -> page updated: the page notes when its stanza changes.
