@@ -36,9 +36,9 @@ public:
         // The keys as nlohmann writes them in an object: "{" or "," before, ":" after.
         for (int i = 0; i < POCET_KLUCOV; ++i) {
             std::string& p = predpony_[static_cast<std::size_t>(i)];
-            p = i == 0 ? "{" : ",";
-            p += Json(kluce[i]).dump();
-            p += ':';
+            p.assign(1, i == 0 ? '{' : ',');
+            p.append(serializuj(Json(kluce[i])));
+            p.push_back(':');
         }
     }
 
