@@ -40,20 +40,25 @@ public:
             p.append(serializuj(Json(kluce[i])));
             p.push_back(':');
         }
+        null_ = serializuj(Json(nullptr));
     }
 
     void pridaj(Datum d) {
         const ZhrnutieDna z = zhrnutie_dna(d);
-        // Every date is new: it goes to the serializer without a memory.
+        // Every date is new: it goes to the serializer without a memory, in a reused string.
         pridaj_kluc(DATUM);
-        vystup_ += serializuj(Json(format_iso(d).toStdString()));
+        const QString iso = format_iso(d);
+        std::string& datum = datum_.get_ref<std::string&>();
+        datum.resize(static_cast<std::size_t>(iso.size()));
+        for (qsizetype i = 0; i < iso.size(); ++i) datum[static_cast<std::size_t>(i)] = static_cast<char>(iso[i].unicode());
+        vystup_ += serializuj(datum_);
         text(KOD, z.kod);
         text(NAZOV, z.nazov);
         text(SKRATKA, z.skratka);
         text(ZALTAR, z.zaltar);
         text(CYKLUS, z.cyklus);
         pridaj_kluc(PARNOST);
-        vystup_ += serializuj(Json(z.parnost));
+        vystup_ += cele_cislo(z.parnost);
         text(TITULOK, z.titulok);
         text(STATUS, z.status);
         text_alebo_null(VIGILIA, z.vztahy.vigilia);
@@ -71,6 +76,14 @@ private:
     // Keyed by the UTF-16 text itself: the standard string hash is several times cheaper than
     // QHash's, and the map keeps each key's hash, so a lookup compares one key at most.
     using Pamat = std::unordered_map<std::u16string, std::string>;
+
+    // The serializer's text of a small number, kept after its first use.
+    const std::string& cele_cislo(int n) {
+        if (n < 0 || n >= static_cast<int>(cisla_.size())) return serializuj(Json(n));
+        std::string& t = cisla_[static_cast<std::size_t>(n)];
+        if (t.empty()) t = serializuj(Json(n));
+        return t;
+    }
 
     void pridaj_kluc(int kluc) { vystup_ += predpony_[static_cast<std::size_t>(kluc)]; }
 
@@ -109,7 +122,7 @@ private:
             text(kluc, *hodnota);
         } else {
             pridaj_kluc(kluc);
-            vystup_ += serializuj(Json(nullptr));
+            vystup_ += null_;
         }
     }
 
@@ -122,6 +135,9 @@ private:
     std::array<Posledna, POCET_KLUCOV> posledne_;
     std::array<Pamat, POCET_KLUCOV> pamat_;
     std::u16string kluc_;
+    Json datum_ = "";
+    std::array<std::string, 8> cisla_;
+    std::string null_;
     std::string& vystup_;
     std::string serializovane_;
     nlohmann::detail::serializer<Json> zapisovac_;
