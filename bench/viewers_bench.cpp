@@ -1,6 +1,7 @@
 // Opening the song directory window (construction to first paint) and one search keystroke
 // (filter and a full paint of the table), typed letter by letter. Run from a Release build; prints
-// median and worst case.
+// median, 95th percentile and worst case, and the two targets as ratios (open: worst of 20 rounds;
+// keystroke: 95th percentile).
 #include "bench_support.h"
 #include "calendar/directory.h"
 #include "gui/viewers/direktorium_app.h"
@@ -20,13 +21,20 @@ namespace {
 struct Casy {
     std::vector<double> ms;
     void pridaj(double x) { ms.push_back(x); }
-    double vypis(const char* nazov, const char* ciel) {
+    void vypis(const char* nazov) {
         std::sort(ms.begin(), ms.end());
-        std::printf("%-40s n=%4zu  median %7.3f ms  p95 %7.3f ms  worst %7.3f ms  (target %s)\n", nazov, ms.size(),
-                    ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), ciel);
-        return ms[ms.size() / 2];
+        std::printf("%-40s n=%4zu  median %7.3f ms  p95 %7.3f ms  worst %7.3f ms\n", nazov, ms.size(),
+                    ms[ms.size() / 2], p95(), ms.back());
     }
+    double p95() const { return ms[ms.size() * 95 / 100]; }
+    double najhorsi() const { return ms.back(); }
 };
+
+bool pomer(const char* nazov, double ms, double ciel_ms) {
+    std::printf("POMER %-44s %7.1f ms / %.0f ms = %5.2fx  (target <= 1.0x)  %s\n", nazov, ms, ciel_ms, ms / ciel_ms,
+                ms <= ciel_ms ? "OK" : "NAD CIEĽOM");
+    return ms <= ciel_ms;
+}
 
 double ms_od(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
@@ -51,7 +59,7 @@ int main(int argc, char** argv) {
     }
     const QStringList dotazy = {QStringLiteral("stefan"), QStringLiteral("adventná"), QStringLiteral("419"),
                                 QStringLiteral("panny márie"), QStringLiteral("cezročná nedeľa")};
-    for (int kolo = 0; kolo < 30; ++kolo) {
+    for (int kolo = 0; kolo < 20; ++kolo) {
         QElapsedTimer t;
         t.start();
         auto* okno = new DirektoriumApp(nullptr, direktorium_data(), QStringLiteral("A"));
@@ -78,8 +86,10 @@ int main(int argc, char** argv) {
         delete slavenia;
         QCoreApplication::processEvents();
     }
-    const bool ok = otvorenie.vypis("directory window: open to first paint", "< 150 ms") < 150.0;
-    otvorenie_slaveni.vypis("feast window: open to first paint", "-");
-    const bool ok2 = klaves.vypis("directory search: one keystroke", "< 16 ms") < 16.0;
+    otvorenie.vypis("directory window: open to first paint");
+    otvorenie_slaveni.vypis("feast window: open to first paint");
+    klaves.vypis("directory search: one keystroke");
+    const bool ok = pomer("directory window open, worst of 20", otvorenie.najhorsi(), 100.0);
+    const bool ok2 = pomer("directory search keystroke, p95", klaves.p95(), 16.0);
     return ok && ok2 ? 0 : 1;
 }

@@ -38,10 +38,20 @@ int dni_medzi(Datum od, Datum po) { return cislo_dna(po) - cislo_dna(od); }
 Datum dnesny_datum() { return z_qdate(QDate::currentDate()); }
 
 QString format_iso(Datum d) {
-    // Called for every day of a long listing: a plain buffer costs a tenth of QString::arg.
-    char text[16];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", rok_datumu(d), mesiac_datumu(d), den_datumu(d));
-    return QString::fromLatin1(text, n);
+    // Called for every day of a long listing: digits written straight, without a format parser.
+    const int rok = rok_datumu(d), mesiac = mesiac_datumu(d), den = den_datumu(d);
+    if (rok < 0 || rok > 9999 || mesiac > 99 || den > 99) {
+        char text[24];
+        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", rok, mesiac, den);
+        return QString::fromLatin1(text, n);
+    }
+    const char text[10] = {static_cast<char>('0' + rok / 1000),       static_cast<char>('0' + rok / 100 % 10),
+                           static_cast<char>('0' + rok / 10 % 10),    static_cast<char>('0' + rok % 10),
+                           '-',
+                           static_cast<char>('0' + mesiac / 10 % 10), static_cast<char>('0' + mesiac % 10),
+                           '-',
+                           static_cast<char>('0' + den / 10 % 10),    static_cast<char>('0' + den % 10)};
+    return QString::fromLatin1(text, 10);
 }
 
 QDate na_qdate(Datum d) { return QDate(rok_datumu(d), mesiac_datumu(d), den_datumu(d)); }

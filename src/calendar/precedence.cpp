@@ -4,6 +4,9 @@
 #include "calendar/directory_index.h"
 #include "calendar/own_codes.h"
 
+#include <array>
+#include <utility>
+
 namespace tobrin {
 
 using namespace detail;
@@ -52,15 +55,47 @@ int datum_pravidla(PravidloDatumu p, const RokKalendara& r) {
     return 0;
 }
 
+namespace {
+
+// The rows looked up several times a day for every day of a listing: the first fixed-date row of
+// each calendar date, and the rows with a date rule in table order.
+struct IndexVlastnychRiadkov {
+    std::array<int, 13 * 32> prvy_na_datum;
+    std::vector<std::pair<int, PravidloDatumu>> s_pravidlom;
+};
+
+const IndexVlastnychRiadkov& index_vlastnych_riadkov() {
+    static const IndexVlastnychRiadkov index = [] {
+        IndexVlastnychRiadkov x;
+        x.prvy_na_datum.fill(-1);
+        const auto& riadky = vlastne_riadky();
+        for (std::size_t i = 0; i < riadky.size(); ++i) {
+            const VlastnyRiadok& v = riadky[i];
+            if (v.pravidlo != PravidloDatumu::ziadne) {
+                x.s_pravidlom.emplace_back(static_cast<int>(i), v.pravidlo);
+            } else if (v.mesiac >= 1 && v.mesiac <= 12 && v.den >= 1 && v.den <= 31) {
+                int& prvy = x.prvy_na_datum[static_cast<std::size_t>(v.mesiac * 32 + v.den)];
+                if (prvy < 0) prvy = static_cast<int>(i);
+            }
+        }
+        return x;
+    }();
+    return index;
+}
+
+}  // namespace
+
 int najdi_vlastny_riadok(int mesiac, int den, int cislo, const RokKalendara& r) {
-    const auto& riadky = vlastne_riadky();
-    for (std::size_t i = 0; i < riadky.size(); ++i) {
-        const VlastnyRiadok& v = riadky[i];
-        const bool zhoda = v.pravidlo != PravidloDatumu::ziadne ? cislo == datum_pravidla(v.pravidlo, r)
-                                                                 : (v.mesiac == mesiac && v.den == den);
-        if (zhoda) return static_cast<int>(i);
+    const IndexVlastnychRiadkov& x = index_vlastnych_riadkov();
+    const int pevny = mesiac >= 1 && mesiac <= 12 && den >= 1 && den <= 31
+                          ? x.prvy_na_datum[static_cast<std::size_t>(mesiac * 32 + den)]
+                          : -1;
+    // A rule row before the first fixed row of the date wins, as in a scan of the table.
+    for (const auto& [i, pravidlo] : x.s_pravidlom) {
+        if (pevny >= 0 && i > pevny) break;
+        if (cislo == datum_pravidla(pravidlo, r)) return i;
     }
-    return -1;
+    return pevny;
 }
 
 }  // namespace detail

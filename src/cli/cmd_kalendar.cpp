@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QStringEncoder>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace tobrin::cli {
@@ -22,64 +23,123 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// One JSON object reused for every day of a block: the keys keep their order and the
-// strings their capacity, so a day costs little more than the calendar work itself.
+// One day's line, its values serialized by nlohmann's serializer. Most values repeat over the
+// centuries (codes, names, titles, status lines), so each field keeps the serialized text of the
+// values it met: escaping a title costs far more than finding it again. The memories are bounded.
 class RiadokDna {
 public:
     // Lines are appended to `vystup`, which must outlive this object.
     explicit RiadokDna(std::string& vystup)
-        : vystup_(vystup), zapisovac_(nlohmann::detail::output_adapter<char, std::string>(vystup), ' ') {
-        for (const char* kluc : {"datum", "kod", "nazov", "skratka", "zaltar", "cyklus"}) j_[kluc] = "";
-        j_["parnost"] = 0;
-        for (const char* kluc : {"titulok", "status", "vigilia", "vynechane", "prednost_nedele"}) j_[kluc] = nullptr;
-        // The object gets no more keys, so its values stay where they are: no key lookups per day.
-        std::size_t i = 0;
-        for (auto& polozka : j_.items()) pole_[i++] = &polozka.value();
+        : vystup_(vystup), zapisovac_(nlohmann::detail::output_adapter<char, std::string>(serializovane_), ' ') {
+        const char* kluce[POCET_KLUCOV] = {"datum",  "kod",    "nazov",   "skratka",   "zaltar",    "cyklus",
+                                           "parnost", "titulok", "status", "vigilia", "vynechane", "prednost_nedele"};
+        // The keys as nlohmann writes them in an object: "{" or "," before, ":" after.
+        for (int i = 0; i < POCET_KLUCOV; ++i) {
+            std::string& p = predpony_[static_cast<std::size_t>(i)];
+            p.assign(1, i == 0 ? '{' : ',');
+            p.append(serializuj(Json(kluce[i])));
+            p.push_back(':');
+        }
+        null_ = serializuj(Json(nullptr));
     }
 
     void pridaj(Datum d) {
         const ZhrnutieDna z = zhrnutie_dna(d);
-        text(DATUM, format_iso(d));
+        // Every date is new: it goes to the serializer without a memory, in a reused string.
+        pridaj_kluc(DATUM);
+        const QString iso = format_iso(d);
+        std::string& datum = datum_.get_ref<std::string&>();
+        datum.resize(static_cast<std::size_t>(iso.size()));
+        for (qsizetype i = 0; i < iso.size(); ++i) datum[static_cast<std::size_t>(i)] = static_cast<char>(iso[i].unicode());
+        vystup_ += serializuj(datum_);
         text(KOD, z.kod);
         text(NAZOV, z.nazov);
         text(SKRATKA, z.skratka);
         text(ZALTAR, z.zaltar);
         text(CYKLUS, z.cyklus);
-        *pole_[PARNOST] = z.parnost;
+        pridaj_kluc(PARNOST);
+        vystup_ += cele_cislo(z.parnost);
         text(TITULOK, z.titulok);
         text(STATUS, z.status);
         text_alebo_null(VIGILIA, z.vztahy.vigilia);
         text_alebo_null(VYNECHANE, z.vztahy.vynechane);
         text_alebo_null(PREDNOST_NEDELE, z.vztahy.prednost_nedele);
-        // The same as j_.dump() appended to the output, without a fresh serializer and
-        // result string per line.
-        zapisovac_.dump(j_, false, false, 0);
-        vystup_.push_back('\n');
+        vystup_ += "}\n";
     }
 
 private:
-    // Encodes straight into the JSON string's own buffer (no temporary byte array).
-    void text(int kluc, const QString& hodnota) {
-        Json& pole = *pole_[static_cast<std::size_t>(kluc)];
-        if (!pole.is_string()) pole = "";
-        std::string& ciel = pole.get_ref<std::string&>();
-        ciel.resize(static_cast<std::size_t>(kodovac_.requiredSpace(hodnota.size())));
-        char* koniec = kodovac_.appendToBuffer(ciel.data(), hodnota);
-        ciel.resize(static_cast<std::size_t>(koniec - ciel.data()));
-    }
-    void text_alebo_null(int kluc, const std::optional<QString>& hodnota) {
-        if (hodnota) text(kluc, *hodnota);
-        else *pole_[static_cast<std::size_t>(kluc)] = nullptr;
-    }
-
     // Positions of the keys in the object, in output order.
     enum : int { DATUM, KOD, NAZOV, SKRATKA, ZALTAR, CYKLUS, PARNOST, TITULOK, STATUS, VIGILIA, VYNECHANE,
                  PREDNOST_NEDELE, POCET_KLUCOV };
+    // Distinct values a field remembers before it starts over (a title is about 100 bytes).
+    static constexpr std::size_t MAX_HODNOT = 4096;
+    // Keyed by the UTF-16 text itself: the standard string hash is several times cheaper than
+    // QHash's, and the map keeps each key's hash, so a lookup compares one key at most.
+    using Pamat = std::unordered_map<std::u16string, std::string>;
 
-    Json j_;
-    std::array<Json*, POCET_KLUCOV> pole_{};
-    QStringEncoder kodovac_{QStringEncoder::Utf8};
+    // The serializer's text of a small number, kept after its first use.
+    const std::string& cele_cislo(int n) {
+        if (n < 0 || n >= static_cast<int>(cisla_.size())) return serializuj(Json(n));
+        std::string& t = cisla_[static_cast<std::size_t>(n)];
+        if (t.empty()) t = serializuj(Json(n));
+        return t;
+    }
+
+    void pridaj_kluc(int kluc) { vystup_ += predpony_[static_cast<std::size_t>(kluc)]; }
+
+    const std::string& serializuj(const Json& hodnota) {
+        serializovane_.clear();
+        zapisovac_.dump(hodnota, false, false, 0);
+        return serializovane_;
+    }
+
+    void text(int kluc, const QString& hodnota) {
+        pridaj_kluc(kluc);
+        // Most fields keep their value from one day to the next.
+        Posledna& posledna = posledne_[static_cast<std::size_t>(kluc)];
+        if (posledna.platna && hodnota == posledna.hodnota) {
+            vystup_ += posledna.json;
+            return;
+        }
+        posledna.platna = true;
+        posledna.hodnota = hodnota;
+        Pamat& pamat = pamat_[static_cast<std::size_t>(kluc)];
+        // The key buffer keeps its capacity: no allocation per lookup.
+        kluc_.assign(reinterpret_cast<const char16_t*>(hodnota.utf16()), static_cast<std::size_t>(hodnota.size()));
+        if (const auto it = pamat.find(kluc_); it != pamat.end()) {
+            posledna.json = it->second;
+            vystup_ += it->second;
+            return;
+        }
+        const std::string& json = serializuj(Json(hodnota.toStdString()));
+        posledna.json = json;
+        vystup_ += json;
+        if (pamat.size() >= MAX_HODNOT) pamat.clear();
+        pamat.emplace(kluc_, json);
+    }
+    void text_alebo_null(int kluc, const std::optional<QString>& hodnota) {
+        if (hodnota) {
+            text(kluc, *hodnota);
+        } else {
+            pridaj_kluc(kluc);
+            vystup_ += null_;
+        }
+    }
+
+    std::array<std::string, POCET_KLUCOV> predpony_;
+    struct Posledna {
+        bool platna = false;
+        QString hodnota;
+        std::string json;
+    };
+    std::array<Posledna, POCET_KLUCOV> posledne_;
+    std::array<Pamat, POCET_KLUCOV> pamat_;
+    std::u16string kluc_;
+    Json datum_ = "";
+    std::array<std::string, 8> cisla_;
+    std::string null_;
     std::string& vystup_;
+    std::string serializovane_;
     nlohmann::detail::serializer<Json> zapisovac_;
 };
 

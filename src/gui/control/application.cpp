@@ -136,7 +136,7 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     vycisti_stare_docasne_subory({QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), s_.nastavenia.song_folder,
                                   QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Večeradlo")),
                                   QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Mládež"))});
-    piesne_->nacitaj_piesne_do_zoznamu_z_priecinka();
+    // The window's first filter reads the song list (titles from every file) once.
     okno_ovladania_->vytvorit_gui();
     skratky_->nastavit_globalne_skratky();
     nastroje_ = vytvor_pomocne_nastroje(*this);

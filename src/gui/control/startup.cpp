@@ -142,14 +142,15 @@ int spustit_aplikaciu(QApplication& app) {
         nastav_ikonu(root, c.APP_ICON, c.ICON_PNG);
 
         auto* controller = new Application(root, c);  // owned by the window
-        (void)controller;
 
         root->show();
         QCoreApplication::processEvents();
         guarded(QStringLiteral("Nepodarilo sa nastaviť focus na hlavné okno"), [&] {
             root->raise();
             root->activateWindow();
-            root->setFocus(Qt::ActiveWindowFocusReason);
+            // The number field takes keys from the first frame on: a song number typed at once
+            // is not lost to the window before the delayed focus move.
+            controller->zamerat_manual_entry();
         });
 
         instancia.pri_dalsom_spusteni([root] {

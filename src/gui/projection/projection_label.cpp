@@ -52,7 +52,9 @@ QSize ProjectionLabel::sizeHint() const {
 void ProjectionLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), pozadie_);
-    if (text_.isEmpty()) return;
+    // The first step of a fade writes in the background colour: nothing to see, and large type
+    // is drawn glyph by glyph as paths, which would hold back the frame that clears the old text.
+    if (text_.isEmpty() || farba_ == pozadie_) return;
     p.setFont(font_);
     p.setPen(farba_);
     const int sirka = wrap_ > 0 ? std::min(wrap_, width()) : width();

@@ -243,6 +243,10 @@ void ProjectionWindow::update_text(const QString& text) {
         const Rgb c = _get_safe_rgb(moznosti_.target_text_color);
         text_label->setTextColor(QColor(c[0], c[1], c[2]));
     }
+    // The congregation sees the change now, not after the control window has redrawn its
+    // panels in the same pass of the event loop.
+    if (isVisible() && updatesEnabled())
+        guarded(QStringLiteral("update_text: prekreslenie"), [this] { repaint(); });
 }
 
 void ProjectionWindow::update_title(const QString& name, int, int) {

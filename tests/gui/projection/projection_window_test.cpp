@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTest>
 #include <memory>
@@ -140,6 +141,46 @@ TEST(ProjectionWindowFade, SameTextKeepsItsFadeNewTextRestarts) {
     o.pw->_animate_fade_in(l, 19);
     EXPECT_EQ(l->textColor(), QColor(QStringLiteral("#80ff00")));
     EXPECT_FALSE(o.pw->fade_bezi(l));
+}
+
+// Text in the background colour is skipped, not drawn: the frame must look exactly like the
+// empty label, and the first step of any other colour must show the text.
+TEST(ProjectionWindowFade, TextInTheBackgroundColourLooksLikeNoText) {
+    ProjectionLabel l;
+    l.resize(400, 200);
+    QFont f = l.textFont();
+    f.setPixelSize(120);  // large type: drawn as paths
+    l.setTextFont(f);
+    const QImage prazdny = l.grab().toImage();
+    l.setText(QStringLiteral("Ag"));
+    l.setTextColor(l.background());
+    EXPECT_EQ(l.grab().toImage(), prazdny);
+    l.setTextColor(QColor(l.background().red() + 1, l.background().green(), l.background().blue()));
+    EXPECT_NE(l.grab().toImage(), prazdny);
+}
+
+// A new stanza reaches the screen in update_text itself: the old text is gone before the
+// event loop runs again (the control window repaints its panels in that pass).
+TEST(ProjectionWindowFade, NewTextIsPaintedBeforeTheEventLoopRuns) {
+    Okno o({HLAVNY});
+    o.pw->show();
+    o.pw->update_text(QStringLiteral("Prvá strofa"));
+    o.pw->_animate_fade_in(o.pw->text_label, 19);
+    ASSERT_TRUE(pockaj([&] { return !o.pw->fade_bezi(o.pw->text_label); }));
+    QCoreApplication::processEvents();
+    int kreslenia = 0;
+    struct Pocitadlo : QObject {
+        int* n;
+        explicit Pocitadlo(int* pocet) : n(pocet) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++*n;
+            return false;
+        }
+    } pocitadlo(&kreslenia);
+    o.pw->text_label->installEventFilter(&pocitadlo);
+    o.pw->update_text(QStringLiteral("Druhá strofa"));
+    EXPECT_GE(kreslenia, 1);
+    o.pw->text_label->removeEventFilter(&pocitadlo);
 }
 
 TEST(ProjectionWindowFade, OffPresetShowsAtOnceBadColourEndsWhite) {
