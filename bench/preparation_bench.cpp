@@ -114,5 +114,9 @@ int main(int argc, char** argv) {
     plan.vypis("plan of a Sunday (3 000 files)", "< 100 ms");
     okno.vypis("window open to first paint (3 000 files)", "< 100 ms");
     pripravit.vypis("Pripraviť: readings + vespers on 127.0.0.1", "report");
+    // The summary line of scripts/bench: the worst plan against its 100 ms budget.
+    const double najhorsi = std::max(plan.ms.back(), okno.ms.back());
+    std::printf("POMER %-44s %8.1f ms / 100 ms = %5.2fx  (target <= 1.0x)  %s\n", "Mass preparation plan + window, worst",
+                najhorsi, najhorsi / 100.0, najhorsi <= 100.0 ? "OK" : "NAD CIEĽOM");
     return 0;
 }
