@@ -280,6 +280,28 @@ TEST_F(Nastavenia_, TabReachesRemoteAccessAndTheSectionShowsItIsOff) {
         return y >= 0 && y < area->viewport()->height();
     };
     EXPECT_FALSE(viditelny(stav));
+    // The scroll area hands the page's wheel to its scroll bar, which takes it without focus
+    // (a scroll bar once counted as a slider that needs the focus, and the page never moved).
+    {
+        QScrollBar* sb = area->verticalScrollBar();
+        const QPointF stred(sb->width() / 2.0, sb->height() / 2.0);
+        QWheelEvent e(stred, sb->mapToGlobal(stred), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sb, &e);
+        EXPECT_GT(sb->value(), 0);
+        sb->setValue(0);
+        // Over a control without the focus the page scrolls and the setting stays.
+        QWidget* port = okno_n()->ovladac("vzdialeny_port");
+        port->clearFocus();
+        const int hodnota = port->property("value").toInt();
+        const QPointF v(5, 5);
+        QWheelEvent nad_polom(v, port->mapToGlobal(v), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+        QApplication::sendEvent(port, &nad_polom);
+        EXPECT_GT(sb->value(), 0);
+        EXPECT_EQ(port->property("value").toInt(), hodnota);
+        sb->setValue(0);
+    }
     // Tabbing through the page brings the port field into view, as for any control.
     QWidget* port = okno_n()->ovladac("vzdialeny_port");
     ASSERT_TRUE(port);

@@ -2,6 +2,7 @@
 
 #include "foundation/guarded.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +26,13 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* w = qobject_cast<QWidget*>(o);
         if (e->type() != QEvent::Wheel || !w || w->hasFocus()) return false;
-        e->ignore();  // handed on to the scroll area
+        // The control keeps its value; the page around it scrolls instead.
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                QCoreApplication::sendEvent(area->verticalScrollBar(), e);
+                break;
+            }
+        }
         return true;
     }
 };
@@ -83,7 +91,9 @@ private:
 void nastav_sekundarne_okno(QWidget* okno, SekundarneOkno nastavenie) {
     // Qt takes the modality only from a window not yet shown.
     if (nastavenie.modalne) okno->setWindowModality(Qt::ApplicationModal);
-    for (auto* w : okno->findChildren<QAbstractSlider*>()) koliesko_len_s_fokusom(w);
+    // A scroll bar is a slider too, but the page's wheel goes through it: it keeps the wheel.
+    for (auto* w : okno->findChildren<QAbstractSlider*>())
+        if (!qobject_cast<QScrollBar*>(w)) koliesko_len_s_fokusom(w);
     for (auto* w : okno->findChildren<QAbstractSpinBox*>()) koliesko_len_s_fokusom(w);
     for (auto* w : okno->findChildren<QComboBox*>()) koliesko_len_s_fokusom(w);
     if (nastavenie.po_zatvoreni)
