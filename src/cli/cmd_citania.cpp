@@ -35,9 +35,7 @@ QString parsuj(const QStringList& args, bool povol_projekciu, Volby& v) {
         } else if (v.datum.isValid()) {
             return QStringLiteral("Nadbytočný argument: %1").arg(a);
         } else {
-            v.datum = QDate::fromString(a, QStringLiteral("yyyy-MM-dd"));
-            if (!v.datum.isValid()) return QStringLiteral("Neplatný dátum '%1' (očakáva sa RRRR-MM-DD).").arg(a);
-            if (v.datum.year() < 1584 || v.datum.year() > 9999) return QStringLiteral("Dátum musí byť v rokoch 1584 až 9999.");
+            if (QString chyba_datumu = nacitaj_datum(a, v.datum); !chyba_datumu.isEmpty()) return chyba_datumu;
         }
     }
     if (!v.datum.isValid()) return QStringLiteral("Chýba dátum (RRRR-MM-DD).");

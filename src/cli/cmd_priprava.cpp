@@ -42,10 +42,7 @@ QString parsuj(const QStringList& args, Volby& v) {
         } else if (v.datum.isValid()) {
             return QStringLiteral("Nadbytočný argument: %1").arg(a);
         } else {
-            v.datum = QDate::fromString(a, QStringLiteral("yyyy-MM-dd"));
-            if (!v.datum.isValid()) return QStringLiteral("Neplatný dátum '%1' (očakáva sa RRRR-MM-DD).").arg(a);
-            if (v.datum.year() < GREGORIANSKY_MIN_ROK || v.datum.year() > GREGORIANSKY_MAX_ROK)
-                return QStringLiteral("Dátum musí byť v rokoch %1 až %2.").arg(GREGORIANSKY_MIN_ROK).arg(GREGORIANSKY_MAX_ROK);
+            if (QString chyba_datumu = nacitaj_datum(a, v.datum); !chyba_datumu.isEmpty()) return chyba_datumu;
         }
     }
     if (!v.datum.isValid()) return QStringLiteral("Chýba dátum (RRRR-MM-DD).");

@@ -1,8 +1,20 @@
 #include "cli/commands.h"
 
+#include "calendar/date_rules.h"
+
+#include <QDate>
+
 #include <cstdio>
 
 namespace tobrin::cli {
+
+QString nacitaj_datum(const QString& text, QDate& datum) {
+    datum = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!datum.isValid()) return QStringLiteral("Neplatný dátum '%1' (očakáva sa RRRR-MM-DD).").arg(text);
+    if (datum.year() < GREGORIANSKY_MIN_ROK || datum.year() > GREGORIANSKY_MAX_ROK)
+        return QStringLiteral("Dátum musí byť v rokoch %1 až %2.").arg(GREGORIANSKY_MIN_ROK).arg(GREGORIANSKY_MAX_ROK);
+    return {};
+}
 
 void vypis(const QString& text) {
     const QByteArray b = text.toUtf8();

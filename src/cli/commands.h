@@ -1,5 +1,6 @@
 #pragma once
 // The subcommands of tobrin-cli. Each subsystem adds its entries in commands.cpp.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,6 +27,10 @@ struct ArgumentyPiesne {
     QString filter;
 };
 std::optional<ArgumentyPiesne> nacitaj_argumenty_piesne(const QStringList& args, const QString& pouzitie);
+
+// The day argument of the download commands (RRRR-MM-DD, 1584–9999) into `datum`; the Slovak
+// reason when it is not one.
+QString nacitaj_datum(const QString& text, QDate& datum);
 
 // One function per subcommand, each in its own cmd_*.cpp.
 int prikaz_kalendar(const QStringList& args);

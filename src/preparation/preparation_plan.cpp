@@ -69,6 +69,26 @@ Citanie precitaj(const OdkazNaPiesen& odkaz) {
     return {c.text, {}};
 }
 
+// The row's file by its exact code, read: its text, or nothing with the row marked missing
+// and the reason given.
+std::optional<QString> najdi_a_precitaj(PolozkaPripravy& p, const QString& kod, const HladanieVPriecinku& subory) {
+    p.subor = kod + QStringLiteral(".txt");
+    const auto f = subory.najdi_presne(kod);
+    if (!f) {
+        p.stav = StavPolozky::Chyba;
+        p.vysvetlenie = QStringLiteral("súbor %1 chýba").arg(*p.subor);
+        return std::nullopt;
+    }
+    p.subor = f->relativna;
+    p.najdeny = true;
+    Citanie c = precitaj(*f);
+    if (!c.text) {
+        p.stav = StavPolozky::Chyba;
+        p.vysvetlenie = c.dovod;
+    }
+    return std::move(c.text);
+}
+
 // The directory row of the day (or of its Mass), with its period for the version lookup.
 struct RiadokDna {
     QString obdobie;
@@ -140,22 +160,9 @@ PolozkaPripravy polozka_stiahnutia(DruhPolozky druh, const QString& popis, const
     p.druh = druh;
     p.popis = popis;
     p.kod = kod;
-    p.subor = kod + QStringLiteral(".txt");
-    const auto f = subory.najdi_presne(kod);
-    if (!f) {
-        p.stav = StavPolozky::Chyba;
-        p.vysvetlenie = QStringLiteral("súbor %1 chýba").arg(*p.subor);
-        return p;
-    }
-    p.subor = f->relativna;
-    p.najdeny = true;
-    const Citanie c = precitaj(*f);
-    if (!c.text) {
-        p.stav = StavPolozky::Chyba;
-        p.vysvetlenie = c.dovod;
-        return p;
-    }
-    p.datum_suboru = datum_v_subore(*c.text);
+    const std::optional<QString> text = najdi_a_precitaj(p, kod, subory);
+    if (!text) return p;
+    p.datum_suboru = datum_v_subore(*text);
     if (!p.datum_suboru) {
         p.stav = StavPolozky::InyDatum;
         p.vysvetlenie = QStringLiteral("v súbore chýba dátum");
@@ -175,24 +182,11 @@ PolozkaPripravy polozka_zalmu(const OpisZalmu& opis, const QDate& datum, const H
     p.druh = DruhPolozky::Zalm;
     p.popis = QStringLiteral("Žalm");
     p.kod = opis.kod;
-    p.subor = opis.kod + QStringLiteral(".txt");
     p.zbierka = opis.zbierka;
     p.rok_zbierky = opis.rok_zbierky;
-    const auto f = subory.najdi_presne(opis.kod);
-    if (!f) {
-        p.stav = StavPolozky::Chyba;
-        p.vysvetlenie = QStringLiteral("súbor %1 chýba").arg(*p.subor);
-        return p;
-    }
-    p.subor = f->relativna;
-    p.najdeny = true;
-    const Citanie c = precitaj(*f);
-    if (!c.text) {
-        p.stav = StavPolozky::Chyba;
-        p.vysvetlenie = c.dovod;
-        return p;
-    }
-    const StavVstupu v = over_vstup_zalmu(opis, *c.text);
+    const std::optional<QString> text = najdi_a_precitaj(p, opis.kod, subory);
+    if (!text) return p;
+    const StavVstupu v = over_vstup_zalmu(opis, *text);
     p.vstup = v.najdeny ? opis.vstup : QString();
     if (!opis.po_dnoch) {
         p.stav = StavPolozky::Pripravene;
