@@ -56,10 +56,15 @@ void SongFilesController::filtrovat_subory(const QString& vybrane_obdobie) {
     sluzby_.obnov_vzhlad();
 }
 
+void SongFilesController::predcitat_zoznam() {
+    const QString filter = s_.filter_var.isEmpty() ? s_.nastavenia.default_filter_obdobie : s_.filter_var;
+    predcitany_.zacni(priecinok_zoznamu(s_.nastavenia.song_folder, filter));
+}
+
 void SongFilesController::obnov_zoznam_a_menu(const QString& vybrane_obdobie) {
     ZdrojFiltra zdroj;
     guarded(QStringLiteral("filtrovat_subory: zdroj filtra"),
-            [&] { zdroj = zdroj_filtra(s_.nastavenia.song_folder, vybrane_obdobie); });
+            [&] { zdroj = zdroj_filtra(s_.nastavenia.song_folder, vybrane_obdobie, &predcitany_); });
     s_.zoznam_piesni_data = zdroj.piesne;
     s_.cele_hodnoty_comboboxu = zdroj.cele_hodnoty;
     view_.nastav_zoznam(zdroj.cele_hodnoty, zdroj.vzhlad);

@@ -2,6 +2,7 @@
 // What the operator types or chooses becomes a loaded file: the filter and file menus,
 // the song-number field (auto-load, Enter), the description and directory labels.
 #include "app/window_services.h"
+#include "songs/song_library.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@ public:
     int auto_nacitanie_ms;
 
     void nacitaj_piesne_do_zoznamu_z_priecinka();
+    // The song list of the folder and filter in the settings starts being read on another
+    // thread; the first filter takes it.
+    void predcitat_zoznam();
     QStringList ziskaj_zoznam_suborov();
     void filtrovat_subory(const QString& vybrane_obdobie);
     // Song list and file menu of the filter, read again; nothing else changes.
@@ -62,6 +66,7 @@ private:
     StanzaController& strofy_;
     ProjectionControl& projekcia_;
     SluzbyOkna sluzby_;
+    PredcitanyZoznam predcitany_;
 };
 
 }  // namespace tobrin

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <QElapsedTimer>
+#include <QLibrary>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,10 +14,77 @@ namespace tobrin {
 
 namespace {
 
-std::once_flag g_curl_init;
+// libcurl and its TLS chain are loaded with the first request, not with the program: they are
+// the larger part of the libraries a start would map, and most services download nothing.
+struct Curl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    QString chyba;  // why it could not be loaded; empty when loaded
 
-void inicializuj_curl() {
-    std::call_once(g_curl_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    bool ok() const { return chyba.isEmpty(); }
+};
+
+template <typename F>
+bool vezmi(QLibrary& kniznica, const char* meno, F& funkcia) {
+    funkcia = reinterpret_cast<F>(kniznica.resolve(meno));
+    return funkcia != nullptr;
+}
+
+Curl nacitaj_curl() {
+    Curl c;
+    // Windows builds ship the DLL under one of these names; elsewhere the soname's version 4.
+    const std::pair<const char*, int> mena[] = {{"curl", 4}, {"curl-gnutls", 4}, {"libcurl-x64", -1},
+                                                {"libcurl-4", -1},  {"libcurl", -1},      {"curl", -1}};
+    static QLibrary kniznica;  // stays loaded for the rest of the process
+    QString posledna_chyba;
+    for (const auto& [meno, verzia] : mena) {
+        if (verzia >= 0)
+            kniznica.setFileNameAndVersion(QString::fromLatin1(meno), verzia);
+        else
+            kniznica.setFileName(QString::fromLatin1(meno));
+        if (kniznica.load()) break;
+        posledna_chyba = kniznica.errorString();
+    }
+    if (!kniznica.isLoaded()) {
+        c.chyba = QStringLiteral("Knižnica libcurl na sťahovanie sa nedá načítať (") + posledna_chyba +
+                  QStringLiteral("). Preinštalujte Tobrin.");
+        return c;
+    }
+    const bool vsetky = vezmi(kniznica, "curl_global_init", c.global_init) &&
+                        vezmi(kniznica, "curl_easy_init", c.easy_init) &&
+                        vezmi(kniznica, "curl_easy_cleanup", c.easy_cleanup) &&
+                        vezmi(kniznica, "curl_easy_setopt", c.easy_setopt) &&
+                        vezmi(kniznica, "curl_easy_getinfo", c.easy_getinfo) &&
+                        vezmi(kniznica, "curl_easy_perform", c.easy_perform) &&
+                        vezmi(kniznica, "curl_easy_strerror", c.easy_strerror) &&
+                        vezmi(kniznica, "curl_slist_append", c.slist_append) &&
+                        vezmi(kniznica, "curl_slist_free_all", c.slist_free_all);
+    if (!vsetky) {
+        c.chyba = QStringLiteral("Knižnica libcurl na sťahovanie je neúplná (") + kniznica.fileName() +
+                  QStringLiteral("). Preinštalujte Tobrin.");
+        return c;
+    }
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        c.chyba = QStringLiteral("Knižnicu libcurl na sťahovanie sa nepodarilo pripraviť.");
+    return c;
+}
+
+// Loaded and initialised once, by whichever thread asks first.
+const Curl& curl() {
+    static const Curl c = nacitaj_curl();
+    return c;
+}
+
+// A handle of a loaded libcurl, or null.
+CURL* novy_handle() {
+    return curl().ok() ? curl().easy_init() : nullptr;
 }
 
 struct Prenos {
@@ -81,9 +149,9 @@ int priebeh(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // A time-out after the connection stood is the total bound, not the connect one.
 bool celkovy_cas_vyprsal(CURL* h, const HttpTimeouty& t) {
     curl_off_t spojenie_us = 0;
-    curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &spojenie_us);
+    curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &spojenie_us);
     curl_off_t celkovo_us = 0;
-    curl_easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &celkovo_us);
+    curl().easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &celkovo_us);
     return spojenie_us > 0 || celkovo_us >= static_cast<curl_off_t>(t.celkovo_s * 1e6 * 0.95);
 }
 
@@ -101,48 +169,48 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
     prenos.max_bajtov = t.max_bajtov;
 
     curl_slist* zoznam = nullptr;
-    for (const auto& [meno, hodnota] : hlavicky) zoznam = curl_slist_append(zoznam, (meno + ": " + hodnota).constData());
+    for (const auto& [meno, hodnota] : hlavicky) zoznam = curl().slist_append(zoznam, (meno + ": " + hodnota).constData());
     const QByteArray url8 = url.toUtf8();
 
-    curl_easy_setopt(h, CURLOPT_URL, url8.constData());
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, zoznam);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, nullptr);  // only the headers we were given
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_PRESMEROVANI);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(h, CURLOPT_URL, url8.constData());
+    curl().easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl().easy_setopt(h, CURLOPT_HTTPHEADER, zoznam);
+    curl().easy_setopt(h, CURLOPT_USERAGENT, nullptr);  // only the headers we were given
+    curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(h, CURLOPT_MAXREDIRS, MAX_PRESMEROVANI);
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     // An https page never continues over plain http.
     const bool https = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(t.celkovo_s * 1000.0));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.max_bajtov));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // gzip/deflate as the server offers
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);        // worker threads: no SIGALRM
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.connect_s * 1000.0));
-    curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 10L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, zapis_telo);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &prenos);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, zapis_hlavicku);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &prenos);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, priebeh);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &prenos);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(t.celkovo_s * 1000.0));
+    curl().easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.max_bajtov));
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // gzip/deflate as the server offers
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);        // worker threads: no SIGALRM
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.connect_s * 1000.0));
+    curl().easy_setopt(h, CURLOPT_MAXCONNECTS, 10L);
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, zapis_telo);
+    curl().easy_setopt(h, CURLOPT_WRITEDATA, &prenos);
+    curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, zapis_hlavicku);
+    curl().easy_setopt(h, CURLOPT_HEADERDATA, &prenos);
+    curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, priebeh);
+    curl().easy_setopt(h, CURLOPT_XFERINFODATA, &prenos);
+    curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 
     // Until the connection stands the connect time-out governs; the read clock is
     // restarted once the request goes out and then by every arriving byte.
     prenos.read_timeout_ms += static_cast<qint64>(t.connect_s * 1000.0);
     prenos.od_posledneho_bajtu.start();
-    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, po_pripojeni);
-    curl_easy_setopt(h, CURLOPT_PREREQDATA, &prenos);
+    curl().easy_setopt(h, CURLOPT_PREREQFUNCTION, po_pripojeni);
+    curl().easy_setopt(h, CURLOPT_PREREQDATA, &prenos);
 
-    const CURLcode rc = curl_easy_perform(h);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
-    curl_slist_free_all(zoznam);
+    const CURLcode rc = curl().easy_perform(h);
+    curl().easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    curl().slist_free_all(zoznam);
 
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     odp.status = status;
     odp.telo = std::move(prenos.telo);
     odp.content_type = std::move(prenos.content_type);
@@ -199,7 +267,7 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
     }
     odp.popis_chyby = odp.chyba == HttpChyba::Timeout && prenos.read_timeout
                           ? QStringLiteral("čas čítania vypršal")
-                          : QString::fromUtf8(curl_easy_strerror(rc));
+                          : QString::fromUtf8(curl().easy_strerror(rc));
     return odp;
 }
 
@@ -219,13 +287,13 @@ struct HttpSession::Impl {
 };
 
 HttpSession::HttpSession() : d(std::make_unique<Impl>()) {
-    inicializuj_curl();
-    d->h = curl_easy_init();
+    if (!curl().ok()) throw std::runtime_error(curl().chyba.toStdString());
+    d->h = curl().easy_init();
     if (!d->h) throw std::runtime_error("curl_easy_init zlyhal");
 }
 
 HttpSession::~HttpSession() {
-    if (d && d->h) curl_easy_cleanup(d->h);
+    if (d && d->h) curl().easy_cleanup(d->h);
 }
 
 HttpOdpoved HttpSession::get(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty,
@@ -235,34 +303,32 @@ HttpOdpoved HttpSession::get(const QString& url, const HttpHlavicky& hlavicky, H
 
 HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty timeouty,
                                  std::stop_token zastavenie) {
-    inicializuj_curl();
-    CURL* h = curl_easy_init();
+    CURL* h = novy_handle();
     if (!h) {
         HttpOdpoved odp;
-        odp.popis_chyby = QStringLiteral("curl_easy_init zlyhal");
+        odp.popis_chyby = curl().ok() ? QStringLiteral("curl_easy_init zlyhal") : curl().chyba;
         return odp;
     }
-    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl().easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
     HttpOdpoved odp = vykonaj(h, url, hlavicky, timeouty, std::move(zastavenie));
-    curl_easy_cleanup(h);
+    curl().easy_cleanup(h);
     return odp;
 }
 
 bool tcp_spojenie(const QString& adresa, int port, double timeout_s) {
     const long ms = static_cast<long>(timeout_s * 1000.0);
     if (ms <= 0) return false;
-    inicializuj_curl();
-    CURL* h = curl_easy_init();
+    CURL* h = novy_handle();
     if (!h) return false;
     const QString host = adresa.contains(QLatin1Char(':')) ? QLatin1Char('[') + adresa + QLatin1Char(']') : adresa;
     const QByteArray url = QStringLiteral("http://%1:%2/").arg(host).arg(port).toUtf8();
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);  // the TCP handshake only, nothing is sent
-    curl_easy_setopt(h, CURLOPT_PROXY, "");         // the endpoint itself, never a proxy from the environment
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    const CURLcode rc = curl_easy_perform(h);
-    curl_easy_cleanup(h);
+    curl().easy_setopt(h, CURLOPT_URL, url.constData());
+    curl().easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);  // the TCP handshake only, nothing is sent
+    curl().easy_setopt(h, CURLOPT_PROXY, "");         // the endpoint itself, never a proxy from the environment
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    const CURLcode rc = curl().easy_perform(h);
+    curl().easy_cleanup(h);
     return rc == CURLE_OK;
 }
 

@@ -229,15 +229,43 @@ QStringList _ziskaj_subory_vecheradlo(const QString& hlavny) {
     return vysledok;
 }
 
-ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter) {
+QString priecinok_zoznamu(const QString& hlavny, const QString& filter) {
+    if (filter == FILTER_VECERADLO) return _priecinok_vecheradlo(hlavny);
+    if (filter == FILTER_MLADEZ) return _priecinok_mladez(hlavny);
+    return hlavny;
+}
+
+PredcitanyZoznam::~PredcitanyZoznam() {
+    // A read never taken is waited for here: it reads files of a folder the program may change.
+    if (vysledok_.valid()) vysledok_.wait();
+}
+
+void PredcitanyZoznam::zacni(const QString& priecinok) {
+    if (vysledok_.valid()) vysledok_.wait();
+    priecinok_ = priecinok;
+    try {
+        vysledok_ = std::async(std::launch::async, [priecinok] { return nacitaj_piesne_do_zoznamu_z_priecinka(priecinok); });
+    } catch (...) {
+        // No thread to spare: the first filter reads the folder itself.
+        log_exception(QStringLiteral("Predčítanie zoznamu piesní sa nepodarilo spustiť"));
+        vysledok_ = {};
+    }
+}
+
+std::optional<ZoznamPiesni> PredcitanyZoznam::vezmi(const QString& priecinok) {
+    if (!vysledok_.valid()) return std::nullopt;
+    ZoznamPiesni zoznam = vysledok_.get();
+    if (priecinok != priecinok_) return std::nullopt;
+    return zoznam;
+}
+
+ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter, PredcitanyZoznam* predcitany) {
     ZdrojFiltra z;
     if (filter == FILTER_VECERADLO) {
         z.subor_menu = _ziskaj_subory_vecheradlo(hlavny);
-        z.priecinok_zoznamu = _priecinok_vecheradlo(hlavny);
         z.vzhlad = ZdrojFiltra::Vzhlad::Veceradlo;
     } else if (filter == FILTER_MLADEZ) {
         // Mládež has no file menu: its songs are in the song list.
-        z.priecinok_zoznamu = _priecinok_mladez(hlavny);
         z.vzhlad = ZdrojFiltra::Vzhlad::Mladez;
     } else {
         const FilterSubory* f = najdi_filter(filter);
@@ -246,10 +274,11 @@ ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter) {
         } else if (f) {
             z.subor_menu = *f->kody;
         }
-        z.priecinok_zoznamu = hlavny;
     }
+    z.priecinok_zoznamu = priecinok_zoznamu(hlavny, filter);
     z.hlavicka = hlavicka_zoznamu(filter);
-    z.piesne = nacitaj_piesne_do_zoznamu_z_priecinka(z.priecinok_zoznamu);
+    auto hotovy = predcitany ? predcitany->vezmi(z.priecinok_zoznamu) : std::nullopt;
+    z.piesne = hotovy ? std::move(*hotovy) : nacitaj_piesne_do_zoznamu_z_priecinka(z.priecinok_zoznamu);
     z.cele_hodnoty = cele_hodnoty_comboboxu(z.hlavicka, z.piesne);
     return z;
 }

@@ -3,6 +3,7 @@
 // prefix search that turns typed text into a file. No cache: every call reads the folders.
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -72,7 +73,27 @@ struct ZdrojFiltra {
     ZoznamPiesni piesne;        // pairs of the song list
     QStringList cele_hodnoty;   // header + "number - title" entries
 };
-ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter);
+// Folder whose songs the song list of `filter` shows.
+QString priecinok_zoznamu(const QString& hlavny, const QString& filter);
+
+// The song list of a folder read beforehand on another thread: at start the titles of every
+// file are read while the windows are being built, and the first filter takes them.
+class PredcitanyZoznam {
+public:
+    PredcitanyZoznam() = default;
+    PredcitanyZoznam(const PredcitanyZoznam&) = delete;
+    PredcitanyZoznam& operator=(const PredcitanyZoznam&) = delete;
+    ~PredcitanyZoznam();
+    void zacni(const QString& priecinok);
+    // The list read for `priecinok`; nothing when none was started for it. Taken once.
+    std::optional<ZoznamPiesni> vezmi(const QString& priecinok);
+
+private:
+    QString priecinok_;
+    std::future<ZoznamPiesni> vysledok_;
+};
+
+ZdrojFiltra zdroj_filtra(const QString& hlavny, const QString& filter, PredcitanyZoznam* predcitany = nullptr);
 
 // A song file found for typed text, a menu entry or a number from the song list.
 struct OdkazNaPiesen {

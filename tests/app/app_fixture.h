@@ -50,6 +50,8 @@ protected:
     // With it set before SetUp, every delayed call of the controller waits for `hodiny`.
     bool na_falosnych_hodinach = false;
     test::FalosneHodiny hodiny;
+    // Cleared before SetUp: the projection window is placed hidden, as the program starts it.
+    bool projekcia_hned = true;
 
     // Runs before the controller is built (e.g. to write a config.json).
     virtual void pred_spustenim() {}
@@ -75,7 +77,7 @@ protected:
             return odpoved_ano;
         };
         okno = new ControlWindow();
-        app = new Application(okno, c, d, na_falosnych_hodinach ? hodiny.vyroba() : VyrobaOdkladov{});
+        app = new Application(okno, c, d, na_falosnych_hodinach ? hodiny.vyroba() : VyrobaOdkladov{}, projekcia_hned);
         okno->show();
         QApplication::setActiveWindow(okno);
         v().manual_entry->setFocus();

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -84,6 +86,32 @@ TEST_F(Aplikacia, StanzaKeysOfOtherWindowsLeaveTheProjectionAlone) {
     EXPECT_EQ(s().aktualny_index_strofa, 0);
     QTest::keyClick(pole(), Qt::Key_Plus);
     EXPECT_EQ(s().aktualny_index_strofa, 1);
+}
+
+class AplikaciaPriStarte : public Aplikacia {
+protected:
+    void pred_spustenim() override { projekcia_hned = false; }
+};
+
+// The program starts the projection window placed but hidden, and shows it after the control
+// window's first frame: nothing of it may depend on being shown, and the first song goes there.
+TEST_F(AplikaciaPriStarte, TheProjectionShownAfterTheFirstFrameTakesTheFirstSong) {
+    ASSERT_TRUE(pw());
+    EXPECT_FALSE(pw()->isVisible());
+    const QRect miesto = pw()->geometry();
+    const QScreen* druhy = QGuiApplication::screens().value(1);
+    ASSERT_TRUE(druhy);
+    EXPECT_EQ(miesto, druhy->geometry());  // already on the projection monitor
+
+    napis(QStringLiteral("1"));
+    ASSERT_EQ(s().nazov_piesne, QStringLiteral("001"));
+    app->zobrazit_projekcne_okno();
+    EXPECT_TRUE(pw()->isVisible());
+    EXPECT_EQ(pw()->geometry(), miesto);
+    QTest::keyClick(pole(), Qt::Key_Return);
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    EXPECT_EQ(pw()->current_text_content, QStringLiteral("Prvá"));
+    EXPECT_TRUE(dialogy.isEmpty());
 }
 
 TEST_F(Aplikacia, EnterTogglesAndShowsTheSameStanzaAgain) {

@@ -185,6 +185,34 @@ TEST(FileMenu, FilterSources) {
     EXPECT_EQ(zdroj_filtra(f.path(), "Neznámy").hlavicka, QStringLiteral("Zoznam piesní"));
 }
 
+// The list read ahead on another thread is the one the filter would read itself, and it is taken
+// only for the folder it was read for, once.
+TEST(FileMenu, ListReadAheadIsTakenOnceForItsOwnFolder) {
+    SongFolder f;
+    f.put({"Večeradlo/700.txt", "Večeradlo/016.txt", "Mládež/001.txt", "001.txt", "015 - Pieseň.txt"});
+    for (const QString& filter : {QStringLiteral("Adventné"), QStringLiteral("Večeradlo"), QStringLiteral("Mládež")}) {
+        const ZdrojFiltra sam = zdroj_filtra(f.path(), filter);
+        PredcitanyZoznam vopred;
+        vopred.zacni(priecinok_zoznamu(f.path(), filter));
+        const ZdrojFiltra z = zdroj_filtra(f.path(), filter, &vopred);
+        EXPECT_EQ(z.piesne, sam.piesne) << filter.toStdString();
+        EXPECT_EQ(z.cele_hodnoty, sam.cele_hodnoty) << filter.toStdString();
+        EXPECT_FALSE(vopred.vezmi(priecinok_zoznamu(f.path(), filter))) << "taken twice";
+    }
+
+    // Read for the main folder, asked for Večeradlo: the filter reads its own folder.
+    PredcitanyZoznam ine;
+    ine.zacni(f.path());
+    EXPECT_EQ(zdroj_filtra(f.path(), QStringLiteral("Večeradlo"), &ine).piesne.size(), 2u);
+
+    // A file added after the read ahead was taken is in the next list.
+    PredcitanyZoznam stary;
+    stary.zacni(f.path());
+    EXPECT_EQ(zdroj_filtra(f.path(), QStringLiteral("Adventné"), &stary).piesne.size(), 2u);
+    f.put({"002.txt"});
+    EXPECT_EQ(zdroj_filtra(f.path(), QStringLiteral("Adventné"), &stary).piesne.size(), 3u);
+}
+
 TEST(FolderCheck, Messages) {
     SongFolder f;
     const ZoznamSuborov chyba = ziskaj_zoznam_suborov(f.path() + "/nie");

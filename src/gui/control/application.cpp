@@ -45,7 +45,8 @@ QSize velkost_obrazovky(QWidget* w) {
 
 }  // namespace
 
-Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dialogy, VyrobaOdkladov hodiny)
+Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dialogy, VyrobaOdkladov hodiny,
+                         bool projekcia_hned)
     : QObject(master),
       cesty_(cesty),
       dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()),
@@ -128,14 +129,16 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     log_debug(QStringLiteral("CONFIG JE TU: ") + QFileInfo(cesty_.CONFIG_FILE_PATH).absoluteFilePath());
     log_debug(QStringLiteral("PIESNE SÚ V: ") + QFileInfo(s_.nastavenia.song_folder).absoluteFilePath());
 
-    // The projection exists before the panels, which draw into it.
-    okna_.projection_window = new ProjectionWindow(okna_.master, nastavenia_->moznosti_projekcie());
     if (!QDir().mkpath(s_.nastavenia.song_folder))
         throw std::runtime_error(("Priečinok piesní sa nedá vytvoriť: " + s_.nastavenia.song_folder).toStdString());
     // Saves killed before their final rename leave hidden temporary files behind.
     vycisti_stare_docasne_subory({QFileInfo(cesty_.CONFIG_FILE_PATH).absolutePath(), s_.nastavenia.song_folder,
                                   QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Večeradlo")),
                                   QDir(s_.nastavenia.song_folder).filePath(QStringLiteral("Mládež"))});
+    // The titles of the song list are read on the second core while the windows are built.
+    piesne_->predcitat_zoznam();
+    // The projection exists before the panels, which draw into it.
+    okna_.projection_window = new ProjectionWindow(okna_.master, nastavenia_->moznosti_projekcie(), {}, projekcia_hned);
     // The window's first filter reads the song list (titles from every file) once.
     okno_ovladania_->vytvorit_gui();
     skratky_->nastavit_globalne_skratky();
@@ -167,6 +170,11 @@ Application::~Application() {
     skratky_.reset();  // no key may reach the collaborators while they go
     nastroje_.reset();  // open helper windows write their pending pages first
     s_._auto_nacitanie_after_id.cancel();
+}
+
+void Application::zobrazit_projekcne_okno() {
+    if (okna_.projection_window && !okna_.projection_window->isVisible())
+        okna_.projection_window->zobrazit_umiestnene();
 }
 
 void Application::naplanuj_startovacie_akcie() {

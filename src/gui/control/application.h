@@ -44,8 +44,12 @@ class Application : public QObject {
 public:
     // `dialogy`: the operator's dialogs (tests pass their own); empty: message boxes.
     // `hodiny`: the clock of every delayed call (tests move theirs by hand); empty: the event loop's.
-    Application(ControlWindow* master, const Cesty& cesty, Dialogy dialogy = {}, VyrobaOdkladov hodiny = {});
+    // `projekcia_hned` false: the projection window is placed but shown only by
+    // zobrazit_projekcne_okno(), once the control window has its first frame.
+    Application(ControlWindow* master, const Cesty& cesty, Dialogy dialogy = {}, VyrobaOdkladov hodiny = {},
+                bool projekcia_hned = true);
     ~Application() override;
+    void zobrazit_projekcne_okno();
 
     AppState& state() { return s_; }
     OknaAplikacie& okna() { return okna_; }

@@ -202,9 +202,11 @@ void ControlViewWidgets::nastav_vzhlad_zoznamu(VzhladZoznamu vzhlad) {
         farba = QStringLiteral("#FF8C00");
         vaha = QStringLiteral("bold");
     }
-    w_.song_combobox->setStyleSheet(QStringLiteral("QComboBox { background: #2a2a2a; color: %1; font-size: 12pt; "
-                                                   "font-weight: %2; padding: 5px; }")
-                                        .arg(farba, vaha));
+    const QString styl = QStringLiteral("QComboBox { background: #2a2a2a; color: %1; font-size: 12pt; "
+                                        "font-weight: %2; padding: 5px; }")
+                             .arg(farba, vaha);
+    // A new style sheet polishes the list again, with every one of its rows.
+    if (w_.song_combobox->styleSheet() != styl) w_.song_combobox->setStyleSheet(styl);
 }
 
 void ControlViewWidgets::zobraz_hlavicku(const QString& hlavicka) {

@@ -139,12 +139,16 @@ int spustit_aplikaciu(QApplication& app) {
         root->hide();
         root->setWindowTitle(QStringLiteral("Tobrin v") + QString::fromLatin1(TOBRIN_VERSION));
         _inicializovat_fonty();
-        nastav_ikonu(root, c.APP_ICON, c.ICON_PNG);
 
-        auto* controller = new Application(root, c);  // owned by the window
+        // The projection is shown right after the control window's first frame, before the
+        // first key can reach it.
+        auto* controller = new Application(root, c, {}, {}, false);  // owned by the window
 
         root->show();
         QCoreApplication::processEvents();
+        controller->zobrazit_projekcne_okno();
+        // Decoding every size of the icon file is not worth delaying the first frame for.
+        nastav_ikonu(root, c.APP_ICON, c.ICON_PNG);
         guarded(QStringLiteral("Nepodarilo sa nastaviť focus na hlavné okno"), [&] {
             root->raise();
             root->activateWindow();

@@ -51,7 +51,8 @@ MoznostiProjekcie doplnene(MoznostiProjekcie m) {
 
 }  // namespace
 
-ProjectionWindow::ProjectionWindow(QWidget* owner, const MoznostiProjekcie& moznosti, ZdrojMonitorov zdroj_monitorov)
+ProjectionWindow::ProjectionWindow(QWidget* owner, const MoznostiProjekcie& moznosti, ZdrojMonitorov zdroj_monitorov,
+                                   bool zobrazit)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       moznosti_(doplnene(moznosti)),
       zdroj_monitorov_(zdroj_monitorov ? std::move(zdroj_monitorov) : ZdrojMonitorov(&monitory_platformy)) {
@@ -78,7 +79,7 @@ ProjectionWindow::ProjectionWindow(QWidget* owner, const MoznostiProjekcie& mozn
     text_label->setTextFont(font_rozhrania(moznosti_.font_size));
     text_label->setWraplength(_compute_wraplength());
 
-    move_and_maximize();
+    move_and_maximize(zobrazit);
 
     // Follow monitors plugged in or out during a service.
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -119,7 +120,7 @@ void ProjectionWindow::_na_zmenu_monitorov() {
     });
 }
 
-void ProjectionWindow::move_and_maximize() {
+void ProjectionWindow::move_and_maximize(bool zobrazit) {
     std::optional<std::vector<Monitor>> monitory;
     try {
         monitory = zdroj_monitorov_();
@@ -131,7 +132,7 @@ void ProjectionWindow::move_and_maximize() {
     const auto index = monitory ? vyber_monitor(*monitory, moznosti_.preferred_monitor_index) : std::nullopt;
     if (!index) {
         monitor_.reset();
-        guarded(QStringLiteral("move_and_maximize: celá obrazovka zlyhala"), [this] { showFullScreen(); });
+        if (zobrazit) zobrazit_umiestnene();
         return;
     }
     const Monitor m = (*monitory)[*index];
@@ -141,13 +142,26 @@ void ProjectionWindow::move_and_maximize() {
         if (isFullScreen()) showNormal();
         setGeometry(m.x, m.y, std::max(200, m.width), std::max(200, m.height));
         update_style(bg_color_);
-        show();
         monitor_ = m;
     } catch (...) {
         log_exception(QStringLiteral("move_and_maximize: umiestnenie okna zlyhalo"));
         monitor_.reset();
-        guarded(QStringLiteral("move_and_maximize: celá obrazovka zlyhala"), [this] { showFullScreen(); });
     }
+    if (zobrazit) zobrazit_umiestnene();
+}
+
+void ProjectionWindow::zobrazit_umiestnene() {
+    if (monitor_) {
+        try {
+            show();
+            return;
+        } catch (...) {
+            log_exception(QStringLiteral("move_and_maximize: umiestnenie okna zlyhalo"));
+            monitor_.reset();
+        }
+    }
+    // Without a chosen monitor the whole screen Qt picks.
+    guarded(QStringLiteral("move_and_maximize: celá obrazovka zlyhala"), [this] { showFullScreen(); });
 }
 
 int ProjectionWindow::_compute_wraplength() const {

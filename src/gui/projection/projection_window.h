@@ -24,7 +24,10 @@ class ProjectionWindow : public QWidget, public ProjekcnyVystup {
 public:
     using ZdrojMonitorov = tobrin::ZdrojMonitorov;
 
-    ProjectionWindow(QWidget* owner, const MoznostiProjekcie& moznosti, ZdrojMonitorov zdroj_monitorov = {});
+    // `zobrazit` false: placed on its monitor but shown only by zobrazit_umiestnene(), so that
+    // the control window's first frame does not wait for the projection's.
+    ProjectionWindow(QWidget* owner, const MoznostiProjekcie& moznosti, ZdrojMonitorov zdroj_monitorov = {},
+                     bool zobrazit = true);
     ~ProjectionWindow() override;
 
     const MoznostiProjekcie& moznosti() const { return moznosti_; }
@@ -43,7 +46,8 @@ public:
     void update_text(const QString& text) override;
     void update_title(const QString& name, int current = 0, int total = 0) override;
     void update_style(const QString& bg_color) override;
-    void move_and_maximize();
+    void move_and_maximize(bool zobrazit = true);
+    void zobrazit_umiestnene();
     int _compute_wraplength() const;
     void _on_configure_debounced();
     void on_configure();
