@@ -90,8 +90,28 @@ TEST_F(Aplikacia, StanzaKeysOfOtherWindowsLeaveTheProjectionAlone) {
 
 class AplikaciaPriStarte : public Aplikacia {
 protected:
-    void pred_spustenim() override { projekcia_hned = false; }
+    QByteArray config;  // written before the start when set
+    void pred_spustenim() override {
+        projekcia_hned = false;
+        if (!config.isEmpty()) zapis(c.CONFIG_FILE_PATH, QString::fromUtf8(config));
+    }
 };
+
+class AplikaciaPriStarteNaJednomMonitore : public AplikaciaPriStarte {
+protected:
+    void SetUp() override {
+        config = R"({"preferred_monitor_index": 0})";
+        AplikaciaPriStarte::SetUp();
+    }
+};
+
+// Over the control window's own monitor the projection comes up first, as before, so that the
+// control window is shown above it.
+TEST_F(AplikaciaPriStarteNaJednomMonitore, TheProjectionOverTheControlWindowIsShownFirst) {
+    ASSERT_TRUE(pw());
+    EXPECT_TRUE(pw()->isVisible());
+    EXPECT_EQ(pw()->geometry(), QGuiApplication::screens().value(0)->geometry());
+}
 
 // The program starts the projection window placed but hidden, and shows it after the control
 // window's first frame: nothing of it may depend on being shown, and the first song goes there.

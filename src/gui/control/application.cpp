@@ -138,7 +138,12 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     // The titles of the song list are read on the second core while the windows are built.
     piesne_->predcitat_zoznam();
     // The projection exists before the panels, which draw into it.
-    okna_.projection_window = new ProjectionWindow(okna_.master, nastavenia_->moznosti_projekcie(), {}, projekcia_hned);
+    okna_.projection_window = new ProjectionWindow(okna_.master, nastavenia_->moznosti_projekcie(), {}, false);
+    // On the operator's own monitor it is shown first, so that the control window comes up above it.
+    const auto monitor = okna_.projection_window->aktualny_monitor();
+    if (projekcia_hned || !monitor ||
+        QRect(monitor->x, monitor->y, monitor->width, monitor->height).intersects(master->geometry()))
+        zobrazit_projekcne_okno();
     // The window's first filter reads the song list (titles from every file) once.
     okno_ovladania_->vytvorit_gui();
     skratky_->nastavit_globalne_skratky();

@@ -44,8 +44,8 @@ class Application : public QObject {
 public:
     // `dialogy`: the operator's dialogs (tests pass their own); empty: message boxes.
     // `hodiny`: the clock of every delayed call (tests move theirs by hand); empty: the event loop's.
-    // `projekcia_hned` false: the projection window is placed but shown only by
-    // zobrazit_projekcne_okno(), once the control window has its first frame.
+    // `projekcia_hned` false: a projection window on another monitor than the control window is
+    // placed but shown only by zobrazit_projekcne_okno(), once the control window has its first frame.
     Application(ControlWindow* master, const Cesty& cesty, Dialogy dialogy = {}, VyrobaOdkladov hodiny = {},
                 bool projekcia_hned = true);
     ~Application() override;
