@@ -67,13 +67,16 @@ bool StanzaController::nacitat_piesne(const OdkazNaPiesen& piesen, bool zobrazit
 
     const VysledokNacitaniaPiesne v = nacitaj_piesen(piesen);
     if (v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie ||
-        v.stav == VysledokNacitaniaPiesne::Stav::ChybaCitania) {
+        v.stav == VysledokNacitaniaPiesne::Stav::ChybaCitania || v.stav == VysledokNacitaniaPiesne::Stav::PrilisVelky) {
         // Garbage must not reach the screen, and the operator must learn why nothing changed.
         if (nahlasena_chyba_ == piesen.cesta) return false;  // the operator knows already
         nahlasena_chyba_ = piesen.cesta;
-        const QString dovod = v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie
-                                  ? QStringLiteral(" nie je text v kódovaní UTF-8, UTF-16 ani Windows-1250.")
-                                  : QStringLiteral(" sa nedá prečítať.");
+        const QString dovod =
+            v.stav == VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie
+                ? QStringLiteral(" nie je text v kódovaní UTF-8, UTF-16 ani Windows-1250.")
+            : v.stav == VysledokNacitaniaPiesne::Stav::PrilisVelky
+                ? QStringLiteral(" je príliš veľký (viac ako 8 MB), nie je to text piesne.")
+                : QStringLiteral(" sa nedá prečítať.");
         sluzby_.dialogy->error(sluzby_.okno(), QStringLiteral("Tobrin: Chyba"),
                              QStringLiteral("Súbor „") + v.meno_suboru + QStringLiteral("“") + dovod +
                                  QStringLiteral(" Pieseň sa nenačítala."));

@@ -144,6 +144,11 @@ VysledokNacitaniaPiesne nacitaj_piesen(const OdkazNaPiesen& odkaz) {
         vysledok.stav = VysledokNacitaniaPiesne::Stav::NepodporovaneKodovanie;
         return vysledok;
     }
+    if (c.stav == CitanieSuboru::Stav::PrilisVelky) {
+        log_error(QStringLiteral("Súbor ") + meno + QStringLiteral(" je príliš veľký, nečítam ho"));
+        vysledok.stav = VysledokNacitaniaPiesne::Stav::PrilisVelky;
+        return vysledok;
+    }
     if (!c.ok()) {
         log_error(QStringLiteral("Kritická chyba pri otváraní súboru ") + meno);
         vysledok.stav = VysledokNacitaniaPiesne::Stav::ChybaCitania;

@@ -57,7 +57,7 @@ struct NacitanaPiesen {
 };
 
 struct VysledokNacitaniaPiesne {
-    enum class Stav { Ok, Nenajdene, NepodporovaneKodovanie, ChybaCitania };
+    enum class Stav { Ok, Nenajdene, NepodporovaneKodovanie, ChybaCitania, PrilisVelky };
     Stav stav = Stav::Nenajdene;
     std::optional<NacitanaPiesen> piesen;
     QString meno_suboru;  // the file found, also when it could not be read

@@ -81,7 +81,15 @@ CitanieSuboru precitaj_textovy_subor(const QString& cesta) {
             vysledok.stav = CitanieSuboru::Stav::ChybaCitania;
             return vysledok;
         }
-        const QByteArray data = subor.readAll();
+        if (subor.size() > MAX_VELKOST_TEXTOVEHO_SUBORU) {
+            vysledok.stav = CitanieSuboru::Stav::PrilisVelky;
+            return vysledok;
+        }
+        const QByteArray data = subor.read(MAX_VELKOST_TEXTOVEHO_SUBORU + 1);
+        if (data.size() > MAX_VELKOST_TEXTOVEHO_SUBORU) {  // grew while being read
+            vysledok.stav = CitanieSuboru::Stav::PrilisVelky;
+            return vysledok;
+        }
         if (subor.error() != QFileDevice::NoError) {
             vysledok.stav = CitanieSuboru::Stav::ChybaCitania;
             return vysledok;

@@ -22,8 +22,12 @@ std::optional<DekodovanyText> dekoduj_text(const QByteArray& data);
 // CR LF and lone CR become LF.
 QString zjednot_konce_riadkov(QString text);
 
+// A song, prayer or refrain collection is a few hundred KB at most; anything larger in the
+// folder is not read (a start would otherwise wait for it while listing titles).
+inline constexpr qint64 MAX_VELKOST_TEXTOVEHO_SUBORU = 8 * 1024 * 1024;
+
 struct CitanieSuboru {
-    enum class Stav { Ok, ChybaCitania, NepodporovaneKodovanie };
+    enum class Stav { Ok, ChybaCitania, NepodporovaneKodovanie, PrilisVelky };
     Stav stav = Stav::ChybaCitania;
     QString text;
     Kodovanie kodovanie = Kodovanie::Utf8;

@@ -43,6 +43,8 @@ QString AutosaveSuborov::precitaj(const QString& cesta) {
         throw std::runtime_error(("súbor sa nedá prečítať: " + cesta).toStdString());
     if (c.stav == CitanieSuboru::Stav::NepodporovaneKodovanie)
         throw std::runtime_error(("nepodporované kódovanie súboru: " + cesta).toStdString());
+    // An editor opened on an empty text would save it over the file.
+    if (!c.ok()) throw std::runtime_error(("súbor je príliš veľký: " + cesta).toStdString());
     return c.text;
 }
 

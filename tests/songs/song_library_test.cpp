@@ -1,5 +1,7 @@
 #include "song_folder.h"
 #include "songs/song_library.h"
+#include "songs/stanza_engine.h"
+#include "songs/text_decode.h"
 #include "songs/vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +213,20 @@ TEST(FileMenu, ListReadAheadIsTakenOnceForItsOwnFolder) {
     EXPECT_EQ(zdroj_filtra(f.path(), QStringLiteral("Adventné"), &stary).piesne.size(), 2u);
     f.put({"002.txt"});
     EXPECT_EQ(zdroj_filtra(f.path(), QStringLiteral("Adventné"), &stary).piesne.size(), 3u);
+}
+
+// A file too large to be a song is neither read for the list nor loaded, and says why.
+TEST(FileMenu, AnOversizedFileIsNotRead) {
+    SongFolder f;
+    f.put({"001.txt"});
+    f.put(QStringLiteral("002.txt"), QByteArray(MAX_VELKOST_TEXTOVEHO_SUBORU + 1, 'a'));
+    EXPECT_EQ(precitaj_textovy_subor(f.path() + "/002.txt").stav, CitanieSuboru::Stav::PrilisVelky);
+    EXPECT_EQ(zdroj_filtra(f.path(), QStringLiteral("Adventné")).piesne.size(), 1u);
+    const auto odkaz = najdi_piesen(f.path(), QStringLiteral("Adventné"), QStringLiteral("002"));
+    ASSERT_TRUE(odkaz);
+    EXPECT_EQ(nacitaj_piesen(*odkaz).stav, VysledokNacitaniaPiesne::Stav::PrilisVelky);
+    f.put(QStringLiteral("003.txt"), QByteArray(MAX_VELKOST_TEXTOVEHO_SUBORU, 'a'));  // the limit itself is read
+    EXPECT_TRUE(precitaj_textovy_subor(f.path() + "/003.txt").ok());
 }
 
 TEST(FolderCheck, Messages) {
