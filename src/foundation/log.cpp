@@ -3,6 +3,8 @@
 #include "foundation/atomic_write.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,12 +25,33 @@ namespace {
 
 std::atomic<bool> ENABLE_DIAGNOSTICS{true};
 
+qint64 systemove_hodiny() {
+    static const QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t.elapsed();
+}
+std::atomic<qint64 (*)()> HODINY_LOGU{&systemove_hodiny};
+
+// How many records of one source went into the log in its current window, and how many not.
+struct StavZdroja {
+    qint64 od = 0;
+    int zapisane = 0;
+    int vynechane = 0;
+};
+constexpr int MAX_ZDROJOV = 64;  // more sources share one entry
+
 // The one logger: a file, its path and the lock that serialises records.
 struct Logger {
     std::mutex mutex;
     QString cesta;
     std::unique_ptr<QFile> file;
     bool setup_failed = false;
+    QHash<QString, StavZdroja> zdroje;
+    qint64 spolu_od = 0;
+    int spolu_zapisane = 0;
 
     bool otvor() {
         if (file) return true;
@@ -63,6 +86,10 @@ struct Logger {
     // (stuck in a network call) finds the file closed, and its records go nowhere.
     ~Logger() {
         std::lock_guard lock(mutex);
+        try {
+            zhrn(HODINY_LOGU.load()(), true);
+        } catch (...) {
+        }
         file.reset();
         setup_failed = true;
     }
@@ -76,6 +103,48 @@ struct Logger {
         if (file->write(zaznam) != zaznam.size()) throw std::runtime_error(file->errorString().toStdString());
         file->flush();
     }
+
+    // One line for every source whose window passed with records left out (all when `vsetky`).
+    void zhrn(qint64 t, bool vsetky) {
+        for (auto it = zdroje.begin(); it != zdroje.end();) {
+            StavZdroja& z = it.value();
+            if (!vsetky && t - z.od < LOG_OKNO_ZDROJA_MS) {
+                ++it;
+                continue;
+            }
+            if (z.vynechane > 0)
+                zapis(riadok(QStringLiteral("INFO"),
+                             QStringLiteral("%1: ďalších %2 podobných záznamov vynechaných (za %3 s)")
+                                 .arg(it.key())
+                                 .arg(z.vynechane)
+                                 .arg(qMax<qint64>(1, (t - z.od + 999) / 1000))));
+            it = zdroje.erase(it);
+        }
+    }
+
+    // Whether a record of `zdroj` may go into the log now; counts it either way.
+    bool povol(const QString& zdroj, qint64 t, bool dolezity) {
+        zhrn(t, false);
+        if (t - spolu_od >= LOG_OKNO_ZDROJA_MS) {
+            spolu_od = t;
+            spolu_zapisane = 0;
+        }
+        auto it = zdroje.find(zdroj);
+        if (it == zdroje.end()) {
+            const QString kluc = zdroje.size() < MAX_ZDROJOV ? zdroj : QStringLiteral("ďalšie zdroje");
+            it = zdroje.find(kluc);
+            if (it == zdroje.end()) it = zdroje.insert(kluc, StavZdroja{t, 0, 0});
+        }
+        if (it->zapisane >= LOG_LIMIT_ZDROJA || (!dolezity && spolu_zapisane >= LOG_LIMIT_ZDROJOV_SPOLU)) {
+            ++it->vynechane;
+            return false;
+        }
+        ++it->zapisane;
+        ++spolu_zapisane;
+        return true;
+    }
+
+    static QByteArray riadok(const QString& uroven, const QString& message, const std::exception_ptr& exc = nullptr);
 };
 
 Logger& _get_tobrin_logger() {
@@ -137,16 +206,67 @@ QString log_subor() {
     return l.cesta;
 }
 
+namespace {
+
+QString skrat(const QString& text) {
+    if (text.size() <= LOG_MAX_ZNAKOV_ZAZNAMU) return text;
+    qsizetype n = LOG_MAX_ZNAKOV_ZAZNAMU;
+    if (text.at(n - 1).isHighSurrogate()) --n;  // never half a character
+    return text.left(n) + QStringLiteral(" … (skrátené, spolu %1 znakov)").arg(text.size());
+}
+
+}  // namespace
+
+QByteArray Logger::riadok(const QString& uroven, const QString& message, const std::exception_ptr& exc) {
+    QString r = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" [") +
+                uroven + QStringLiteral("] ") + skrat(message);
+    if (exc) r += QStringLiteral("\nTraceback:\n") + skrat(popis_vynimky(exc));
+    r += QLatin1Char('\n');
+    return r.toUtf8();
+}
+
+void _nastav_hodiny_logu(qint64 (*hodiny)()) {
+    Logger& l = _get_tobrin_logger();
+    std::lock_guard lock(l.mutex);
+    HODINY_LOGU.store(hodiny ? hodiny : &systemove_hodiny);
+    l.zdroje.clear();
+    l.spolu_od = 0;
+    l.spolu_zapisane = 0;
+}
+
+void log_info_zo_zdroja(const QString& zdroj, const QString& message, bool dolezity) {
+    if (!ENABLE_DIAGNOSTICS.load()) return;
+    try {
+        Logger& l = _get_tobrin_logger();
+        std::lock_guard lock(l.mutex);
+        if (l.povol(zdroj, HODINY_LOGU.load()(), dolezity))
+            l.zapis(Logger::riadok(QStringLiteral("INFO"), zdroj + QStringLiteral(": ") + message));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[LOGGING ERROR] %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "[LOGGING ERROR] neznáma chyba\n");
+    }
+}
+
+void log_zhrn_obmedzene() {
+    if (!ENABLE_DIAGNOSTICS.load()) return;
+    try {
+        Logger& l = _get_tobrin_logger();
+        std::lock_guard lock(l.mutex);
+        l.zhrn(HODINY_LOGU.load()(), false);
+    } catch (...) {
+        std::fprintf(stderr, "[LOGGING ERROR] zhrnutie\n");
+    }
+}
+
 void _log(const QString& level, const QString& message, const std::exception_ptr& exc) {
     if (!ENABLE_DIAGNOSTICS.load()) return;
     try {
-        QString riadok = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                         QStringLiteral(" [") + normalizuj_uroven(level) + QStringLiteral("] ") + message;
-        if (exc) riadok += QStringLiteral("\nTraceback:\n") + popis_vynimky(exc);
-        riadok += QLatin1Char('\n');
+        const QByteArray riadok = Logger::riadok(normalizuj_uroven(level), message, exc);
         Logger& l = _get_tobrin_logger();
         std::lock_guard lock(l.mutex);
-        l.zapis(riadok.toUtf8());
+        l.zhrn(HODINY_LOGU.load()(), false);
+        l.zapis(riadok);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "[LOGGING ERROR] %s | %s\n", qUtf8Printable(message), e.what());
     } catch (...) {

@@ -61,32 +61,73 @@ QString Parovanie::novy_kod() const {
 }
 
 void Parovanie::obnov() {
+    std::lock_guard lock(mutex_);
     kod_ = novy_kod();
     jednorazovy_ = QString::fromLatin1(nahodne_bajty(BAJTY_TOKENU).toHex());
     relacie_.clear();
 }
 
-bool Parovanie::zamknute() const {
-    return zamknute_do_ >= 0 && teraz() < zamknute_do_;
+QString Parovanie::kod() const {
+    std::lock_guard lock(mutex_);
+    return kod_;
 }
 
-Parovanie::VysledokParovania Parovanie::sparuj(bool zhoda) {
+QString Parovanie::jednorazovy_token() const {
+    std::lock_guard lock(mutex_);
+    return jednorazovy_;
+}
+
+int Parovanie::pocet_relacii() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(relacie_.size());
+}
+
+bool Parovanie::zamknute(const QString& adresa) const {
+    std::lock_guard lock(mutex_);
+    const qint64 t = teraz();
+    if (t < vsetky_.zamknute_do) return true;
+    const auto it = adresy_.constFind(adresa);
+    return it != adresy_.cend() && t < it->zamknute_do;
+}
+
+void Parovanie::zabudni_stare(std::deque<qint64>& zle, qint64 t) {
+    while (!zle.empty() && t - zle.front() >= OKNO_POKUSOV_MS) zle.pop_front();
+}
+
+Parovanie::VysledokParovania Parovanie::sparuj(bool zhoda, const QString& adresa) {
     VysledokParovania v;
     const qint64 t = teraz();
-    if (zamknute()) {
+    if (adresy_.size() >= MAX_ADRIES && !adresy_.contains(adresa)) {
+        // Forget addresses with nothing to hold against them; past the bound, strangers share one.
+        adresy_.removeIf([t](const QHash<QString, Pokusy>::iterator it) {
+            zabudni_stare(it->zle, t);
+            return it->zle.empty() && t >= it->zamknute_do;
+        });
+    }
+    Pokusy& moje = adresy_.size() < MAX_ADRIES || adresy_.contains(adresa) ? adresy_[adresa] : adresy_[QString()];
+    const qint64 zamknute_do = std::max(moje.zamknute_do, vsetky_.zamknute_do);
+    if (t < zamknute_do) {
         v.vysledok = Vysledok::Zamknute;
-        v.zamknute_este_ms = zamknute_do_ - t;
+        v.zamknute_este_ms = zamknute_do - t;
         return v;
     }
     if (!zhoda) {
-        while (!zle_pokusy_.empty() && t - zle_pokusy_.front() >= OKNO_POKUSOV_MS) zle_pokusy_.pop_front();
-        zle_pokusy_.push_back(t);
-        if (static_cast<int>(zle_pokusy_.size()) >= MAX_ZLYCH_POKUSOV) {
-            zamknute_do_ = t + ZAMKNUTIE_MS;
-            zle_pokusy_.clear();
+        zabudni_stare(moje.zle, t);
+        zabudni_stare(vsetky_.zle, t);
+        moje.zle.push_back(t);
+        vsetky_.zle.push_back(t);
+        if (static_cast<int>(vsetky_.zle.size()) >= MAX_ZLYCH_POKUSOV_SPOLU) {
+            vsetky_.zamknute_do = t + ZAMKNUTIE_MS;
+            vsetky_.zle.clear();
+            v.zamknute_pre_vsetkych = true;
+        }
+        if (static_cast<int>(moje.zle.size()) >= MAX_ZLYCH_POKUSOV) {
+            moje.zamknute_do = t + ZAMKNUTIE_MS;
+            moje.zle.clear();
+        }
+        if (t < std::max(moje.zamknute_do, vsetky_.zamknute_do)) {
             v.vysledok = Vysledok::Zamknute;
             v.zamknute_este_ms = ZAMKNUTIE_MS;
-            return v;
         }
         return v;
     }
@@ -97,19 +138,22 @@ Parovanie::VysledokParovania Parovanie::sparuj(bool zhoda) {
     return v;
 }
 
-Parovanie::VysledokParovania Parovanie::sparuj_kodom(const QString& kod) {
-    return sparuj(rovnake_v_konstantnom_case(kod.trimmed().toUtf8(), kod_.toUtf8()));
+Parovanie::VysledokParovania Parovanie::sparuj_kodom(const QString& kod, const QString& adresa) {
+    std::lock_guard lock(mutex_);
+    return sparuj(rovnake_v_konstantnom_case(kod.trimmed().toUtf8(), kod_.toUtf8()), adresa);
 }
 
-Parovanie::VysledokParovania Parovanie::sparuj_tokenom(const QString& jednorazovy) {
+Parovanie::VysledokParovania Parovanie::sparuj_tokenom(const QString& jednorazovy, const QString& adresa) {
+    std::lock_guard lock(mutex_);
     const bool zhoda = rovnake_v_konstantnom_case(jednorazovy.toUtf8(), jednorazovy_.toUtf8());
-    VysledokParovania v = sparuj(zhoda);
+    VysledokParovania v = sparuj(zhoda, adresa);
     if (v.vysledok == Vysledok::Sparovane)
         jednorazovy_ = QString::fromLatin1(nahodne_bajty(BAJTY_TOKENU).toHex());
     return v;
 }
 
 bool Parovanie::over_relaciu(const QByteArray& token) const {
+    std::lock_guard lock(mutex_);
     // Every stored token is compared, so the time does not tell which one matched.
     bool najdene = false;
     for (const QByteArray& r : relacie_) najdene |= rovnake_v_konstantnom_case(token, r);

@@ -3,50 +3,64 @@
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace tobrin {
 
-namespace {
-
-constexpr const char* VLASTNOST_WS = "tobrin_websocket";
-constexpr const char* VLASTNOST_PRIJATE = "tobrin_prijate";
-constexpr const char* VLASTNOST_OVERENE = "tobrin_overene";
-
-// Hands each accepted socket to a check first; a refused one is closed at once.
-class ObmedzenyTcpServer : public QTcpServer {
-public:
-    explicit ObmedzenyTcpServer(std::function<bool(QTcpSocket*)> prijmi, QObject* parent)
-        : QTcpServer(parent), prijmi_(std::move(prijmi)) {}
-
-protected:
-    void incomingConnection(qintptr deskriptor) override {
-        auto* s = new QTcpSocket(this);
-        if (!s->setSocketDescriptor(deskriptor)) {
-            delete s;
-            return;
+SledovacRamcov::Vysledok SledovacRamcov::pridaj(const char* data, qint64 n) {
+    Vysledok v;
+    qint64 i = 0;
+    while (i < n) {
+        if (zvysok_ > 0) {
+            const qint64 k = static_cast<qint64>(std::min<quint64>(zvysok_, static_cast<quint64>(n - i)));
+            zvysok_ -= static_cast<quint64>(k);
+            i += k;
+            continue;
         }
-        if (!prijmi_(s)) {
-            s->abort();
-            s->deleteLater();
-            return;
+        hlavicka_[mame_++] = static_cast<unsigned char>(data[i++]);
+        if (mame_ < 2) continue;
+        if (!(hlavicka_[1] & 0x80)) {
+            v.chyba = QStringLiteral("nemaskovaný rámec");
+            return v;
         }
-        addPendingConnection(s);
+        const int d7 = hlavicka_[1] & 0x7F;
+        const int dlzka_hlavicky = 2 + (d7 == 126 ? 2 : d7 == 127 ? 8 : 0) + 4;
+        if (mame_ < dlzka_hlavicky) continue;
+        quint64 dlzka = static_cast<quint64>(d7);
+        if (d7 >= 126) {
+            dlzka = 0;
+            for (int b = 2; b < dlzka_hlavicky - 4; ++b) dlzka = (dlzka << 8) | hlavicka_[b];
+        }
+        if (dlzka > static_cast<quint64>(MAX_VELKOST_SPRAVY)) {
+            v.chyba = QStringLiteral("príliš veľký rámec");
+            return v;
+        }
+        ++v.ramce;
+        zvysok_ = dlzka;
+        mame_ = 0;
     }
+    return v;
+}
 
-private:
-    std::function<bool(QTcpSocket*)> prijmi_;
-};
+namespace {
 
 QByteArray zdroj(const char* cesta) {
     QFile f(QString::fromLatin1(cesta));
@@ -73,34 +87,178 @@ QString adresa(const QHostAddress& a) {
     return ok ? v4.toString() : a.toString();
 }
 
-QString adresa(const QWebSocket* ws) {
-    return adresa(ws->peerAddress());
+QString zdroj_logu(const QString& adresa) {
+    return QStringLiteral("Vzdialený prístup %1").arg(adresa);
+}
+
+// Hands each accepted socket to a check first; a refused one is closed at once. An accepted
+// one reaches the HTTP server only when the core has read its request head.
+class ObmedzenyTcpServer : public QTcpServer {
+public:
+    explicit ObmedzenyTcpServer(std::function<bool(QTcpSocket*)> prijmi, QObject* parent)
+        : QTcpServer(parent), prijmi_(std::move(prijmi)) {}
+    void predaj(QTcpSocket* s) { addPendingConnection(s); }
+
+protected:
+    void incomingConnection(qintptr deskriptor) override {
+        auto* s = new QTcpSocket(this);
+        if (!s->setSocketDescriptor(deskriptor)) {
+            delete s;
+            return;
+        }
+        if (!prijmi_(s)) {
+            s->abort();
+            s->deleteLater();
+        }
+    }
+
+private:
+    std::function<bool(QTcpSocket*)> prijmi_;
+};
+
+struct Vedro {
+    double zostatok = -1;
+    qint64 cas = 0;
+    bool minie(double kolko, qint64 t, VzdialenyServer::Rozpocet r) {
+        zostatok = zostatok < 0 ? r.davka : std::min(r.davka, zostatok + double(t - cas) * r.za_sekundu / 1000.0);
+        cas = t;
+        if (kolko > zostatok) return false;
+        zostatok -= kolko;
+        return true;
+    }
+};
+
+enum class Faza { Hlavicka, Http, Handshake, WebSocket };
+
+// One TCP connection from accept to its end.
+struct Klient {
+    QPointer<QTcpSocket> s;
+    QString adresa;
+    qint64 od = 0;
+    Faza faza = Faza::Hlavicka;
+    bool predane = false;  // the HTTP server has its one request
+    QWebSocket* ws = nullptr;
+    bool overene = false;  // paired or logged in with a session token
+    Vedro ramce, bajty;
+    int chybne = 0;
+    int akcie = 0;  // actions on their way to the GUI thread
+    SledovacRamcov sledovac;
+    qint64 zostatok = 0;  // bytes the WebSocket left unread after the last round
+    bool zatvoreny = false;
+};
+
+struct Hlava {
+    QByteArray metoda, cesta;
+    QString chyba;  // set: refuse with 400
+    qint64 telo = 0;
+    bool upgrade = false;
+};
+
+// The few header facts this server relies on; the HTTP parser does the rest.
+Hlava rozober_hlavu(const QByteArray& hlava) {
+    Hlava h;
+    const QList<QByteArray> riadky = hlava.split('\n');
+    const QList<QByteArray> prvy = riadky.value(0).trimmed().split(' ');
+    if (prvy.size() != 3) {
+        h.chyba = QStringLiteral("chybný riadok požiadavky");
+        return h;
+    }
+    h.metoda = prvy[0];
+    h.cesta = prvy[1].left(prvy[1].indexOf('?') < 0 ? prvy[1].size() : prvy[1].indexOf('?'));
+    QSet<QByteArray> dlzky;
+    bool kodovanie = false;
+    for (qsizetype i = 1; i < riadky.size(); ++i) {
+        const QByteArray& r = riadky[i];
+        const qsizetype dvojbodka = r.indexOf(':');
+        if (r.startsWith(' ') || r.startsWith('\t') || dvojbodka <= 0) {
+            h.chyba = QStringLiteral("chybná hlavička");
+            return h;
+        }
+        const QByteArray meno = r.left(dvojbodka).trimmed().toLower();
+        const QByteArray hodnota = r.mid(dvojbodka + 1).trimmed();
+        if (meno == "content-length") dlzky.insert(hodnota);
+        else if (meno == "transfer-encoding") kodovanie = true;
+        else if (meno == "upgrade") h.upgrade = hodnota.toLower().contains("websocket");
+    }
+    // Two lengths, or a length beside chunks, is how requests are smuggled past a proxy;
+    // no resource here takes a body in chunks.
+    if (kodovanie) {
+        h.chyba = dlzky.isEmpty() ? QStringLiteral("Transfer-Encoding") : QStringLiteral("Content-Length aj Transfer-Encoding");
+        return h;
+    }
+    if (dlzky.size() > 1) {
+        h.chyba = QStringLiteral("rôzne hodnoty Content-Length");
+        return h;
+    }
+    if (!dlzky.isEmpty()) {
+        bool ok = false;
+        const QByteArray d = *dlzky.cbegin();
+        h.telo = d.toLongLong(&ok);
+        if (!ok || h.telo < 0 || !std::all_of(d.cbegin(), d.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+            h.chyba = QStringLiteral("chybná hodnota Content-Length");
+    }
+    return h;
 }
 
 }  // namespace
 
-VzdialenyServer::VzdialenyServer(Parovanie& parovanie, Vykonavatel vykonaj, QObject* parent)
-    : QObject(parent), parovanie_(parovanie), vykonaj_(std::move(vykonaj)) {
-    stranka_ = zdroj(":/podium/podium.html");
-    skript_ = zdroj(":/podium/podium.js");
-    styl_ = zdroj(":/podium/podium.css");
-}
+// Everything that touches a socket, on the server's own thread.
+class VzdialenyServer::Jadro : public QObject {
+public:
+    Jadro(VzdialenyServer* predok, Parovanie& parovanie, std::shared_ptr<std::atomic<int>> stranok)
+        : predok_(predok), parovanie_(parovanie), stranok_(std::move(stranok)) {
+        stranka_ = zdroj(":/podium/podium.html");
+        skript_ = zdroj(":/podium/podium.js");
+        styl_ = zdroj(":/podium/podium.css");
+        hodiny_.start();
+    }
+    ~Jadro() override { zastav(); }
 
-VzdialenyServer::~VzdialenyServer() {
-    blockSignals(true);  // nobody is told about pages of a server that is going away
-    zastav();
-}
+    std::optional<QString> spusti(quint16 port, quint16& skutocny);
+    void zastav();
+    void nastav_podium_bez_parovania(bool povolene);
+    void posli_stav(const StavPodia& s);
+    void odpoj_vsetkych();
+    int pocet_spojeni();
+    void po_akcii(const QPointer<QWebSocket>& ws, const QString& dovod);
 
-bool VzdialenyServer::bezi() const {
-    return tcp_ && tcp_->isListening();
-}
+private:
+    qint64 teraz() const { return hodiny_.elapsed(); }
+    bool prijmi_spojenie(QTcpSocket* s);
+    Klient* obet_pre(const QString& adresa);
+    void na_data(Klient& k);
+    void po_spracovani(Klient& k);
+    void over_hlavu(Klient& k);
+    void odmietni_http(Klient& k, const char* stav, const QString& do_logu);
+    void sleduj_ramce(Klient& k);
+    void poruseny(Klient& k, const QString& dovod);
+    void nova_stranka();
+    void na_spravu(Klient& k, const QString& text);
+    void posli(Klient& k, const QByteArray& sprava);
+    bool vidi_podium(const Klient& k) const { return podium_bez_parovania_ || k.overene; }
+    void odmietni(Klient& k, const QString& dovod, const QString& do_logu);
+    void zaznam(const QString& adresa, const QString& sprava, bool dolezity = false) {
+        log_info_zo_zdroja(zdroj_logu(adresa), sprava, dolezity);
+    }
+    void zmena_stranok();
+    Klient* klient(const QWebSocket* ws);
 
-int VzdialenyServer::pocet_spojeni() {
-    spojenia_.removeIf([](const QPointer<QTcpSocket>& s) { return !s || s->state() == QAbstractSocket::UnconnectedState; });
-    return static_cast<int>(spojenia_.size());
-}
+    VzdialenyServer* predok_;
+    Parovanie& parovanie_;
+    std::shared_ptr<std::atomic<int>> stranok_;
+    QElapsedTimer hodiny_;
+    QHttpServer* http_ = nullptr;
+    ObmedzenyTcpServer* tcp_ = nullptr;
+    QWebSocketServer* wss_ = nullptr;
+    bool podium_bez_parovania_ = false;
+    StavPodia stav_;
+    std::unordered_map<QTcpSocket*, std::unique_ptr<Klient>> klienti_;
+    QList<QWebSocket*> stranky_;
+    QHash<QString, qint64> trest_;  // address → refused until
+    QByteArray stranka_, skript_, styl_;
+};
 
-std::optional<QString> VzdialenyServer::spusti(quint16 port) {
+std::optional<QString> VzdialenyServer::Jadro::spusti(quint16 port, quint16& skutocny) {
     zastav();
     auto* http = new QHttpServer(this);
     auto* tcp = new ObmedzenyTcpServer([this](QTcpSocket* s) { return prijmi_spojenie(s); }, http);
@@ -117,34 +275,39 @@ std::optional<QString> VzdialenyServer::spusti(quint16 port) {
     http->route(QStringLiteral("/podium.js"), get,
                 [this] { return odpoved("text/javascript; charset=utf-8", skript_); });
     http->route(QStringLiteral("/podium.css"), get, [this] { return odpoved("text/css; charset=utf-8", styl_); });
-    // The page's WebSocket: the server upgrades a request it handled, so this route answers
-    // only a plain request; an upgrade must get no HTTP answer of its own.
-    http->route(QStringLiteral("/ws"), get, [](const QHttpServerRequest& r, QHttpServerResponder&& odpovedac) {
-        if (r.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
-            odpovedac.write(QHttpServerResponder::StatusCode::BadRequest);
-    });
+    // An upgrade never reaches the HTTP server; a plain request for the socket is wrong.
+    http->route(QStringLiteral("/ws"), get, [] { return QHttpServerResponse(QHttpServerResponse::StatusCode::BadRequest); });
     http->bind(tcp);
-    connect(http, &QHttpServer::newWebSocketConnection, this, [this] {
+    auto* wss = new QWebSocketServer(QStringLiteral("Tobrin"), QWebSocketServer::NonSecureMode, http);
+    wss->setMaxPendingConnections(MAX_SPOJENI);
+    connect(wss, &QWebSocketServer::newConnection, this, [this] {
         guarded(QStringLiteral("Vzdialený prístup: nové spojenie stránky"), [this] { nova_stranka(); });
     });
     http_ = http;
     tcp_ = tcp;
-    port_ = tcp->serverPort();
-    log_info(QStringLiteral("Vzdialený prístup: počúva na porte %1").arg(port_));
+    wss_ = wss;
+    skutocny = tcp->serverPort();
+    log_info(QStringLiteral("Vzdialený prístup: počúva na porte %1").arg(skutocny));
     return std::nullopt;
 }
 
-void VzdialenyServer::zastav() {
+void VzdialenyServer::Jadro::zastav() {
+    const bool boli_stranky = !stranky_.isEmpty();
     for (QWebSocket* ws : std::as_const(stranky_)) {
         ws->disconnect(this);
         ws->abort();
         ws->deleteLater();
     }
-    const bool boli_stranky = !stranky_.isEmpty();
     stranky_.clear();
-    for (const QPointer<QTcpSocket>& s : std::as_const(spojenia_))
-        if (s) s->abort();
-    spojenia_.clear();
+    auto klienti = std::move(klienti_);
+    klienti_.clear();
+    for (auto& [s, k] : klienti)
+        if (k->s) {
+            k->s->disconnect(this);
+            k->s->abort();
+        }
+    klienti.clear();
+    trest_.clear();
     if (tcp_) {
         tcp_->close();  // the port is free again at once
         log_info(QStringLiteral("Vzdialený prístup: vypnutý"));
@@ -152,47 +315,212 @@ void VzdialenyServer::zastav() {
     if (http_) http_->deleteLater();
     http_ = nullptr;
     tcp_ = nullptr;
-    port_ = 0;
-    if (boli_stranky) emit stranky_zmenene();
+    wss_ = nullptr;
+    if (boli_stranky) zmena_stranok();
 }
 
-bool VzdialenyServer::prijmi_spojenie(QTcpSocket* s) {
-    if (pocet_spojeni() >= MAX_SPOJENI) {
-        log_info(QStringLiteral("Vzdialený prístup: odmietnuté spojenie z %1, otvorených je už %2")
-                     .arg(adresa(s->peerAddress()))
-                     .arg(MAX_SPOJENI));
+int VzdialenyServer::Jadro::pocet_spojeni() {
+    int n = 0;
+    for (const auto& [s, k] : klienti_)
+        if (k->s && k->s->state() != QAbstractSocket::UnconnectedState && !k->zatvoreny) ++n;
+    return n;
+}
+
+Klient* VzdialenyServer::Jadro::klient(const QWebSocket* ws) {
+    for (auto& [s, k] : klienti_)
+        if (k->ws == ws) return k.get();
+    return nullptr;
+}
+
+// The oldest unpaired connection of the address that holds the most, when that is not the
+// newcomer's and holds more than one: a device that fills the table cannot keep phones out.
+Klient* VzdialenyServer::Jadro::obet_pre(const QString& adresa) {
+    QHash<QString, int> pocty;
+    for (const auto& [s, k] : klienti_)
+        if (!k->overene && !k->zatvoreny) ++pocty[k->adresa];
+    QString najviac;
+    int n = 1;
+    for (auto it = pocty.cbegin(); it != pocty.cend(); ++it)
+        if (it.value() > n) {
+            n = it.value();
+            najviac = it.key();
+        }
+    if (najviac.isEmpty() || najviac == adresa) return nullptr;
+    Klient* obet = nullptr;
+    for (const auto& [s, k] : klienti_)
+        if (!k->overene && !k->zatvoreny && k->adresa == najviac && (!obet || k->od < obet->od)) obet = k.get();
+    return obet;
+}
+
+bool VzdialenyServer::Jadro::prijmi_spojenie(QTcpSocket* s) {
+    const QString a = adresa(s->peerAddress());
+    const qint64 t = teraz();
+    if (const auto it = trest_.constFind(a); it != trest_.cend()) {
+        if (t < it.value()) {
+            zaznam(a, QStringLiteral("odmietnuté spojenie (adresa zahlcovala server)"));
+            return false;
+        }
+        trest_.erase(it);
+    }
+    int z_adresy = 0;
+    for (const auto& [sock, k] : klienti_)
+        if (!k->overene && !k->zatvoreny && k->adresa == a) ++z_adresy;
+    if (z_adresy >= MAX_NEPAROVANYCH_Z_ADRESY) {
+        zaznam(a, QStringLiteral("odmietnuté spojenie, z tejto adresy je otvorených už %1").arg(z_adresy));
         return false;
     }
-    spojenia_.append(s);
-    s->setProperty(VLASTNOST_PRIJATE, qint64(0));
-    // A page load is small and quick; one that drags on or grows is cut off. A socket that
-    // became a page's WebSocket is bounded by the WebSocket limits instead.
-    connect(s, &QTcpSocket::readyRead, s, [s] {
-        if (s->property(VLASTNOST_WS).toBool()) return;
-        const qint64 spolu = s->property(VLASTNOST_PRIJATE).toLongLong() + s->bytesAvailable();
-        s->setProperty(VLASTNOST_PRIJATE, spolu);
-        if (spolu > MAX_HTTP_POZIADAVKA) {
-            log_info(QStringLiteral("Vzdialený prístup: príliš veľká požiadavka z %1").arg(adresa(s->peerAddress())));
-            s->abort();
+    if (pocet_spojeni() >= MAX_SPOJENI) {
+        Klient* obet = obet_pre(a);
+        if (!obet) {
+            zaznam(a, QStringLiteral("odmietnuté spojenie, otvorených je už %1").arg(MAX_SPOJENI));
+            return false;
         }
+        zaznam(obet->adresa, QStringLiteral("zatvorené nespárované spojenie, miesto dostane iné zariadenie"));
+        obet->zatvoreny = true;
+        if (obet->s) obet->s->abort();
+    }
+    auto k = std::make_unique<Klient>();
+    k->s = s;
+    k->adresa = a;
+    k->od = t;
+    klienti_.emplace(s, std::move(k));
+    // This slot comes before every other reader of the socket: it sees each byte first.
+    connect(s, &QTcpSocket::readyRead, this, [this, s] {
+        guarded(QStringLiteral("Vzdialený prístup: príjem"), [&] {
+            if (const auto it = klienti_.find(s); it != klienti_.end()) na_data(*it->second);
+        });
     });
-    QTimer::singleShot(LIMIT_NECINNEHO_HTTP_MS, s, [s] {
-        if (!s->property(VLASTNOST_WS).toBool()) s->abort();
+    connect(s, &QObject::destroyed, this, [this, s] { klienti_.erase(s); });
+    connect(s, &QTcpSocket::disconnected, s, [s] { s->deleteLater(); });
+    // A page load is small and quick; one that drags on is cut off. A socket that became a
+    // page's WebSocket is bounded by the WebSocket limits instead.
+    QTimer::singleShot(LIMIT_NECINNEHO_HTTP_MS, s, [this, s] {
+        const auto it = klienti_.find(s);
+        if (it == klienti_.end() || it->second->faza != Faza::WebSocket) s->abort();
     });
     return true;
 }
 
-void VzdialenyServer::nova_stranka() {
-    while (http_ && http_->hasPendingWebSocketConnections()) {
-        QWebSocket* ws = http_->nextPendingWebSocketConnection().release();
-        ws->setParent(this);
-        // The socket under it is now a page's: no longer bounded as a page load.
-        for (const QPointer<QTcpSocket>& s : std::as_const(spojenia_))
-            if (s && s->peerPort() == ws->peerPort() && s->peerAddress() == ws->peerAddress())
-                s->setProperty(VLASTNOST_WS, true);
-        ws->setMaxAllowedIncomingMessageSize(MAX_VELKOST_SPRAVY);
-        ws->setMaxAllowedIncomingFrameSize(MAX_VELKOST_SPRAVY);
+void VzdialenyServer::Jadro::na_data(Klient& k) {
+    if (k.zatvoreny || !k.s) return;
+    switch (k.faza) {
+    case Faza::Hlavicka:
+        over_hlavu(k);
+        return;
+    case Faza::Http:
+        // One request per connection, answered with "Connection: close": whatever follows it
+        // is not answered.
+        if (k.predane && k.s->bytesAvailable() > 0) {
+            zaznam(k.adresa, QStringLiteral("ďalšia požiadavka v spojení, ktoré sa zatvára"));
+            k.zatvoreny = true;
+            k.s->abort();
+        }
+        return;
+    case Faza::Handshake:
+        return;
+    case Faza::WebSocket:
+        sleduj_ramce(k);
+        return;
+    }
+}
 
+void VzdialenyServer::Jadro::odmietni_http(Klient& k, const char* stav, const QString& do_logu) {
+    zaznam(k.adresa, QStringLiteral("odmietnutá požiadavka: ") + do_logu);
+    k.zatvoreny = true;
+    k.s->write(QByteArray("HTTP/1.1 ") + stav + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    k.s->disconnectFromHost();
+}
+
+void VzdialenyServer::Jadro::over_hlavu(Klient& k) {
+    QTcpSocket* s = k.s;
+    const qint64 k_dispozicii = s->bytesAvailable();
+    if (k_dispozicii > MAX_HTTP_POZIADAVKA) {
+        odmietni_http(k, "431 Request Header Fields Too Large", QStringLiteral("príliš veľká požiadavka"));
+        return;
+    }
+    const QByteArray data = s->peek(k_dispozicii);
+    const qsizetype koniec = data.indexOf("\r\n\r\n");
+    if (koniec < 0) return;  // the head is not all here yet
+    const Hlava h = rozober_hlavu(data.left(koniec));
+    if (!h.chyba.isEmpty()) {
+        odmietni_http(k, "400 Bad Request", h.chyba);
+        return;
+    }
+    const qint64 dlzka = koniec + 4 + h.telo;
+    if (dlzka > MAX_HTTP_POZIADAVKA) {
+        odmietni_http(k, "413 Content Too Large", QStringLiteral("príliš veľké telo požiadavky"));
+        return;
+    }
+    if (k_dispozicii < dlzka) return;
+    if (k_dispozicii > dlzka) {
+        odmietni_http(k, "400 Bad Request", QStringLiteral("viac požiadaviek naraz"));
+        return;
+    }
+    if (h.upgrade) {
+        if (h.cesta != "/ws" || h.telo > 0) {
+            odmietni_http(k, "404 Not Found", QStringLiteral("spojenie na inej ceste"));
+            return;
+        }
+        k.faza = Faza::Handshake;
+        wss_->handleConnection(s);
+        return;
+    }
+    k.faza = Faza::Http;
+    // The answer says "Connection: close": once it is out, the connection ends.
+    connect(s, &QTcpSocket::bytesWritten, s, [s] {
+        if (s->bytesToWrite() == 0) s->disconnectFromHost();
+    });
+    tcp_->predaj(s);
+    emit s->readyRead();  // the HTTP server reads what is already here
+    k.predane = true;
+}
+
+void VzdialenyServer::Jadro::poruseny(Klient& k, const QString& dovod) {
+    if (k.zatvoreny) return;
+    zaznam(k.adresa, QStringLiteral("zatvorené spojenie: ") + dovod);
+    k.zatvoreny = true;
+    trest_.insert(k.adresa, teraz() + TREST_MS);
+    if (trest_.size() > 1024) {
+        const qint64 t = teraz();
+        trest_.removeIf([t](const QHash<QString, qint64>::iterator it) { return it.value() <= t; });
+    }
+    if (k.s) k.s->abort();
+}
+
+void VzdialenyServer::Jadro::sleduj_ramce(Klient& k) {
+    QTcpSocket* s = k.s;
+    const qint64 k_dispozicii = s->bytesAvailable();
+    const qint64 nove = k_dispozicii - k.zostatok;
+    if (nove <= 0) return;
+    const qint64 t = teraz();
+    if (!k.bajty.minie(double(nove), t, k.overene ? BAJTY_SPAROVANE : BAJTY_NEPAROVANE)) {
+        poruseny(k, QStringLiteral("priveľa dát"));
+        return;
+    }
+    const QByteArray data = s->peek(k_dispozicii);
+    const SledovacRamcov::Vysledok v = k.sledovac.pridaj(data.constData() + (k_dispozicii - nove), nove);
+    if (!v.chyba.isEmpty()) {
+        poruseny(k, v.chyba);
+        return;
+    }
+    if (v.ramce > 0 && !k.ramce.minie(v.ramce, t, k.overene ? RAMCE_SPAROVANE : RAMCE_NEPAROVANE))
+        poruseny(k, QStringLiteral("priveľa správ"));
+}
+
+void VzdialenyServer::Jadro::po_spracovani(Klient& k) {
+    if (k.zatvoreny || !k.s) return;
+    k.zostatok = k.s->bytesAvailable();
+    if (k.s->bytesToWrite() > MAX_NEODOSLANYCH) poruseny(k, QStringLiteral("neodoberá odpovede"));
+}
+
+void VzdialenyServer::Jadro::nova_stranka() {
+    while (wss_ && wss_->hasPendingConnections()) {
+        QWebSocket* ws = wss_->nextPendingConnection();
+        ws->setParent(this);
+        Klient* k = nullptr;
+        for (auto& [s, kl] : klienti_)
+            if (kl->faza == Faza::Handshake && s->peerPort() == ws->peerPort() && s->peerAddress() == ws->peerAddress())
+                k = kl.get();
         // Only this program's own page may open it: another site loaded on a phone in the
         // church cannot reach the stage through the phone's browser.
         const QUrl ziadost = ws->requestUrl();
@@ -200,73 +528,105 @@ void VzdialenyServer::nova_stranka() {
         const bool cudzi_povod = !ws->origin().isEmpty() &&
                                  (povod.host().compare(ziadost.host(), Qt::CaseInsensitive) != 0 ||
                                   povod.port(80) != ziadost.port(80));
-        if (ziadost.path() != QStringLiteral("/ws") || cudzi_povod) {
-            log_info(QStringLiteral("Vzdialený prístup: odmietnuté spojenie z %1 (cesta alebo pôvod stránky)").arg(adresa(ws)));
+        const QString a = adresa(ws->peerAddress());
+        if (!k || k->zatvoreny || cudzi_povod || k->s->bytesAvailable() > 0) {
+            // Frames before the handshake's answer are not a browser's either.
+            zaznam(a, QStringLiteral("odmietnuté spojenie (pôvod stránky)"));
+            if (k) k->zatvoreny = true;
             ws->close(QWebSocketProtocol::CloseCodePolicyViolated);
             ws->deleteLater();
             continue;
         }
+        k->faza = Faza::WebSocket;
+        k->ws = ws;
+        k->zostatok = 0;
+        ws->setMaxAllowedIncomingMessageSize(MAX_VELKOST_SPRAVY);
+        ws->setMaxAllowedIncomingFrameSize(MAX_VELKOST_SPRAVY);
+        // After the WebSocket's own reader: what it left unread is not new next time.
+        QTcpSocket* s = k->s;
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            if (const auto it = klienti_.find(s); it != klienti_.end()) po_spracovani(*it->second);
+        });
         stranky_.append(ws);
         connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& text) {
-            guarded(QStringLiteral("Vzdialený prístup: správa stránky"), [&] { na_spravu(ws, text); });
+            guarded(QStringLiteral("Vzdialený prístup: správa stránky"), [&] {
+                if (Klient* kl = klient(ws); kl && !kl->zatvoreny) na_spravu(*kl, text);
+            });
         });
         connect(ws, &QWebSocket::binaryMessageReceived, this, [this, ws] {
-            odmietni(ws, QStringLiteral("Neznámy typ správy."), QStringLiteral("binárna správa"));
+            if (Klient* kl = klient(ws); kl && !kl->zatvoreny) {
+                ++kl->chybne;
+                odmietni(*kl, QStringLiteral("Neznámy typ správy."), QStringLiteral("binárna správa"));
+            }
         });
         connect(ws, &QWebSocket::disconnected, this, [this, ws] {
+            if (Klient* kl = klient(ws)) kl->ws = nullptr;
             if (stranky_.removeOne(ws)) {
                 ws->deleteLater();
-                emit stranky_zmenene();
+                zmena_stranok();
             }
         });
         QTimer::singleShot(LIMIT_NEPAROVANEHO_MS, ws, [this, ws] {
-            if (!vidi_podium(ws)) ws->close(QWebSocketProtocol::CloseCodeNormal);
+            Klient* kl = klient(ws);
+            if (kl && !vidi_podium(*kl)) ws->close(QWebSocketProtocol::CloseCodeNormal);
         });
-        posli(ws, vidi_podium(ws) ? sprava_stavu(stav_) : sprava_parovanie_potrebne());
-        emit stranky_zmenene();
+        posli(*k, vidi_podium(*k) ? sprava_stavu(stav_) : sprava_parovanie_potrebne());
+        zmena_stranok();
     }
 }
 
-bool VzdialenyServer::vidi_podium(const QWebSocket* ws) const {
-    return podium_bez_parovania_ || ws->property(VLASTNOST_OVERENE).toBool();
+void VzdialenyServer::Jadro::zmena_stranok() {
+    stranok_->store(static_cast<int>(stranky_.size()));
+    VzdialenyServer* predok = predok_;
+    QMetaObject::invokeMethod(predok, [predok] { emit predok->stranky_zmenene(); }, Qt::QueuedConnection);
 }
 
-void VzdialenyServer::posli(QWebSocket* ws, const QByteArray& sprava) {
-    ws->sendTextMessage(QString::fromUtf8(sprava));
-    // Out now, not after the rest of the key's work (layout, painting) is done.
-    ws->flush();
+void VzdialenyServer::Jadro::posli(Klient& k, const QByteArray& sprava) {
+    if (!k.ws || k.zatvoreny) return;
+    k.ws->sendTextMessage(QString::fromUtf8(sprava));
+    k.ws->flush();  // out now, not after the next round of the loop
+    if (k.ws && k.ws->bytesToWrite() > MAX_NEODOSLANYCH) poruseny(k, QStringLiteral("neodoberá správy"));
 }
 
-void VzdialenyServer::odmietni(QWebSocket* ws, const QString& dovod, const QString& do_logu) {
-    log_info(QStringLiteral("Vzdialený prístup: odmietnuté od %1: %2").arg(adresa(ws), do_logu));
-    posli(ws, sprava_chyba(dovod));
+void VzdialenyServer::Jadro::odmietni(Klient& k, const QString& dovod, const QString& do_logu) {
+    zaznam(k.adresa, QStringLiteral("odmietnuté: ") + do_logu);
+    if (k.chybne > MAX_CHYBNYCH_SPRAV) {
+        poruseny(k, QStringLiteral("opakovane chybné správy"));
+        return;
+    }
+    posli(k, sprava_chyba(dovod));
 }
 
-void VzdialenyServer::na_spravu(QWebSocket* ws, const QString& text) {
+void VzdialenyServer::Jadro::na_spravu(Klient& k, const QString& text) {
     const SpravaKlienta sprava = rozober_spravu(text.toUtf8());
     if (const auto* chyba = std::get_if<ChybnaSprava>(&sprava)) {
-        odmietni(ws, chyba->dovod, chyba->dovod);
+        ++k.chybne;
+        odmietni(k, chyba->dovod, chyba->dovod);
         return;
     }
     if (const auto* p = std::get_if<SpravaParovania>(&sprava)) {
         const bool kodom = p->jednorazovy.isEmpty();
-        const Parovanie::VysledokParovania v =
-            kodom ? parovanie_.sparuj_kodom(p->kod) : parovanie_.sparuj_tokenom(p->jednorazovy);
+        const Parovanie::VysledokParovania v = kodom ? parovanie_.sparuj_kodom(p->kod, k.adresa)
+                                                     : parovanie_.sparuj_tokenom(p->jednorazovy, k.adresa);
+        if (v.zamknute_pre_vsetkych)
+            log_info_zo_zdroja(QStringLiteral("Vzdialený prístup"),
+                               QStringLiteral("priveľa nesprávnych kódov z rôznych adries, párovanie zamknuté pre všetkých na %1 s")
+                                   .arg(Parovanie::ZAMKNUTIE_MS / 1000));
         switch (v.vysledok) {
         case Parovanie::Vysledok::Sparovane:
-            ws->setProperty(VLASTNOST_OVERENE, true);
-            log_info(QStringLiteral("Vzdialený prístup: spárované zariadenie %1 (%2)")
-                         .arg(adresa(ws), kodom ? QStringLiteral("kódom") : QStringLiteral("QR kódom")));
-            posli(ws, sprava_sparovane(v.token_relacie));
-            posli(ws, sprava_stavu(stav_));
-            emit stranky_zmenene();
+            k.overene = true;
+            zaznam(k.adresa, QStringLiteral("spárované zariadenie (%1)").arg(kodom ? QStringLiteral("kódom") : QStringLiteral("QR kódom")),
+                   true);
+            posli(k, sprava_sparovane(v.token_relacie));
+            posli(k, sprava_stavu(stav_));
+            zmena_stranok();
             return;
         case Parovanie::Vysledok::Zamietnute:
-            odmietni(ws, kodom ? QStringLiteral("Nesprávny kód.") : QStringLiteral("QR kód už neplatí. Zadajte kód."),
+            odmietni(k, kodom ? QStringLiteral("Nesprávny kód.") : QStringLiteral("QR kód už neplatí. Zadajte kód."),
                      kodom ? QStringLiteral("nesprávny kód") : QStringLiteral("neplatný jednorazový token"));
             return;
         case Parovanie::Vysledok::Zamknute:
-            odmietni(ws,
+            odmietni(k,
                      QStringLiteral("Priveľa nesprávnych kódov. Párovanie je zamknuté ešte %1 s.")
                          .arg((v.zamknute_este_ms + 999) / 1000),
                      QStringLiteral("párovanie zamknuté"));
@@ -276,59 +636,154 @@ void VzdialenyServer::na_spravu(QWebSocket* ws, const QString& text) {
     }
     if (const auto* p = std::get_if<SpravaPrihlasenia>(&sprava)) {
         if (!parovanie_.over_relaciu(p->token)) {
-            odmietni(ws, QStringLiteral("Zariadenie už nie je spárované. Zadajte nový kód."),
+            ++k.chybne;
+            odmietni(k, QStringLiteral("Zariadenie už nie je spárované. Zadajte nový kód."),
                      QStringLiteral("neplatný token relácie"));
-            if (!vidi_podium(ws)) posli(ws, sprava_parovanie_potrebne());
+            if (!vidi_podium(k)) posli(k, sprava_parovanie_potrebne());
             return;
         }
-        ws->setProperty(VLASTNOST_OVERENE, true);
-        log_info(QStringLiteral("Vzdialený prístup: prihlásené spárované zariadenie %1").arg(adresa(ws)));
-        posli(ws, sprava_prihlasene());
-        posli(ws, sprava_stavu(stav_));
-        emit stranky_zmenene();
+        k.overene = true;
+        zaznam(k.adresa, QStringLiteral("prihlásené spárované zariadenie"), true);
+        posli(k, sprava_prihlasene());
+        posli(k, sprava_stavu(stav_));
+        zmena_stranok();
         return;
     }
     const auto& akcia = std::get<SpravaAkcie>(sprava);
-    if (!ws->property(VLASTNOST_OVERENE).toBool()) {
-        odmietni(ws, QStringLiteral("Ovládanie je len pre spárované zariadenia."), QStringLiteral("akcia bez párovania"));
+    if (!k.overene) {
+        ++k.chybne;
+        odmietni(k, QStringLiteral("Ovládanie je len pre spárované zariadenia."), QStringLiteral("akcia bez párovania"));
         return;
     }
-    // The action may open a dialog whose event loop lets this page go meanwhile.
-    const QPointer<QWebSocket> stranka(ws);
-    const QString dovod = vykonaj_ ? vykonaj_(akcia) : QString();
-    if (!dovod.isEmpty() && stranka) posli(stranka, sprava_chyba(dovod));
+    if (k.akcie >= MAX_AKCII_NARAZ) {
+        odmietni(k, QStringLiteral("Priveľa príkazov naraz. Skúste znova."), QStringLiteral("priveľa akcií naraz"));
+        return;
+    }
+    ++k.akcie;
+    // The action runs on the GUI thread; a refusal comes back here for the page.
+    const QPointer<QWebSocket> stranka(k.ws);
+    const QPointer<Jadro> jadro(this);
+    const Vykonavatel vykonaj = predok_->vykonaj_;
+    QMetaObject::invokeMethod(
+        predok_,
+        [vykonaj, akcia, stranka, jadro] {
+            QString dovod;
+            guarded(QStringLiteral("Vzdialený prístup: akcia"), [&] { dovod = vykonaj ? vykonaj(akcia) : QString(); });
+            // The action may open a dialog whose event loop stops the server meanwhile.
+            if (jadro)
+                QMetaObject::invokeMethod(jadro, [jadro, stranka, dovod] { jadro->po_akcii(stranka, dovod); },
+                                          Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
-void VzdialenyServer::nastav_podium_bez_parovania(bool povolene) {
+void VzdialenyServer::Jadro::po_akcii(const QPointer<QWebSocket>& ws, const QString& dovod) {
+    if (!ws) return;
+    Klient* k = klient(ws);
+    if (!k) return;
+    k->akcie = std::max(0, k->akcie - 1);
+    if (!dovod.isEmpty()) posli(*k, sprava_chyba(dovod));
+}
+
+void VzdialenyServer::Jadro::nastav_podium_bez_parovania(bool povolene) {
     if (povolene == podium_bez_parovania_) return;
     podium_bez_parovania_ = povolene;
     for (QWebSocket* ws : std::as_const(stranky_)) {
-        if (ws->property(VLASTNOST_OVERENE).toBool()) continue;
-        posli(ws, povolene ? sprava_stavu(stav_) : sprava_parovanie_potrebne());
+        Klient* k = klient(ws);
+        if (!k || k->overene) continue;
+        posli(*k, povolene ? sprava_stavu(stav_) : sprava_parovanie_potrebne());
     }
 }
 
-void VzdialenyServer::posli_stav(const StavPodia& s) {
-    if (s == stav_) return;
+void VzdialenyServer::Jadro::posli_stav(const StavPodia& s) {
     stav_ = s;
     if (stranky_.isEmpty()) return;
     const QByteArray sprava = sprava_stavu(stav_);
-    for (QWebSocket* ws : std::as_const(stranky_))
-        if (vidi_podium(ws)) posli(ws, sprava);
+    for (QWebSocket* ws : QList<QWebSocket*>(stranky_))
+        if (Klient* k = klient(ws); k && vidi_podium(*k)) posli(*k, sprava);
 }
 
-void VzdialenyServer::odpoj_vsetkych() {
+void VzdialenyServer::Jadro::odpoj_vsetkych() {
     const QList<QWebSocket*> stranky = stranky_;
     stranky_.clear();
     for (QWebSocket* ws : stranky) {
+        if (Klient* k = klient(ws)) k->zatvoreny = true;
         ws->disconnect(this);
         ws->close(QWebSocketProtocol::CloseCodeNormal);
         ws->deleteLater();
     }
     if (!stranky.isEmpty()) {
         log_info(QStringLiteral("Vzdialený prístup: odpojené všetky zariadenia"));
-        emit stranky_zmenene();
+        zmena_stranok();
     }
+}
+
+// --- The GUI thread's side: every call goes to the core on its thread.
+
+VzdialenyServer::VzdialenyServer(Parovanie& parovanie, Vykonavatel vykonaj, QObject* parent)
+    : QObject(parent), vykonaj_(std::move(vykonaj)), stranok_(std::make_shared<std::atomic<int>>(0)) {
+    jadro_ = new Jadro(this, parovanie, stranok_);
+    vlakno_.setObjectName(QStringLiteral("TobrinVzdialeny"));
+    jadro_->moveToThread(&vlakno_);
+    vlakno_.start();
+}
+
+VzdialenyServer::~VzdialenyServer() {
+    blockSignals(true);  // nobody is told about pages of a server that is going away
+    Jadro* jadro = jadro_;
+    QMetaObject::invokeMethod(jadro, [jadro] { delete jadro; }, Qt::BlockingQueuedConnection);
+    vlakno_.quit();
+    vlakno_.wait();
+}
+
+std::optional<QString> VzdialenyServer::spusti(quint16 port) {
+    std::optional<QString> chyba;
+    quint16 skutocny = 0;
+    Jadro* jadro = jadro_;
+    QMetaObject::invokeMethod(jadro, [&] { chyba = jadro->spusti(port, skutocny); }, Qt::BlockingQueuedConnection);
+    port_ = chyba ? 0 : skutocny;
+    if (!chyba) {
+        // The new core starts from what this side knows.
+        const StavPodia s = stav_;
+        const bool bez = podium_bez_parovania_;
+        QMetaObject::invokeMethod(jadro, [jadro, s, bez] {
+            jadro->posli_stav(s);
+            jadro->nastav_podium_bez_parovania(bez);
+        }, Qt::QueuedConnection);
+    }
+    return chyba;
+}
+
+void VzdialenyServer::zastav() {
+    Jadro* jadro = jadro_;
+    QMetaObject::invokeMethod(jadro, [jadro] { jadro->zastav(); }, Qt::BlockingQueuedConnection);
+    port_ = 0;
+}
+
+void VzdialenyServer::nastav_podium_bez_parovania(bool povolene) {
+    podium_bez_parovania_ = povolene;
+    Jadro* jadro = jadro_;
+    QMetaObject::invokeMethod(jadro, [jadro, povolene] { jadro->nastav_podium_bez_parovania(povolene); },
+                              Qt::QueuedConnection);
+}
+
+void VzdialenyServer::posli_stav(const StavPodia& s) {
+    if (s == stav_) return;
+    stav_ = s;
+    Jadro* jadro = jadro_;
+    QMetaObject::invokeMethod(jadro, [jadro, s] { jadro->posli_stav(s); }, Qt::QueuedConnection);
+}
+
+void VzdialenyServer::odpoj_vsetkych() {
+    Jadro* jadro = jadro_;
+    QMetaObject::invokeMethod(jadro, [jadro] { jadro->odpoj_vsetkych(); }, Qt::BlockingQueuedConnection);
+}
+
+int VzdialenyServer::pocet_spojeni() {
+    int n = 0;
+    Jadro* jadro = jadro_;
+    QMetaObject::invokeMethod(jadro, [&] { n = jadro->pocet_spojeni(); }, Qt::BlockingQueuedConnection);
+    return n;
 }
 
 }  // namespace tobrin

@@ -1,24 +1,21 @@
 #pragma once
 // The stage view and the remote over the parish network: a small HTTP server (the page from
-// the program's resources) and WebSocket push, on the GUI thread's event loop. Off until
-// started; touches no file; every client is bounded (connections, idle time, request and
-// message size) and nothing but the listed actions is accepted.
+// the program's resources) and WebSocket push. Off until started; touches no file. It runs on
+// a thread of its own, so no traffic from the network delays the operator's keys: the GUI
+// thread only hands it the state and carries out a paired device's actions. Every client is
+// bounded: connections (per address too), idle time, request and message size, a budget of
+// frames and bytes, unsent data, invalid messages; nothing but the listed actions is accepted.
 #include "remote/pairing.h"
 #include "remote/remote_protocol.h"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QHttpServer;
-class QTcpServer;
-class QTcpSocket;
-class QWebSocket;
 
 namespace tobrin {
 
@@ -26,11 +23,27 @@ class VzdialenyServer : public QObject {
     Q_OBJECT
 public:
     static constexpr int MAX_SPOJENI = 16;                  // open TCP connections, pages included
+    static constexpr int MAX_NEPAROVANYCH_Z_ADRESY = 6;     // a phone loading the page needs ~4
     static constexpr int LIMIT_NECINNEHO_HTTP_MS = 10'000;  // a page load that never finishes
     static constexpr int LIMIT_NEPAROVANEHO_MS = 120'000;   // a page that shows nothing, unpaired
     static constexpr qint64 MAX_HTTP_POZIADAVKA = 16 * 1024;
+    static constexpr qint64 MAX_NEODOSLANYCH = 256 * 1024;  // a page that does not read is closed
+    static constexpr int MAX_CHYBNYCH_SPRAV = 5;            // then the connection is closed
+    static constexpr int MAX_AKCII_NARAZ = 4;               // a device's actions not yet done
+    static constexpr qint64 TREST_MS = 10'000;              // an address closed for abuse is refused
 
-    // Carries out a paired device's action; a Slovak reason when it is refused, else empty.
+    // Token buckets: so many at once, refilled by so many a second.
+    struct Rozpocet {
+        double davka;
+        double za_sekundu;
+    };
+    static constexpr Rozpocet RAMCE_NEPAROVANE{20, 2};  // frames, pings included
+    static constexpr Rozpocet RAMCE_SPAROVANE{60, 20};
+    static constexpr Rozpocet BAJTY_NEPAROVANE{16 * 1024, 4 * 1024};
+    static constexpr Rozpocet BAJTY_SPAROVANE{128 * 1024, 32 * 1024};
+
+    // Carries out a paired device's action on the GUI thread; a Slovak reason when it is
+    // refused, else empty.
     using Vykonavatel = std::function<QString(const SpravaAkcie&)>;
 
     VzdialenyServer(Parovanie& parovanie, Vykonavatel vykonaj, QObject* parent = nullptr);
@@ -39,7 +52,7 @@ public:
     // Listens on every address of this computer; the Slovak reason when it cannot.
     std::optional<QString> spusti(quint16 port);
     void zastav();
-    bool bezi() const;
+    bool bezi() const { return port_ != 0; }
     quint16 port() const { return port_; }
 
     // Unpaired pages see the stage view (never the remote).
@@ -49,30 +62,38 @@ public:
     // Closes every page (after a new code, all must pair again).
     void odpoj_vsetkych();
 
-    int pocet_spojeni();  // open TCP connections
-    int pocet_stranok() const { return static_cast<int>(stranky_.size()); }
+    int pocet_spojeni();  // open TCP connections (asks the server's thread)
+    int pocet_stranok() const { return stranok_->load(); }
+
+    class Jadro;
 
 signals:
     void stranky_zmenene();  // a page connected, paired or left
 
 private:
-    bool prijmi_spojenie(QTcpSocket* socket);
-    void nova_stranka();
-    void na_spravu(QWebSocket* ws, const QString& text);
-    void posli(QWebSocket* ws, const QByteArray& sprava);
-    bool vidi_podium(const QWebSocket* ws) const;
-    void odmietni(QWebSocket* ws, const QString& dovod, const QString& do_logu);
-
-    Parovanie& parovanie_;
     Vykonavatel vykonaj_;
-    QHttpServer* http_ = nullptr;
-    QTcpServer* tcp_ = nullptr;
+    QThread vlakno_;
+    Jadro* jadro_ = nullptr;
+    std::shared_ptr<std::atomic<int>> stranok_;
     quint16 port_ = 0;
     bool podium_bez_parovania_ = false;
     StavPodia stav_;
-    QList<QPointer<QTcpSocket>> spojenia_;
-    QList<QWebSocket*> stranky_;
-    QByteArray stranka_, skript_, styl_;
+};
+
+// Follows the frame headers of a client's WebSocket stream (the payloads are only skipped):
+// what the server's own budget counts, and the client-side masking every frame must carry.
+class SledovacRamcov {
+public:
+    struct Vysledok {
+        int ramce = 0;   // frames whose header ended in the given bytes
+        QString chyba;   // set: the stream breaks the protocol or the bounds
+    };
+    Vysledok pridaj(const char* data, qint64 n);
+
+private:
+    unsigned char hlavicka_[14] = {};
+    int mame_ = 0;
+    quint64 zvysok_ = 0;  // payload bytes still to skip
 };
 
 }  // namespace tobrin

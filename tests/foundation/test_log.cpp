@@ -186,3 +186,45 @@ TEST(LogCleanup, DeletesOnlyOldCandidatesBeyondTheTwoNewest) {
     }
     EXPECT_NO_THROW(vycistit_stare_logy("/neexistujuci/priecinok"));
 }
+
+namespace {
+qint64 HODINY_TESTU = 0;
+qint64 hodiny_testu() {
+    return HODINY_TESTU;
+}
+}  // namespace
+
+// A flood from outside leaves a bounded trace: so many lines per source and window, then one
+// summary line; a source that behaves keeps its own lines; one huge record is cut.
+TEST_F(LogTest, RecordsFromOutsideAreRateLimitedAndHugeRecordsAreCut) {
+    HODINY_TESTU = 0;
+    _nastav_hodiny_logu(&hodiny_testu);
+    for (int i = 0; i < 100'000; ++i) log_info_zo_zdroja(QStringLiteral("Vzdialený prístup 10.0.0.9"), QStringLiteral("chybná správa %1").arg(i));
+    log_info_zo_zdroja(QStringLiteral("Vzdialený prístup 10.0.0.7"), QStringLiteral("spárované zariadenie"));
+    // Many addresses share one ceiling.
+    for (int a = 0; a < 500; ++a)
+        for (int i = 0; i < 3; ++i) log_info_zo_zdroja(QStringLiteral("Vzdialený prístup 10.1.%1").arg(a), QStringLiteral("odmietnuté"));
+    log_info(QStringLiteral("vlastný záznam programu"));
+    QStringList r = riadky();
+    EXPECT_EQ(r.filter(QStringLiteral("10.0.0.9: chybná správa")).size(), LOG_LIMIT_ZDROJA);
+    EXPECT_EQ(r.filter(QStringLiteral("10.0.0.7: spárované")).size(), 1);
+    EXPECT_LE(r.size(), LOG_LIMIT_ZDROJOV_SPOLU + 1);
+    EXPECT_TRUE(r.last().endsWith(QStringLiteral("vlastný záznam programu")));
+
+    // After the window, one summary per source and the source may write again.
+    HODINY_TESTU = LOG_OKNO_ZDROJA_MS;
+    log_info_zo_zdroja(QStringLiteral("Vzdialený prístup 10.0.0.9"), QStringLiteral("znova"));
+    r = riadky();
+    const QStringList zhrnutie = r.filter(QStringLiteral("10.0.0.9: ďalších 99990 podobných záznamov vynechaných"));
+    EXPECT_EQ(zhrnutie.size(), 1) << r.join('\n').toStdString();
+    EXPECT_TRUE(r.last().endsWith(QStringLiteral("10.0.0.9: znova")));
+    EXPECT_EQ(r.filter(QStringLiteral("ďalšie zdroje: ďalších")).size(), 1);
+    for (const QString& l : r) EXPECT_TRUE(ZAZNAM.match(l).hasMatch()) << l.toStdString();
+
+    // A 1 MB message is one short line, its diacritics intact.
+    const qint64 pred = QFileInfo(path).size();
+    log_debug(QStringLiteral("stránka: ") + QString(1'000'000, QChar(0x010D)));
+    EXPECT_LT(QFileInfo(path).size() - pred, 3 * LOG_MAX_ZNAKOV_ZAZNAMU);
+    EXPECT_TRUE(riadky().last().endsWith(QStringLiteral("čč … (skrátené, spolu 1000009 znakov)")));
+    _nastav_hodiny_logu(nullptr);
+}

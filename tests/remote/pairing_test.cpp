@@ -119,3 +119,27 @@ TEST(Parovanie, PorovnanieVKonstantnomCase) {
     for (const auto& p : pripady)
         EXPECT_EQ(rovnake_v_konstantnom_case(QByteArray(p.a), QByteArray(p.b)), p.rovnake) << p.a << " / " << p.b;
 }
+
+TEST(Parovanie, ZleKodyZamknuAdresuAMnohoAdriesVsetkych) {
+    HodinyTestu h;
+    Parovanie p = parovanie(h);
+    const QString zly = iny_kod(p.kod());
+    for (int i = 0; i < Parovanie::MAX_ZLYCH_POKUSOV; ++i) p.sparuj_kodom(zly, QStringLiteral("10.0.0.5"));
+    EXPECT_TRUE(p.zamknute(QStringLiteral("10.0.0.5")));
+    EXPECT_EQ(p.sparuj_kodom(p.kod(), QStringLiteral("10.0.0.5")).vysledok, Parovanie::Vysledok::Zamknute);
+    // Another device pairs meanwhile.
+    EXPECT_FALSE(p.zamknute(QStringLiteral("10.0.0.6")));
+    EXPECT_EQ(p.sparuj_kodom(p.kod(), QStringLiteral("10.0.0.6")).vysledok, Parovanie::Vysledok::Sparovane);
+
+    // Guesses spread over many addresses reach the ceiling for all, once, and it passes.
+    bool pre_vsetkych = false;
+    for (int i = 0; i < Parovanie::MAX_ZLYCH_POKUSOV_SPOLU; ++i) {
+        const auto v = p.sparuj_kodom(zly, QStringLiteral("10.1.0.%1").arg(i));
+        EXPECT_FALSE(pre_vsetkych && v.zamknute_pre_vsetkych);
+        pre_vsetkych |= v.zamknute_pre_vsetkych;
+    }
+    EXPECT_TRUE(pre_vsetkych);
+    EXPECT_EQ(p.sparuj_kodom(p.kod(), QStringLiteral("10.0.0.7")).vysledok, Parovanie::Vysledok::Zamknute);
+    h.ms += Parovanie::ZAMKNUTIE_MS;
+    EXPECT_EQ(p.sparuj_kodom(p.kod(), QStringLiteral("10.0.0.7")).vysledok, Parovanie::Vysledok::Sparovane);
+}
