@@ -145,6 +145,9 @@ struct Klient {
     SledovacRamcov sledovac;
     qint64 zostatok = 0;  // bytes the WebSocket left unread after the last round
     bool zatvoreny = false;
+
+    // Still holds a place: closed sockets wait a moment for their deletion.
+    bool aktivny() const { return s && s->state() != QAbstractSocket::UnconnectedState && !zatvoreny; }
 };
 
 struct Hlava {
@@ -225,6 +228,7 @@ public:
 private:
     qint64 teraz() const { return hodiny_.elapsed(); }
     bool prijmi_spojenie(QTcpSocket* s);
+    bool posud_spojenie(QTcpSocket* s, const QString& a, qint64 t);
     Klient* obet_pre(const QString& adresa);
     void na_data(Klient& k);
     void po_spracovani(Klient& k);
@@ -255,6 +259,9 @@ private:
     std::unordered_map<QTcpSocket*, std::unique_ptr<Klient>> klienti_;
     QList<QWebSocket*> stranky_;
     QHash<QString, qint64> trest_;  // address → refused until
+    int odmietnutia_ = 0;
+    qint64 odmietnutia_od_ = 0;
+    bool pauza_ = false;
     QByteArray stranka_, skript_, styl_;
 };
 
@@ -308,6 +315,7 @@ void VzdialenyServer::Jadro::zastav() {
         }
     klienti.clear();
     trest_.clear();
+    pauza_ = false;
     if (tcp_) {
         tcp_->close();  // the port is free again at once
         log_info(QStringLiteral("Vzdialený prístup: vypnutý"));
@@ -322,7 +330,7 @@ void VzdialenyServer::Jadro::zastav() {
 int VzdialenyServer::Jadro::pocet_spojeni() {
     int n = 0;
     for (const auto& [s, k] : klienti_)
-        if (k->s && k->s->state() != QAbstractSocket::UnconnectedState && !k->zatvoreny) ++n;
+        if (k->aktivny()) ++n;
     return n;
 }
 
@@ -337,7 +345,7 @@ Klient* VzdialenyServer::Jadro::klient(const QWebSocket* ws) {
 Klient* VzdialenyServer::Jadro::obet_pre(const QString& adresa) {
     QHash<QString, int> pocty;
     for (const auto& [s, k] : klienti_)
-        if (!k->overene && !k->zatvoreny) ++pocty[k->adresa];
+        if (!k->overene && k->aktivny()) ++pocty[k->adresa];
     QString najviac;
     int n = 1;
     for (auto it = pocty.cbegin(); it != pocty.cend(); ++it)
@@ -348,13 +356,36 @@ Klient* VzdialenyServer::Jadro::obet_pre(const QString& adresa) {
     if (najviac.isEmpty() || najviac == adresa) return nullptr;
     Klient* obet = nullptr;
     for (const auto& [s, k] : klienti_)
-        if (!k->overene && !k->zatvoreny && k->adresa == najviac && (!obet || k->od < obet->od)) obet = k.get();
+        if (!k->overene && k->aktivny() && k->adresa == najviac && (!obet || k->od < obet->od)) obet = k.get();
     return obet;
 }
 
 bool VzdialenyServer::Jadro::prijmi_spojenie(QTcpSocket* s) {
     const QString a = adresa(s->peerAddress());
     const qint64 t = teraz();
+    const bool prijate = posud_spojenie(s, a, t);
+    if (!prijate) {
+        if (t - odmietnutia_od_ >= PAUZA_PRIJIMANIA_MS) {
+            odmietnutia_od_ = t;
+            odmietnutia_ = 0;
+        }
+        if (++odmietnutia_ > MAX_ODMIETNUTI && tcp_ && !pauza_) {
+            pauza_ = true;
+            tcp_->pauseAccepting();
+            log_info_zo_zdroja(QStringLiteral("Vzdialený prístup"),
+                               QStringLiteral("priveľa odmietnutých spojení, prijímanie na chvíľu pozastavené"));
+            QTimer::singleShot(PAUZA_PRIJIMANIA_MS, tcp_, [this] {
+                pauza_ = false;
+                odmietnutia_ = 0;
+                odmietnutia_od_ = teraz();
+                if (tcp_) tcp_->resumeAccepting();
+            });
+        }
+    }
+    return prijate;
+}
+
+bool VzdialenyServer::Jadro::posud_spojenie(QTcpSocket* s, const QString& a, qint64 t) {
     if (const auto it = trest_.constFind(a); it != trest_.cend()) {
         if (t < it.value()) {
             zaznam(a, QStringLiteral("odmietnuté spojenie (adresa zahlcovala server)"));
@@ -364,7 +395,7 @@ bool VzdialenyServer::Jadro::prijmi_spojenie(QTcpSocket* s) {
     }
     int z_adresy = 0;
     for (const auto& [sock, k] : klienti_)
-        if (!k->overene && !k->zatvoreny && k->adresa == a) ++z_adresy;
+        if (!k->overene && k->aktivny() && k->adresa == a) ++z_adresy;
     if (z_adresy >= MAX_NEPAROVANYCH_Z_ADRESY) {
         zaznam(a, QStringLiteral("odmietnuté spojenie, z tejto adresy je otvorených už %1").arg(z_adresy));
         return false;

@@ -31,6 +31,10 @@ public:
     static constexpr int MAX_CHYBNYCH_SPRAV = 5;            // then the connection is closed
     static constexpr int MAX_AKCII_NARAZ = 4;               // a device's actions not yet done
     static constexpr qint64 TREST_MS = 10'000;              // an address closed for abuse is refused
+    // More refusals than this in one pause's time: new connections wait in the system's queue
+    // for a pause, so a reconnecting flood costs this program next to nothing.
+    static constexpr int MAX_ODMIETNUTI = 20;
+    static constexpr int PAUZA_PRIJIMANIA_MS = 250;
 
     // Token buckets: so many at once, refilled by so many a second.
     struct Rozpocet {

@@ -9,6 +9,13 @@
 #include "gui/projection/projection_window.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace tobrin {
 namespace {
@@ -115,6 +122,80 @@ TEST_F(Dialkove, EveryProjectionChangeIsPushedWhileTheServerRuns) {
     app->vzdialeny().obnov();
     EXPECT_EQ(app->vzdialeny().server(), nullptr);
     EXPECT_TRUE(app->vzdialeny().panel().kod.isEmpty());
+}
+
+// A device on the network floods the server with invalid frames, reconnecting whenever it is
+// closed, while the operator presses + and −: the stanza reaches the projector as fast as
+// without the flood (the median within twice the normal one).
+TEST_F(Dialkove, FloodFromTheNetworkDoesNotSlowTheKeys) {
+    s().nastavenia.vzdialeny_pristup = true;
+    s().nastavenia.vzdialeny_port = 0;
+    ASSERT_FALSE(app->vzdialeny().obnov());
+    const quint16 port = app->vzdialeny().server()->port();
+    napis(QStringLiteral("1"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    QTest::keyClick(pole(), Qt::Key_Plus);
+    ASSERT_EQ(pw()->zadany_text(), QStringLiteral("Prvá"));
+
+    // Posted like a real key, so whatever else waits in the event loop comes first.
+    auto median_klavesov = [&] {
+        std::vector<qint64> casy;
+        for (int i = 0; i < 16; ++i) {
+            const bool dalej = i % 2 == 0;
+            const QString ciel = dalej ? QStringLiteral("Druhá") : QStringLiteral("Prvá");
+            const Qt::Key k = dalej ? Qt::Key_Plus : Qt::Key_Minus;
+            const QString znak = dalej ? QStringLiteral("+") : QStringLiteral("-");
+            QElapsedTimer t;
+            t.start();
+            QCoreApplication::postEvent(pole(), new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, znak));
+            QCoreApplication::postEvent(pole(), new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, znak));
+            EXPECT_TRUE(pockaj([&] { return pw()->zadany_text() == ciel; }, 60'000));
+            casy.push_back(t.nsecsElapsed());
+            pockaj([] { return false; }, 20);  // the operator's pace
+        }
+        std::sort(casy.begin(), casy.end());
+        return casy[casy.size() / 2];
+    };
+    const qint64 normalne = median_klavesov();
+
+    std::atomic<bool> koniec{false};
+    std::atomic<long> odoslane{0}, spojeni{0};
+    std::thread zaplava([&] {
+        QByteArray davka;
+        const char kluc[4] = {1, 2, 3, 4};
+        for (int i = 0; i < 8000; ++i) {
+            davka.append("\x81\x87", 2);
+            davka.append(kluc, 4);
+            for (int j = 0; j < 7; ++j) davka.append(char('x' ^ kluc[j % 4]));
+        }
+        while (!koniec) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (!s.waitForConnected(1000)) continue;
+            ++spojeni;
+            s.write(QStringLiteral("GET /ws HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+                        .arg(port)
+                        .toLatin1());
+            if (!s.waitForReadyRead(1000)) continue;
+            s.readAll();
+            while (!koniec && s.state() == QAbstractSocket::ConnectedState) {
+                if (s.write(davka) < 0) break;
+                odoslane += davka.size();
+                s.waitForBytesWritten(200);
+                s.readAll();
+            }
+        }
+    });
+    const qint64 pod_zaplavou = median_klavesov();
+    koniec = true;
+    zaplava.join();
+    EXPECT_GT(spojeni.load(), 0);
+    EXPECT_LE(pod_zaplavou, 2 * normalne) << "bez záplavy " << normalne / 1000 << " µs, so záplavou " << pod_zaplavou / 1000
+                                          << " µs, odoslaných " << odoslane.load() << " B v " << spojeni.load() << " spojeniach";
+    std::printf("kláves → projektor: bez záplavy %lld µs, so záplavou %lld µs (%ld B, %ld spojení)\n",
+                static_cast<long long>(normalne / 1000), static_cast<long long>(pod_zaplavou / 1000), odoslane.load(),
+                spojeni.load());
 }
 
 }  // namespace

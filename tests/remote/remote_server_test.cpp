@@ -73,13 +73,16 @@ struct Surovy {
         return prijate;
     }
     bool handshake(quint16 port) {
+        posli_handshake(port);
+        const bool ok = odpoved().startsWith("HTTP/1.1 101");
+        prijate.clear();
+        return ok;
+    }
+    void posli_handshake(quint16 port) {
         posli(QStringLiteral("GET /ws HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
                   .arg(port)
                   .toLatin1());
-        const bool ok = odpoved().startsWith("HTTP/1.1 101");
-        prijate.clear();
-        return ok;
     }
     static QByteArray ramec(int opcode, const QByteArray& data, bool maska = true) {
         QByteArray r;
@@ -418,8 +421,11 @@ TEST_F(ServerTest, JednoZariadenieNezablokujeOstatne) {
     ASSERT_TRUE(telefon.pripojena());
     sparuj(telefon);
     // The right code from the guessing address is still refused.
+    hadac.prijate.clear();
     hadac.posli(Surovy::text(QStringLiteral(R"({"typ":"parovat","kod":"%1"})").arg(parovanie.kod()).toUtf8()));
-    EXPECT_FALSE(hadac.odpoved("sparovane").contains("sparovane"));
+    const QByteArray o = hadac.odpoved("zamknut");
+    EXPECT_TRUE(o.contains("zamknut"));
+    EXPECT_FALSE(o.contains("sparovane"));
 
     // The table full of idle connections from a few addresses: a new device still gets in,
     // and the paired phone stays.
@@ -448,9 +454,16 @@ TEST_F(ServerTest, ZaplavaNeplatnychSprav) {
         for (int i = 0; i < 20 && zaplava.s.state() == QAbstractSocket::ConnectedState; ++i) zaplava.posli(davka);
         EXPECT_TRUE(zaplava.zatvoreny());
     }
-    for (int i = 0; i < 200; ++i) {
-        Surovy znova(port, "127.0.0.6");
-        EXPECT_FALSE(znova.otvoreny(i == 0 ? 300 : 20));
+    // It comes back at once, many times: nothing is served, and the refusals wait in the
+    // system's queue instead of keeping the server busy.
+    std::vector<std::unique_ptr<Surovy>> znova;
+    for (int i = 0; i < 100; ++i) {
+        znova.push_back(std::make_unique<Surovy>(port, "127.0.0.6"));
+        znova.back()->posli_handshake(port);
+    }
+    for (auto& z : znova) {
+        EXPECT_TRUE(z->zatvoreny());
+        EXPECT_FALSE(z->odpoved().startsWith("HTTP/1.1 101"));
     }
     // Slow invalid messages, each within the budget, end the same way.
     Surovy pomaly(port, "127.0.0.10");
