@@ -248,17 +248,6 @@ void log_info_zo_zdroja(const QString& zdroj, const QString& message, bool dolez
     }
 }
 
-void log_zhrn_obmedzene() {
-    if (!ENABLE_DIAGNOSTICS.load()) return;
-    try {
-        Logger& l = _get_tobrin_logger();
-        std::lock_guard lock(l.mutex);
-        l.zhrn(HODINY_LOGU.load()(), false);
-    } catch (...) {
-        std::fprintf(stderr, "[LOGGING ERROR] zhrnutie\n");
-    }
-}
-
 void _log(const QString& level, const QString& message, const std::exception_ptr& exc) {
     if (!ENABLE_DIAGNOSTICS.load()) return;
     try {

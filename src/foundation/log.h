@@ -27,8 +27,6 @@ void log_error(const QString& message);
 // `dolezity` (a pairing): only its own source's limit applies, so a flood from elsewhere
 // cannot crowd it out.
 void log_info_zo_zdroja(const QString& zdroj, const QString& message, bool dolezity = false);
-// Writes the summaries of sources whose window has passed (also done by every record).
-void log_zhrn_obmedzene();
 // Any level name other than DEBUG/INFO/ERROR (any case) is written as INFO.
 void _log(const QString& level, const QString& message, const std::exception_ptr& exc = nullptr);
 
