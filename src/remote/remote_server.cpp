@@ -1,5 +1,7 @@
 #include "remote/remote_server.h"
 
+#include "remote/connection_guard.h"
+
 #include "foundation/guarded.h"
 #include "foundation/log.h"
 
@@ -12,7 +14,6 @@
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QPointer>
-#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -24,41 +25,6 @@
 #include <unordered_map>
 
 namespace tobrin {
-
-SledovacRamcov::Vysledok SledovacRamcov::pridaj(const char* data, qint64 n) {
-    Vysledok v;
-    qint64 i = 0;
-    while (i < n) {
-        if (zvysok_ > 0) {
-            const qint64 k = static_cast<qint64>(std::min<quint64>(zvysok_, static_cast<quint64>(n - i)));
-            zvysok_ -= static_cast<quint64>(k);
-            i += k;
-            continue;
-        }
-        hlavicka_[mame_++] = static_cast<unsigned char>(data[i++]);
-        if (mame_ < 2) continue;
-        if (!(hlavicka_[1] & 0x80)) {
-            v.chyba = QStringLiteral("nemaskovaný rámec");
-            return v;
-        }
-        const int d7 = hlavicka_[1] & 0x7F;
-        const int dlzka_hlavicky = 2 + (d7 == 126 ? 2 : d7 == 127 ? 8 : 0) + 4;
-        if (mame_ < dlzka_hlavicky) continue;
-        quint64 dlzka = static_cast<quint64>(d7);
-        if (d7 >= 126) {
-            dlzka = 0;
-            for (int b = 2; b < dlzka_hlavicky - 4; ++b) dlzka = (dlzka << 8) | hlavicka_[b];
-        }
-        if (dlzka > static_cast<quint64>(MAX_VELKOST_SPRAVY)) {
-            v.chyba = QStringLiteral("príliš veľký rámec");
-            return v;
-        }
-        ++v.ramce;
-        zvysok_ = dlzka;
-        mame_ = 0;
-    }
-    return v;
-}
 
 namespace {
 
@@ -116,18 +82,6 @@ private:
     std::function<bool(QTcpSocket*)> prijmi_;
 };
 
-struct Vedro {
-    double zostatok = -1;
-    qint64 cas = 0;
-    bool minie(double kolko, qint64 t, VzdialenyServer::Rozpocet r) {
-        zostatok = zostatok < 0 ? r.davka : std::min(r.davka, zostatok + double(t - cas) * r.za_sekundu / 1000.0);
-        cas = t;
-        if (kolko > zostatok) return false;
-        zostatok -= kolko;
-        return true;
-    }
-};
-
 enum class Faza { Hlavicka, Http, Handshake, WebSocket };
 
 // One TCP connection from accept to its end.
@@ -149,59 +103,6 @@ struct Klient {
     // Still holds a place: closed sockets wait a moment for their deletion.
     bool aktivny() const { return s && s->state() != QAbstractSocket::UnconnectedState && !zatvoreny; }
 };
-
-struct Hlava {
-    QByteArray metoda, cesta;
-    QString chyba;  // set: refuse with 400
-    qint64 telo = 0;
-    bool upgrade = false;
-};
-
-// The few header facts this server relies on; the HTTP parser does the rest.
-Hlava rozober_hlavu(const QByteArray& hlava) {
-    Hlava h;
-    const QList<QByteArray> riadky = hlava.split('\n');
-    const QList<QByteArray> prvy = riadky.value(0).trimmed().split(' ');
-    if (prvy.size() != 3) {
-        h.chyba = QStringLiteral("chybný riadok požiadavky");
-        return h;
-    }
-    h.metoda = prvy[0];
-    h.cesta = prvy[1].left(prvy[1].indexOf('?') < 0 ? prvy[1].size() : prvy[1].indexOf('?'));
-    QSet<QByteArray> dlzky;
-    bool kodovanie = false;
-    for (qsizetype i = 1; i < riadky.size(); ++i) {
-        const QByteArray& r = riadky[i];
-        const qsizetype dvojbodka = r.indexOf(':');
-        if (r.startsWith(' ') || r.startsWith('\t') || dvojbodka <= 0) {
-            h.chyba = QStringLiteral("chybná hlavička");
-            return h;
-        }
-        const QByteArray meno = r.left(dvojbodka).trimmed().toLower();
-        const QByteArray hodnota = r.mid(dvojbodka + 1).trimmed();
-        if (meno == "content-length") dlzky.insert(hodnota);
-        else if (meno == "transfer-encoding") kodovanie = true;
-        else if (meno == "upgrade") h.upgrade = hodnota.toLower().contains("websocket");
-    }
-    // Two lengths, or a length beside chunks, is how requests are smuggled past a proxy;
-    // no resource here takes a body in chunks.
-    if (kodovanie) {
-        h.chyba = dlzky.isEmpty() ? QStringLiteral("Transfer-Encoding") : QStringLiteral("Content-Length aj Transfer-Encoding");
-        return h;
-    }
-    if (dlzky.size() > 1) {
-        h.chyba = QStringLiteral("rôzne hodnoty Content-Length");
-        return h;
-    }
-    if (!dlzky.isEmpty()) {
-        bool ok = false;
-        const QByteArray d = *dlzky.cbegin();
-        h.telo = d.toLongLong(&ok);
-        if (!ok || h.telo < 0 || !std::all_of(d.cbegin(), d.cend(), [](char c) { return c >= '0' && c <= '9'; }))
-            h.chyba = QStringLiteral("chybná hodnota Content-Length");
-    }
-    return h;
-}
 
 }  // namespace
 

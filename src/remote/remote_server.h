@@ -5,6 +5,7 @@
 // thread only hands it the state and carries out a paired device's actions. Every client is
 // bounded: connections (per address too), idle time, request and message size, a budget of
 // frames and bytes, unsent data, invalid messages; nothing but the listed actions is accepted.
+#include "remote/connection_guard.h"
 #include "remote/pairing.h"
 #include "remote/remote_protocol.h"
 
@@ -36,11 +37,7 @@ public:
     static constexpr int MAX_ODMIETNUTI = 20;
     static constexpr int PAUZA_PRIJIMANIA_MS = 250;
 
-    // Token buckets: so many at once, refilled by so many a second.
-    struct Rozpocet {
-        double davka;
-        double za_sekundu;
-    };
+    // Budgets of one connection (see Vedro).
     static constexpr Rozpocet RAMCE_NEPAROVANE{20, 2};  // frames, pings included
     static constexpr Rozpocet RAMCE_SPAROVANE{60, 20};
     static constexpr Rozpocet BAJTY_NEPAROVANE{16 * 1024, 4 * 1024};
@@ -82,22 +79,6 @@ private:
     quint16 port_ = 0;
     bool podium_bez_parovania_ = false;
     StavPodia stav_;
-};
-
-// Follows the frame headers of a client's WebSocket stream (the payloads are only skipped):
-// what the server's own budget counts, and the client-side masking every frame must carry.
-class SledovacRamcov {
-public:
-    struct Vysledok {
-        int ramce = 0;   // frames whose header ended in the given bytes
-        QString chyba;   // set: the stream breaks the protocol or the bounds
-    };
-    Vysledok pridaj(const char* data, qint64 n);
-
-private:
-    unsigned char hlavicka_[14] = {};
-    int mame_ = 0;
-    quint64 zvysok_ = 0;  // payload bytes still to skip
 };
 
 }  // namespace tobrin
