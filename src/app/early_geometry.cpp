@@ -1,5 +1,6 @@
 #include "app/early_geometry.h"
 
+#include "foundation/atomic_write.h"
 #include "foundation/log.h"
 #include "settings/config_file.h"
 
@@ -40,8 +41,7 @@ QRect nacitaj_skoru_geometriu(const QString& config_path, const QSize& obrazovka
     try {
         QFile f(config_path);
         // A huge file is damaged; the settings load keeps its copy and uses the defaults.
-        constexpr qint64 MAX_VELKOST = 16 * 1024 * 1024;
-        if (f.exists() && f.size() > MAX_VELKOST) throw std::runtime_error("config.json je príliš veľký");
+        if (f.exists() && f.size() > MAX_VELKOST_TEXTOVEHO_SUBORU) throw std::runtime_error("config.json je príliš veľký");
         if (f.exists()) {
             if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
             ordered_json j = parsuj_config(f.readAll());

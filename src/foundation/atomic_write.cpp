@@ -148,8 +148,14 @@ void _zapis_bajty_atomicky(const QString& cesta, const QByteArray& data) {
 }
 
 void _zapis_text_atomicky(const QString& cesta, const QString& text, const QString& encoding) {
-    // Encoding fails before anything touches the disk.
-    _zapis_bajty_atomicky(cesta, zakoduj(text, encoding));
+    // Encoding fails before anything touches the disk, and so does a text no reader would take.
+    const QByteArray data = zakoduj(text, encoding);
+    if (data.size() > MAX_VELKOST_TEXTOVEHO_SUBORU)
+        throw PrilisVelkyTextChyba(QStringLiteral("text má %1 MB, viac ako %2 MB, ktoré Tobrin načíta")
+                                       .arg(static_cast<double>(data.size()) / (1024 * 1024), 0, 'f', 1)
+                                       .arg(MAX_VELKOST_TEXTOVEHO_SUBORU / (1024 * 1024))
+                                       .toStdString());
+    _zapis_bajty_atomicky(cesta, data);
 }
 
 bool je_docasny_subor_zapisu(const QString& meno, QString* ciel, qint64* pid) {

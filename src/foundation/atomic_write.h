@@ -15,8 +15,18 @@ struct PristupZamietnutyChyba : ZapisChyba {
     using ZapisChyba::ZapisChyba;
 };
 
+// The one size bound of the text files the program writes and reads (songs, downloaded texts,
+// refrain collections, notes): a song or a day's readings is a few hundred KB at most, and a
+// file written larger than this would then be refused by every reader.
+inline constexpr qint64 MAX_VELKOST_TEXTOVEHO_SUBORU = 8 * 1024 * 1024;
+// A text that would encode to more is refused before anything touches the disk.
+struct PrilisVelkyTextChyba : ZapisChyba {
+    using ZapisChyba::ZapisChyba;
+};
+
 // Encodes `text` ("utf-8" or "windows-1250"/"cp1250"), refusing characters the encoding
-// cannot hold; line breaks become the platform's line ending. Throws ZapisChyba.
+// cannot hold and texts over MAX_VELKOST_TEXTOVEHO_SUBORU bytes; line breaks become the
+// platform's line ending. Throws ZapisChyba (PrilisVelkyTextChyba for the size).
 void _zapis_text_atomicky(const QString& cesta, const QString& text, const QString& encoding = QStringLiteral("utf-8"));
 
 // Byte twin: writes `data` unchanged. Throws ZapisChyba.

@@ -14,9 +14,6 @@ namespace tobrin {
 
 namespace {
 
-// A song-folder text larger than this is not a downloaded text; it is not read whole.
-constexpr qint64 MAX_VELKOST_SUBORU = 4 * 1024 * 1024;
-
 const QString SLAVNOST = QStringLiteral("Slávnosť");
 
 struct PoleOmse {
@@ -61,7 +58,7 @@ struct Citanie {
 
 Citanie precitaj(const OdkazNaPiesen& odkaz) {
     const QFileInfo info(odkaz.cesta);
-    if (info.size() > MAX_VELKOST_SUBORU) return {std::nullopt, QStringLiteral("súbor je príliš veľký")};
+    if (info.size() > MAX_VELKOST_TEXTOVEHO_SUBORU) return {std::nullopt, QStringLiteral("súbor je príliš veľký")};
     const CitanieSuboru c = precitaj_textovy_subor(odkaz.cesta);
     if (c.stav == CitanieSuboru::Stav::NepodporovaneKodovanie)
         return {std::nullopt, QStringLiteral("súbor nie je čitateľný text")};

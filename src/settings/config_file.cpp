@@ -44,7 +44,8 @@ const std::array<std::string_view, POCET_NASTAVENI> KLUCE_CONFIGU = [] {
 
 namespace {
 
-constexpr qint64 MAX_VELKOST_SUBORU = 16 * 1024 * 1024;  // a real file has about 2 KB
+// A real file has about 2 KB; the bound is the one of every text file (atomic_write.h).
+constexpr qint64 MAX_VELKOST_SUBORU = MAX_VELKOST_TEXTOVEHO_SUBORU;
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string s(const QString& t) { return t.toStdString(); }

@@ -1,6 +1,8 @@
 #pragma once
 // Reading song-folder text files: UTF-16 with its byte-order mark, else UTF-8 (BOM allowed)
 // first and Windows-1250 as fallback; any line ending read as LF.
+#include "foundation/atomic_write.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -22,9 +24,8 @@ std::optional<DekodovanyText> dekoduj_text(const QByteArray& data);
 // CR LF and lone CR become LF.
 QString zjednot_konce_riadkov(QString text);
 
-// A song, prayer or refrain collection is a few hundred KB at most; anything larger in the
-// folder is not read (a start would otherwise wait for it while listing titles).
-inline constexpr qint64 MAX_VELKOST_TEXTOVEHO_SUBORU = 8 * 1024 * 1024;
+// MAX_VELKOST_TEXTOVEHO_SUBORU (foundation/atomic_write.h): anything larger in the folder is
+// not read (a start would otherwise wait for it while listing titles), and nothing larger is written.
 
 struct CitanieSuboru {
     enum class Stav { Ok, ChybaCitania, NepodporovaneKodovanie, PrilisVelky };

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #ifndef Q_OS_WIN
@@ -39,6 +40,25 @@ TEST(AtomickyZapis, CreatesMissingFoldersAndWritesUtf8WithoutBom) {
     _zapis_text_atomicky(cesta, "Druhá verzia", "windows-1250");
     EXPECT_EQ(obsah(cesta), QByteArray("Druh\xe1 verzia"));
     EXPECT_TRUE(docasne(dir.filePath("nove/hlboko")).isEmpty());
+}
+
+// The bound every reader of the program applies: a text that would encode to more is refused
+// before the disk is touched, the old file stays, and the bound itself is written.
+TEST(AtomickyZapis, TextOverTheReadersBoundIsRefused) {
+    QTemporaryDir dir;
+    const QString cesta = dir.filePath("citania.txt");
+    _zapis_text_atomicky(cesta, "pôvodný text");
+    const QString prilis = QString(MAX_VELKOST_TEXTOVEHO_SUBORU / 2, QChar(0x017E));  // "ž": two bytes each
+    try {
+        _zapis_text_atomicky(cesta, prilis + QLatin1Char('x'));
+        ADD_FAILURE() << "zapísaný text väčší ako hranica";
+    } catch (const PrilisVelkyTextChyba& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("8 MB"))) << e.what();
+    }
+    EXPECT_EQ(obsah(cesta), QByteArray("pôvodný text"));
+    EXPECT_TRUE(docasne(dir.path()).isEmpty());
+    _zapis_text_atomicky(cesta, prilis);
+    EXPECT_EQ(QFileInfo(cesta).size(), MAX_VELKOST_TEXTOVEHO_SUBORU);
 }
 
 TEST(AtomickyZapis, FailureLeavesOldFileAndNoTemporaryFile) {

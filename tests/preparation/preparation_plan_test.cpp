@@ -1,4 +1,5 @@
 // The plan of a Mass over small song folders: which rows, which files, which states.
+#include "foundation/atomic_write.h"
 #include "preparation/preparation_plan.h"
 #include "support/test_env.h"
 
@@ -274,6 +275,24 @@ TEST(PlanPripravy, DateInDownloadedFile) {
     EXPECT_EQ(datum_v_subore(QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU\n20.09.2026\nNedeľa\n\nText")), QDate(2026, 9, 20));
     EXPECT_EQ(datum_v_subore(QStringLiteral("Bez dátumu\n\nText 20.09.2026 v riadku")), std::nullopt);
     EXPECT_EQ(datum_v_subore(QStringLiteral("31.02.2026\n")), std::nullopt);
+}
+
+// Whatever a download may write (up to the bound of every text file), the plan reads: a large
+// readings file of the day is ready, not "too large"; a larger one was never written.
+TEST(PlanPripravy, DownloadedFileUpToTheCommonBoundIsRead) {
+    const auto riadok_citani = [](const PlanPripravy& plan) {
+        for (const PolozkaPripravy& p : plan.polozky)
+            if (p.druh == DruhPolozky::Citania) return p;
+        return PolozkaPripravy{};
+    };
+    QByteArray velke = citania(QStringLiteral("20.09.2026"));
+    velke += QByteArray(MAX_VELKOST_TEXTOVEHO_SUBORU - velke.size(), 'a');
+    const PolozkaPripravy c = riadok_citani(plan_v_priecinku(QDate(2026, 9, 20), {{QStringLiteral("citania.txt"), velke}}));
+    EXPECT_EQ(c.stav, StavPolozky::Pripravene) << c.vysvetlenie.toStdString();
+    velke += 'a';
+    const PolozkaPripravy v = riadok_citani(plan_v_priecinku(QDate(2026, 9, 20), {{QStringLiteral("citania.txt"), velke}}));
+    EXPECT_EQ(v.stav, StavPolozky::Chyba);
+    EXPECT_EQ(v.vysvetlenie, QStringLiteral("súbor je príliš veľký"));
 }
 
 TEST(PlanPripravy, EntryStanzaSkipsTheMonthlyHeading) {
