@@ -1,5 +1,7 @@
 #include "songs/typography.h"
 
+#include "foundation/control_chars.h"
+
 #include <QRegularExpression>
 
 namespace tobrin {
@@ -24,7 +26,8 @@ const QRegularExpression& re_znacka_chorov() {
 
 QString format_typography(const QString& text) {
     if (text.isEmpty()) return {};
-    QString vysledok = text;
+    // A file typed by hand may hold control or direction characters too; none is drawn.
+    QString vysledok = bez_riadiacich_znakov(text);
     vysledok.replace(re_jednopismenove(), QStringLiteral("\\1") + NEZLOMITELNA_MEDZERA);
     return vysledok;
 }

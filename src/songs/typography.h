@@ -10,6 +10,7 @@ inline constexpr QChar ZNAK_OFERTORIUM{0x00B7};  // "·"
 
 // One-letter words v z u o i k a s y (any case) at the start or after whitespace, followed by
 // whitespace: that whole run of whitespace (line breaks too) becomes one no-break space.
+// Control and direction characters (bez_riadiacich_znakov) are dropped first.
 QString format_typography(const QString& text);
 
 // Without every "·" and "_", trimmed.

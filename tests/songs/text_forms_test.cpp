@@ -88,6 +88,23 @@ TEST(Typography, OneLetterWordsJoinTheNextWord) {
     for (const Case& c : cases) EXPECT_EQ(format_typography(c.in), c.out) << c.in.toStdString();
 }
 
+// What a song file may hold that is no text: controls draw as "�", direction characters turn
+// the line around ("TXET"). None of them reaches the displayed stanza.
+TEST(Typography, ControlAndDirectionCharactersAreNeverShown) {
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\u202ETEXT\u202C"), QStringLiteral("TEXT")},
+        {QStringLiteral("Pán\x1B\x07\x7F je\u0085 môj\u009D"), QStringLiteral("Pán je môj")},
+        {QStringLiteral("\u2066a\u2067 z\u2068 b\u2069\u200E\u200F\u061C"), QStringLiteral("a\u00A0z\u00A0b")},
+        {QStringLiteral("riadok\n\tďalší\u202A\u202B\u202D"), QStringLiteral("riadok\n\tďalší")},
+        {QStringLiteral("\u0000\u0001"), QString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_typography(c.in), c.out) << c.in.toStdString();
+}
+
 TEST(Typography, MarkFreeAndCleanForms) {
     EXPECT_EQ(_normalize(QStringLiteral("  _·Refrén·  ")), QStringLiteral("Refrén"));
     EXPECT_EQ(_normalize(QStringLiteral("a_b")), QStringLiteral("ab"));
