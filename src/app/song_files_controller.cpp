@@ -174,7 +174,9 @@ void SongFilesController::skus_manualne_nacitanie() {
     if (normalize_alnum(text).isEmpty()) return;
     const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, text);
     if (!piesen) {
-        sluzby_.dialogy->info(sluzby_.okno(), TITUL_NENAJDENE, sprava_nenajdene_manualne(text));
+        sluzby_.dialogy->info(sluzby_.okno(), TITUL_NENAJDENE,
+                              sprava_neobycajneho_suboru(s_.nastavenia.song_folder, s_.filter_var, text)
+                                  .value_or(sprava_nenajdene_manualne(text)));
         return;
     }
     const QString& stem = piesen->stem;
@@ -226,7 +228,9 @@ void SongFilesController::enter_aktivuj_projekciu() {
     const QString hladane = z_menu ? s_.subor_var : napisane;
     const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, hladane);
     if (!piesen) {
-        sluzby_.dialogy->error(sluzby_.okno(), TITUL_NENAJDENE, sprava_nenajdene_manualne(hladane));
+        sluzby_.dialogy->error(sluzby_.okno(), TITUL_NENAJDENE,
+                               sprava_neobycajneho_suboru(s_.nastavenia.song_folder, s_.filter_var, hladane)
+                                   .value_or(sprava_nenajdene_manualne(hladane)));
         return;
     }
 

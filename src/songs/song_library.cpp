@@ -460,7 +460,8 @@ EnterVPoli rozhodni_enter(const QString& hlavny, const QString& filter, const QS
     const auto najdeny = najdi_piesen(hlavny, filter, kluc);
     if (!najdeny) {
         r.akcia = EnterVPoli::Akcia::Nenajdene;
-        r.hlasenie = Hlasenie{TITUL_NENAJDENE, sprava_nenajdene_enter(text)};
+        r.hlasenie = Hlasenie{TITUL_NENAJDENE,
+                              sprava_neobycajneho_suboru(hlavny, filter, text).value_or(sprava_nenajdene_enter(text))};
         return r;
     }
     r.piesen = *najdeny;
@@ -475,6 +476,27 @@ QString sprava_nenajdene_enter(const QString& napisane) {
 
 QString sprava_nenajdene_manualne(const QString& napisane) {
     return QStringLiteral("Súbor '") + napisane + QStringLiteral("' neexistuje v priečinku piesní.");
+}
+
+std::optional<QString> sprava_neobycajneho_suboru(const QString& hlavny, const QString& filter, const QString& napisane) {
+    const QString text = napisane.trimmed();
+    if (text.isEmpty() || text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'))) return std::nullopt;
+    QStringList mena{text.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? text : text + QStringLiteral(".txt")};
+    if (su_len_cislice(text) && text.size() < 3) mena << text.rightJustified(3, QLatin1Char('0')) + QStringLiteral(".txt");
+    for (const QString& priecinok : _priecinky_pre_hladanie(hlavny, filter)) {
+        if (!je_priecinok(priecinok)) continue;
+        for (const QString& meno : mena) {
+            // Only the entry's type is asked: a named pipe is never opened here.
+            const QFileInfo info(QDir(priecinok).filePath(meno));
+            if (!info.exists() || info.isFile()) continue;
+            if (info.isDir())
+                return QStringLiteral("„%1“ v priečinku piesní je priečinok, nie súbor piesne.").arg(meno);
+            return QStringLiteral("„%1“ v priečinku piesní nie je obyčajný súbor (je to zariadenie alebo "
+                                  "pomenovaná rúra), pieseň sa z neho nedá načítať.")
+                .arg(meno);
+        }
+    }
+    return std::nullopt;
 }
 
 QString sprava_chybajuci_subor_menu(const QString& kod, const QString& filter) {

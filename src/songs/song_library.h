@@ -163,6 +163,10 @@ EnterVPoli rozhodni_enter(const QString& hlavny, const QString& filter, const QS
 // Messages of the two "not found" dialogs.
 QString sprava_nenajdene_enter(const QString& napisane);
 QString sprava_nenajdene_manualne(const QString& napisane);
+// When nothing was found: the message for a name the typed text stands for ("256" ->
+// "256.txt", "7" -> "007.txt") that is in a search folder but is no ordinary file (a folder,
+// a named pipe, a device); the listing leaves such entries out, so they are not "missing".
+std::optional<QString> sprava_neobycajneho_suboru(const QString& hlavny, const QString& filter, const QString& napisane);
 // Status-bar line when a file-menu code has no file: which one, and for the season filters'
 // refrain codes, where such files usually come from.
 QString sprava_chybajuci_subor_menu(const QString& kod, const QString& filter);

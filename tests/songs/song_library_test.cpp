@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QtCore/qnamespace.h>
 
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace tobrin {
 namespace {
@@ -290,6 +294,44 @@ TEST(Typing, AutoLoadAndEnterDecisions) {
     EXPECT_TRUE(ignoruje_auto_nacitanie(Qt::Key_Return));
     EXPECT_FALSE(ignoruje_auto_nacitanie(Qt::Key_Backspace));
     EXPECT_FALSE(ignoruje_auto_nacitanie(Qt::Key_5));
+}
+
+// A folder, a named pipe or a device under a song's name is in the folder, only not a file:
+// Enter and the manual load say so instead of "does not exist", and nothing opens the pipe.
+TEST(Typing, EntryThatIsNoOrdinaryFileIsNamedAsSuch) {
+    struct Case {
+        const char* meno;
+        const char* napisane;
+        std::function<bool(const QString& cesta)> vytvor;
+        const char* sprava;
+    };
+    const Case cases[] = {
+        {"256.txt", "256", [](const QString& c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; },
+         "„256.txt“ v priečinku piesní nie je obyčajný súbor"},
+        {"257.txt", "257", [](const QString& c) { return QDir().mkdir(c); }, "„257.txt“ v priečinku piesní je priečinok"},
+        {"258.txt", "258", [](const QString& c) { return QFile::link(QStringLiteral("/dev/null"), c); },
+         "„258.txt“ v priečinku piesní nie je obyčajný súbor"},
+        {"007.txt", "7", [](const QString& c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; },
+         "„007.txt“ v priečinku piesní nie je obyčajný súbor"},
+        {"Večeradlo/259.txt", "259", [](const QString& c) { return QDir().mkpath(c); }, "„259.txt“ v priečinku piesní je priečinok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meno);
+        SongFolder f;
+        f.put({"015.txt"});
+        QDir().mkpath(f.path() + QStringLiteral("/Večeradlo"));
+        ASSERT_TRUE(c.vytvor(f.path() + QLatin1Char('/') + QString::fromUtf8(c.meno)));
+        const auto e = rozhodni_enter(f.path(), {}, QString::fromUtf8(c.napisane), false);
+        ASSERT_EQ(e.akcia, EnterVPoli::Akcia::Nenajdene);
+        EXPECT_TRUE(e.hlasenie->text.startsWith(QString::fromUtf8(c.sprava))) << e.hlasenie->text.toStdString();
+        EXPECT_FALSE(e.hlasenie->text.contains(QStringLiteral("neexistuje")));
+        const auto m = sprava_neobycajneho_suboru(f.path(), {}, QString::fromUtf8(c.napisane));
+        ASSERT_TRUE(m);
+        EXPECT_EQ(*m, e.hlasenie->text);
+    }
+    // A missing name still does not exist.
+    SongFolder f;
+    EXPECT_FALSE(sprava_neobycajneho_suboru(f.path(), {}, QStringLiteral("256")));
 }
 
 TEST(Vocabulary, TablesAndDescriptions) {
