@@ -174,13 +174,20 @@ bool SpustacStahovania::spusti_beh(Beh b, const OtvorPriebeh& otvor_priebeh) {
 
     // Completion on the GUI thread: the result goes to the handler, or the offline message
     // stands for it. Nothing is shown once the application closes or the main window is gone.
-    auto dokonci = [this, kontext, zamok, zrus_okno, s_priebehom, chyba = std::move(b.chyba),
+    const quint64 poradie = ++spustenych_;
+    auto dokonci = [this, kontext, zamok, zrus_okno, s_priebehom, poradie, chyba = std::move(b.chyba),
                     po_uspechu = std::move(b.po_uspechu), odovzdaj = std::move(b.odovzdaj)]() {
         guarded(kontext + QStringLiteral(": zatvorenie okna priebehu zlyhalo"), zrus_okno);
         if (ukazat_vysledok()) {
             const ChybaStahovania druh = chyba();
             if (druh == ChybaStahovania::BezPripojenia) {
-                guarded(kontext + QStringLiteral(": hlásenie bez internetu zlyhalo"), [&] { zobraz_bez_internetu(); });
+                if (poradie <= bez_internetu_ohlasene_) {
+                    log_info(kontext + QStringLiteral(": bez internetu, hlásenie už je zobrazené."));
+                } else {
+                    // Marked before the message box, whose own event loop may deliver the next job.
+                    bez_internetu_ohlasene_ = spustenych_;
+                    guarded(kontext + QStringLiteral(": hlásenie bez internetu zlyhalo"), [&] { zobraz_bez_internetu(); });
+                }
             } else {
                 // Also after a partial batch: the song list shows the new files.
                 if (druh == ChybaStahovania::Ziadna && po_uspechu) guarded(kontext + QStringLiteral(": on_success callback zlyhal"), po_uspechu);

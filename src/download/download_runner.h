@@ -175,6 +175,10 @@ private:
     std::stop_source zastavit_;
     // The progress window of the batch that holds each lock, so a refused start can bring it back.
     std::map<SkupinaZamku, PriebehOkna> okna_priebehu_;
+    // Jobs started so far, and how many of them the last offline message already answered:
+    // jobs started together (Pripraviť starts two) say "no internet" once.
+    quint64 spustenych_ = 0;
+    quint64 bez_internetu_ohlasene_ = 0;
 };
 
 template <typename T>

@@ -1,7 +1,11 @@
 // "Príprava omše" on the offscreen platform: the rows it shows, what Enter, a double click,
-// "Pripraviť" and the collection button hand to the application.
+// "Pripraviť" and the collection button hand to the application, and what the downloads it
+// starts say without internet.
+#include "foundation/worker_pool.h"
+#include "gui/download/download_dialogs.h"
 #include "gui/preparation/preparation_window.h"
 #include "support/test_env.h"
+#include "support/worker_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +125,55 @@ TEST_F(OknoPripravy, PripravitFetchesOnlyWhatIsNotReadyAndShowsTheResult) {
     ASSERT_TRUE(dokoncit_citania);
     dokoncit_citania();
     EXPECT_TRUE(stav(QStringLiteral("Čítania")).startsWith(QStringLiteral("✔ pripravené")));
+}
+
+// "Pripraviť" starts the readings and the vespers together; without internet the operator is
+// told so once, not once for each.
+TEST_F(OknoPripravy, PripravitWithoutInternetSaysSoOnce) {
+    QWidget hlavne;
+    hlavne.show();
+    WorkerPool pool(2, QStringLiteral("TobrinDL"));
+    ZamkyStahovania zamky;
+    QStringList spravy;
+    ZavislostiStahovania z;
+    z.hlavne_okno = &hlavne;
+    z.pool = &pool;
+    z.zamky = &zamky;
+    z.zatvara_sa = [] { return false; };
+    z.priecinok_piesni = [this] { return dir.path(); };
+    z.spravy.info = [&spravy](QWidget*, const QString& t, const QString&) { spravy << t; };
+    z.spravy.error = z.spravy.info;
+    z.spravy.otazka = [](QWidget*, const QString&, const QString&) { return true; };
+    z.test_internetu = [] { return false; };
+    StahovanieDialogy dialogy(z);
+
+    SluzbyPripravy s;
+    s.priecinok = [this] { return dir.path(); };
+    s.filter = [] { return QString(); };
+    s.verzia = [] { return QStringLiteral("A"); };
+    s.teraz = [] { return QDateTime(QDate(2026, 9, 20), QTime(8, 0)); };
+    s.stiahnut_citania = [&dialogy](const QDate& d, std::function<void()> hotovo) {
+        return dialogy.stiahnut_citania(d, std::move(hotovo));
+    };
+    s.stiahnut_vespery = [&dialogy](const QDate& d, std::function<void()> hotovo) {
+        return dialogy.aktualizovat_vespery_gui(d, std::move(hotovo));
+    };
+    okno = new PripravaOmseOkno(nullptr, std::move(s));
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
+    QTest::mouseClick(okno->tlacidlo_pripravit(), Qt::LeftButton);
+    EXPECT_TRUE(okno->suhrn()->text().contains(QStringLiteral("čítania, vešpery")));  // both started
+    ASSERT_TRUE(test::pockaj([&] { return !zamky.nieco_bezi(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spravy, QStringList{QString::fromUtf8(TEXT_BEZ_INTERNETU_TITUL)});
+
+    // A later attempt is a new one: it says so again.
+    QTest::mouseClick(okno->tlacidlo_pripravit(), Qt::LeftButton);
+    ASSERT_TRUE(test::pockaj([&] { return spravy.size() == 2 && !zamky.nieco_bezi(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spravy.size(), 2);
+    delete okno.data();
+    EXPECT_TRUE(pool.ukonci(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
 }
 
 TEST_F(OknoPripravy, MissingPsalmNamesItsCollectionAndOpensItForTheRightYear) {
