@@ -1,11 +1,13 @@
 #include "cli/commands.h"
 
 #include "calendar/date_rules.h"
+#include "foundation/atomic_write.h"
 #include "foundation/sites.h"
 #include "preparation/preparation_download.h"
 #include "preparation/preparation_plan.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
@@ -89,6 +91,9 @@ int prikaz_priprava(const QStringList& args) {
         chyba(e + QLatin1Char('\n') + POUZITIE);
         return 2;
     }
+    // Leftovers of downloads killed before their final rename, as tobrin-cli citania sweeps them.
+    for (const char* meno : {"citania.txt", "vespery.txt"})
+        vycisti_stare_docasne_subory_ciela(QDir(v.priecinok).filePath(QString::fromLatin1(meno)));
     VstupPripravy vstup{v.datum, v.priecinok, {}, v.verzia, -1};
     PlanPripravy plan = zostav_plan_pripravy(vstup);
     if (v.stiahnut) {

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -127,6 +128,21 @@ TEST_F(CliPriprava, DownloadMakesTheDayReady) {
     // Only pages of that date were asked for.
     for (const auto& z : s->poziadavky())
         if (z.cesta.find("l.cgi") != std::string::npos) { EXPECT_NE(z.query_text.find("d=20&m=9&r=2026"), std::string::npos); }
+}
+
+// A download killed before its final rename leaves a hidden temporary file (megabytes of a
+// day's readings); the next priprava sweeps it as tobrin-cli citania does. Another process's
+// unfinished write stays.
+TEST_F(CliPriprava, LeftoversOfAKilledDownloadAreSwept) {
+    const QString mrtvy = QStringLiteral(".citania.txt.9999999999-abcDEF.tmp");  // no such process
+    const QString mrtve_vespery = QStringLiteral(".vespery.txt.9999999998-abcDEF.tmp");
+    const QString zivy = QStringLiteral(".citania.txt.%1-ghiJKL.tmp").arg(QCoreApplication::applicationPid());
+    for (const QString& m : {mrtvy, mrtve_vespery, zivy}) zapis(m, QByteArray(2 * 1024 * 1024, 'x'));
+    const test::BehCli b = spusti({QStringLiteral("2026-09-20"), QStringLiteral("--priecinok"), dir.path()});
+    EXPECT_EQ(b.kod, 1) << b.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(mrtvy)));
+    EXPECT_FALSE(QFile::exists(dir.filePath(mrtve_vespery)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(zivy)));
 }
 
 TEST_F(CliPriprava, FailedDownloadKeepsTheOldFile) {
