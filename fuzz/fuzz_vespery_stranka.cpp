@@ -8,6 +8,7 @@
 #include "fuzz_support.h"
 
 #include "download/html.h"
+#include "download/processing_budget.h"
 #include "download/vespers.h"
 
 #include <QDate>
@@ -66,9 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 200000) return -1;
     const QString html = fuzz::text_zo_vstupu(data, size);
     HtmlDokument dok(html);
-    const QString s_chormi = vespery_text_zo_stranky(dok, QDate(2026, 4, 26), true);
     HtmlDokument dok2(html);
-    const QString bez_chorov = vespery_text_zo_stranky(dok2, QDate(2026, 4, 26), false);
+    QString s_chormi, bez_chorov;
+    try {
+        s_chormi = vespery_text_zo_stranky(dok, QDate(2026, 4, 26), true);
+    } catch (const SpracovanieOdmietnute&) {
+        // A prayer of far more lines than vespers is refused, whether the choirs are marked or not.
+        try {
+            (void)vespery_text_zo_stranky(dok2, QDate(2026, 4, 26), false);
+        } catch (const SpracovanieOdmietnute&) {
+            return 0;
+        }
+        fuzz::porusenie("značky chórov zmenili, či sa stránka odmietne", html.left(300));
+    }
+    bez_chorov = vespery_text_zo_stranky(dok2, QDate(2026, 4, 26), false);
     if (s_chormi.isEmpty() != bez_chorov.isEmpty()) {
         // Near the ten-line minimum the canticle's alleluias alone may tip the count either way.
         const QStringList riadky = (s_chormi.isEmpty() ? bez_chorov : s_chormi).split(QLatin1Char('\n'));

@@ -76,18 +76,20 @@ int prikaz_citania(const QStringList& args) {
     vycisti_stare_docasne_subory_ciela(vystup);
     // Download and re-cut stay in memory: SUBOR changes only in one final atomic step, and a
     // run killed at any moment leaves no working files behind.
+    auto zlyhalo = [&](const QString& dovod) {
+        chyba(sprava_chyby_stahovania(QStringLiteral("čítania"), host_z_base_url(base)).text +
+              QStringLiteral("\nDôvod: %1. Súbor %2 nebol zmenený.\n").arg(dovod, vystup));
+        return 1;
+    };
     try {
         VolbyStahovania volby;
         volby.base_url = base;
         QString text;
-        const VysledokStahovania v = stiahni_text_citani(datum, volby, text);
-        if (!v.ok()) {
-            chyba(sprava_chyby_stahovania(QStringLiteral("čítania"), host_z_base_url(base)).text +
-                  QStringLiteral("\nDôvod: %1. Súbor %2 nebol zmenený.\n").arg(v.text_chyby, vystup));
-            return 1;
-        }
-        if (pre_projekciu) text = uprav_citania_text(text, 180);
+        const VysledokStahovania v = stiahni_text_citani(datum, volby, text, pre_projekciu);
+        if (!v.ok()) return zlyhalo(v.text_chyby);
         _zapis_text_atomicky(vystup, text, QStringLiteral("utf-8"));
+    } catch (const PrilisVelkyTextChyba& e) {
+        return zlyhalo(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         chyba(QStringLiteral("Úprava čítaní zlyhala: %1\n").arg(QString::fromUtf8(e.what())));
         return 1;

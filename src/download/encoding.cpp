@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <vector>
+
 namespace tobrin {
 
 QString charset_z_content_type(const QByteArray& content_type) {
@@ -76,16 +78,55 @@ QString dekoduj(const QByteArray& telo, const QString& kodovanie) {
     return dec.decode(telo);
 }
 
+namespace {
+
+// UTF-8 read with a single-byte charset: the lead byte of a Central European letter (0xC3-0xC5)
+// becomes one of three characters, and its continuation byte (0x80-0xBF) one of 64 others
+// ("hodĂ­n" read as Windows-1250, "hodÃ­n" as Windows-1252 or Latin-1).
+struct Mojibake {
+    QString meno;
+    QString vedenie;       // 0xC3, 0xC4, 0xC5 in that charset
+    QString pokracovanie;  // 0x80-0xBF in that charset
+};
+
+std::vector<Mojibake> mojibake_tabulka() {
+    std::vector<Mojibake> t;
+    // ISO-8859-2 needs no table of its own: its letters at those places are a subset of Windows-1250's.
+    for (const char* meno : {"windows-1250", "windows-1252"}) {
+        QStringDecoder dec(meno);
+        if (!dec.isValid()) continue;
+        QByteArray pokracovanie;
+        for (int b = 0x80; b <= 0xBF; ++b) pokracovanie.append(static_cast<char>(b));
+        Mojibake m{QString::fromLatin1(meno), QString(dec.decode(QByteArray("\xC3\xC4\xC5"))), {}};
+        // Bytes a charset leaves undefined or maps to C1 controls are caught as such.
+        for (const QChar c : QString(dec.decode(pokracovanie)))
+            if (c.unicode() > 0x9F && c != QChar(QChar::ReplacementCharacter)) m.pokracovanie.append(c);
+        t.push_back(std::move(m));
+    }
+    return t;
+}
+
+}  // namespace
+
 QString chyba_dekodovania(const QString& text, bool nahradne_znaky) {
-    if (nahradne_znaky && text.contains(QChar(QChar::ReplacementCharacter))) return QStringLiteral("stránka obsahuje neplatné znaky (chybné kódovanie)");
-    // A UTF-8 lead byte of Central European letters (0xC3-0xC5) read as Windows-1250 is
-    // Ă, Ä or Ĺ, and its continuation byte (0x80-0xBF) one of the characters below.
-    static const QString pokracovanie = QStringLiteral("€‚„…†‡‰Š‹ŚŤŽŹ‘’“”•–—™š›śťžź\u00A0ˇ˘Ł¤Ą¦§¨©Ş«¬\u00AD®Ż°±˛ł´µ¶·¸ąş»Ľ˝ľż");
-    int dvojice = 0;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if ((c == QChar(0x0102) || c == QChar(0x00C4) || c == QChar(0x0139)) && pokracovanie.contains(text.at(i + 1)))
-            if (++dvojice >= 3) return QStringLiteral("stránka je v inom kódovaní, ako uvádza (UTF-8 čítané ako Windows-1250)");
+    static const std::vector<Mojibake> tabulka = mojibake_tabulka();
+    std::vector<int> dvojice(tabulka.size(), 0);
+    const QChar* z = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = z[i].unicode();
+        if (u < 0x80) continue;
+        if (nahradne_znaky) {
+            if (u == QChar::ReplacementCharacter) return QStringLiteral("stránka obsahuje neplatné znaky (chybné kódovanie)");
+            // A Windows-1250 page read as ISO-8859-2 turns š, ť, ž and the quotation marks into these.
+            if (u <= 0x9F) return QStringLiteral("stránka obsahuje riadiace znaky namiesto písmen (chybné kódovanie)");
+        }
+        if (i + 1 >= n) break;
+        for (std::size_t k = 0; k < tabulka.size(); ++k) {
+            const Mojibake& m = tabulka[k];
+            if (m.vedenie.contains(z[i]) && m.pokracovanie.contains(z[i + 1]) && ++dvojice[k] >= 3)
+                return QStringLiteral("stránka je v inom kódovaní, ako uvádza (UTF-8 čítané ako %1)").arg(m.meno);
+        }
     }
     return {};
 }

@@ -21,10 +21,12 @@ QString _zisti_http_kodovanie(const HttpOdpoved& odpoved, const QString& kontext
 // Decodes `telo` with the named charset; an unknown name falls back to UTF-8 (logged).
 QString dekoduj(const QByteArray& telo, const QString& kodovanie);
 
-// Why a decoded page cannot be trusted: replacement characters (bytes the charset did not
-// cover) or UTF-8 read as Windows-1250 ("hodĂ­n"); empty when the text looks clean.
-// `nahradne_znaky` false: only the second check (a page that never named its charset keeps
-// its replacement characters by rule).
+// Why a decoded text cannot be trusted: replacement characters (bytes the charset did not
+// cover; the HTML parser also turns C1 controls into them), C1 controls (a Windows-1250 page
+// read as ISO-8859-2 has them for š, ť, ž), or UTF-8 read as a single-byte charset ("hodĂ­n",
+// "hodÃ­n"); empty when the text looks clean. Meant for the final text, after parsing and
+// cleaning. `nahradne_znaky` false: only the last check (a page that never named its
+// charset keeps its replacement characters by rule).
 QString chyba_dekodovania(const QString& text, bool nahradne_znaky = true);
 
 // True for "iso-8859-1" / "latin-1" (any case), the guesses that are wrong for Slovak text.

@@ -26,7 +26,8 @@ VysledokStahovania z_odpovede(HttpOdpoved&& odp) {
     if (odp.ok()) return v;
     if (odp.http_chyba()) {
         v.chyba = ChybaStahovania::Http;
-        v.text_chyby = QStringLiteral("server vrátil HTTP %1").arg(odp.status);
+        v.text_chyby = odp.status < 400 ? QStringLiteral("server vrátil HTTP %1 namiesto celej stránky").arg(odp.status)
+                                        : QStringLiteral("server vrátil HTTP %1").arg(odp.status);
     } else if (odp.chyba == HttpChyba::Limit) {
         v.chyba = ChybaStahovania::Limit;
         v.text_chyby = odp.popis_chyby;

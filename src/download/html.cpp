@@ -51,10 +51,11 @@ bool stranka_je_cela(const QString& html) {
     return html.right(4096).contains(QLatin1String("</html"), Qt::CaseInsensitive);
 }
 
-int odhad_hlbky_html(const QByteArray& t, int limit, int* prvkov) {
+int odhad_hlbky_html(const QByteArray& t, int limit, int* prvkov, int* atributov) {
     std::vector<QByteArray> zasobnik;
     int najhlbsie = 0;
     int pocet = 0;
+    int najviac_atributov = 0;
     const qsizetype n = t.size();
     qsizetype i = 0;
     while (i < n) {
@@ -77,9 +78,12 @@ int odhad_hlbky_html(const QByteArray& t, int limit, int* prvkov) {
         const qsizetype zaciatok = j;
         while (j < n && !je_medzera(t[j]) && t[j] != '/' && t[j] != '>') ++j;
         const QByteArray meno = t.mid(zaciatok, j - zaciatok).toLower();
-        // The rest of the tag; quoted attribute values may hold '>'.
+        // The rest of the tag; quoted attribute values may hold '>'. Every word after white
+        // space or a slash may start an attribute.
         char uvodzovka = 0;
         bool samouzatvaraci = false;
+        bool za_medzerou = false;
+        int atributy = 0;
         for (; j < n; ++j) {
             const char c = t[j];
             if (uvodzovka) {
@@ -89,8 +93,15 @@ int odhad_hlbky_html(const QByteArray& t, int limit, int* prvkov) {
             } else if (c == '>') {
                 samouzatvaraci = j > zaciatok && t[j - 1] == '/';
                 break;
+            } else if (je_medzera(c) || c == '/') {
+                za_medzerou = true;
+                continue;
+            } else if (za_medzerou && c != '=') {
+                ++atributy;
             }
+            za_medzerou = false;
         }
+        najviac_atributov = std::max(najviac_atributov, atributy);
         i = j + 1;
         if (!koncova) ++pocet;
         if (koncova) {
@@ -119,17 +130,38 @@ int odhad_hlbky_html(const QByteArray& t, int limit, int* prvkov) {
         if (najhlbsie > limit) break;
     }
     if (prvkov) *prvkov = pocet;
+    if (atributov) *atributov = najviac_atributov;
     return najhlbsie;
 }
+
+namespace {
+
+bool je_riadiaci_bajt(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && !je_medzera(c)) || u == 0x7F;
+}
+
+// Bytes below 0x80 never occur inside a multi-byte UTF-8 sequence, so they go one by one.
+void odstran_riadiace_bajty(QByteArray& utf8) {
+    const auto prvy = std::find_if(utf8.cbegin(), utf8.cend(), je_riadiaci_bajt);
+    if (prvy == utf8.cend()) return;
+    utf8.erase(std::remove_if(utf8.begin() + (prvy - utf8.cbegin()), utf8.end(), je_riadiaci_bajt), utf8.end());
+}
+
+}  // namespace
 
 HtmlDokument::HtmlDokument(const QString& html) : m_utf8(html.toUtf8()) {
     GumboOptions volby = kGumboDefaultOptions;
     volby.max_errors = 1000;  // garbage pages would otherwise keep one record per error
+    odstran_riadiace_bajty(m_utf8);
     int prvkov = 0;
-    if (odhad_hlbky_html(m_utf8, MAX_HLBKA_HTML, &prvkov) > MAX_HLBKA_HTML)
+    int atributov = 0;
+    if (odhad_hlbky_html(m_utf8, MAX_HLBKA_HTML, &prvkov, &atributov) > MAX_HLBKA_HTML)
         m_chyba = QStringLiteral("stránka je vnorená hlbšie ako %1 úrovní").arg(MAX_HLBKA_HTML);
     else if (prvkov > MAX_PRVKOV_HTML)
         m_chyba = QStringLiteral("stránka má viac ako %1 prvkov").arg(MAX_PRVKOV_HTML);
+    else if (atributov > MAX_ATRIBUTOV_HTML)
+        m_chyba = QStringLiteral("stránka má prvok s viac ako %1 atribútmi").arg(MAX_ATRIBUTOV_HTML);
     if (!m_chyba.isEmpty()) m_utf8.clear();
     m_output = gumbo_parse_with_options(&volby, m_utf8.constData(), static_cast<size_t>(m_utf8.size()));
 }
@@ -143,12 +175,11 @@ HtmlUzol HtmlDokument::koren() const {
 }
 
 void HtmlDokument::odstran(HtmlUzol element) {
-    if (element && std::find(m_odstranene.begin(), m_odstranene.end(), element) == m_odstranene.end())
-        m_odstranene.push_back(element);
+    if (element) m_odstranene.insert(element);
 }
 
 bool je_odstraneny(const HtmlDokument& dok, HtmlUzol uzol) {
-    return std::find(dok.m_odstranene.begin(), dok.m_odstranene.end(), uzol) != dok.m_odstranene.end();
+    return !dok.m_odstranene.empty() && dok.m_odstranene.count(uzol) > 0;
 }
 
 QString tag_meno(HtmlUzol e) {
@@ -174,7 +205,20 @@ QStringList triedy(HtmlUzol e) {
 }
 
 bool ma_triedu(HtmlUzol e, const QString& trieda) {
-    return triedy(e).contains(trieda);
+    if (!e || e->type != GUMBO_NODE_ELEMENT || trieda.isEmpty()) return false;
+    const GumboAttribute* a = gumbo_get_attribute(&e->v.element.attributes, "class");
+    if (!a) return false;
+    // Word by word without a list: this runs for every element and for its ancestors.
+    const QByteArray hladana = trieda.toUtf8();
+    const QByteArrayView hodnota(a->value);
+    for (qsizetype i = 0; i < hodnota.size();) {
+        while (i < hodnota.size() && je_medzera(hodnota[i])) ++i;
+        qsizetype k = i;
+        while (k < hodnota.size() && !je_medzera(hodnota[k])) ++k;
+        if (k > i && hodnota.sliced(i, k - i) == hladana) return true;
+        i = k;
+    }
+    return false;
 }
 
 bool ma_predka_s_triedou(HtmlUzol e, const QString& trieda) {

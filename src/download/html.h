@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 struct GumboInternalNode;
@@ -23,10 +24,16 @@ inline constexpr int MAX_HLBKA_HTML = 512;
 // has a few thousand).
 inline constexpr int MAX_PRVKOV_HTML = 100000;
 
+// And pages with a tag of more attributes than this: gumbo compares every attribute of a tag
+// with all before it (a real tag has a handful).
+inline constexpr int MAX_ATRIBUTOV_HTML = 100;
+
 // Upper estimate of the element nesting of `html` (comments, raw text, void and
 // self-closing elements and implicitly closed siblings taken into account); stops
-// counting once `limit` is passed. `prvkov`, when given, receives the start tags counted.
-int odhad_hlbky_html(const QByteArray& html, int limit = MAX_HLBKA_HTML, int* prvkov = nullptr);
+// counting once `limit` is passed. `prvkov`, when given, receives the start tags counted;
+// `atributov`, the largest number of attributes seen on one tag (an upper estimate).
+int odhad_hlbky_html(const QByteArray& html, int limit = MAX_HLBKA_HTML, int* prvkov = nullptr,
+                     int* atributov = nullptr);
 
 // True when the page ends as a whole page does (its closing html tag near the end); both
 // sites end every page so, and a page cut short in transfer does not.
@@ -34,6 +41,8 @@ bool stranka_je_cela(const QString& html);
 
 class HtmlDokument {
 public:
+    // Control characters of the source (C0 other than white space, DEL) are dropped before
+    // parsing: they are no text, and the parser would turn them into replacement characters.
     explicit HtmlDokument(const QString& html);
     ~HtmlDokument();
     HtmlDokument(const HtmlDokument&) = delete;
@@ -51,7 +60,7 @@ private:
     QByteArray m_utf8;  // the tree points into this buffer, so it lives as long as the tree
     QString m_chyba;
     GumboInternalOutput* m_output = nullptr;
-    std::vector<HtmlUzol> m_odstranene;
+    std::unordered_set<HtmlUzol> m_odstranene;
     friend bool je_odstraneny(const HtmlDokument&, HtmlUzol);
 };
 

@@ -91,6 +91,10 @@ struct Prenos {
     QByteArray telo;
     qint64 max_bajtov = MAX_VELKOST_ODPOVEDE;
     bool prilis_velke = false;
+    qint64 bajtov_hlaviciek = 0;
+    bool prilis_velke_hlavicky = false;
+    bool hlavicky_cele = false;  // the header block of the last answer ended
+    int poslanych = 0;           // requests sent (the first and one per redirect followed)
     QByteArray content_type;
     QElapsedTimer od_posledneho_bajtu;
     qint64 read_timeout_ms = 20000;
@@ -114,10 +118,19 @@ size_t zapis_telo(char* data, size_t size, size_t nmemb, void* user) {
 
 size_t zapis_hlavicku(char* data, size_t size, size_t nmemb, void* user) {
     auto* p = static_cast<Prenos*>(user);
+    p->bajtov_hlaviciek += static_cast<qint64>(size * nmemb);
+    if (p->bajtov_hlaviciek > MAX_VELKOST_HLAVICIEK) {
+        p->prilis_velke_hlavicky = true;
+        return 0;
+    }
     const QByteArray riadok(data, static_cast<qsizetype>(size * nmemb));
     p->od_posledneho_bajtu.restart();
     // A redirect or 100-continue starts a new header block: the last Content-Type wins.
-    if (riadok.startsWith("HTTP/")) p->content_type.clear();
+    if (riadok.startsWith("HTTP/")) {
+        p->content_type.clear();
+        p->hlavicky_cele = false;
+    }
+    if (riadok == "\r\n" || riadok == "\n") p->hlavicky_cele = true;
     const int dvojbodka = riadok.indexOf(':');
     if (dvojbodka > 0 && riadok.left(dvojbodka).trimmed().toLower() == "content-type")
         p->content_type = riadok.mid(dvojbodka + 1).trimmed();
@@ -126,6 +139,7 @@ size_t zapis_hlavicku(char* data, size_t size, size_t nmemb, void* user) {
 
 int po_pripojeni(void* user, char*, char*, int, int) {
     auto* p = static_cast<Prenos*>(user);
+    ++p->poslanych;
     p->read_timeout_ms = p->read_limit_ms;
     p->od_posledneho_bajtu.restart();
     return CURL_PREREQFUNC_OK;
@@ -146,13 +160,28 @@ int priebeh(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
-// A time-out after the connection stood is the total bound, not the connect one.
-bool celkovy_cas_vyprsal(CURL* h, const HttpTimeouty& t) {
-    curl_off_t spojenie_us = 0;
-    curl().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &spojenie_us);
+// A time-out once the last request was sent is the total bound: the connect time-out is over
+// and the read time-out is ours. Before that it is the connect bound, which covers the TLS
+// handshake too, unless the whole time has passed anyway.
+bool celkovy_cas_vyprsal(CURL* h, const HttpTimeouty& t, bool poslana) {
     curl_off_t celkovo_us = 0;
     curl().easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &celkovo_us);
-    return spojenie_us > 0 || celkovo_us >= static_cast<curl_off_t>(t.celkovo_s * 1e6 * 0.95);
+    return poslana || celkovo_us >= static_cast<curl_off_t>(t.celkovo_s * 1e6 * 0.95);
+}
+
+// The redirect led to an https address whose server never completed a TLS handshake: a plain
+// HTTP port, or nothing that speaks TLS. Asking again would end the same way.
+bool https_ciel_bez_tls(CURLcode rc) {
+    switch (rc) {
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING:
+            return true;
+        default:
+            return false;
+    }
 }
 
 HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, HttpTimeouty t,
@@ -214,8 +243,27 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
     odp.status = status;
     odp.telo = std::move(prenos.telo);
     odp.content_type = std::move(prenos.content_type);
+    long presmerovani = 0;
+    curl().easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &presmerovani);
+    const char* posledna_adresa = nullptr;
+    curl().easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &posledna_adresa);
+    const QString posledna = posledna_adresa ? QString::fromUtf8(posledna_adresa) : url;
+    const bool poslana = prenos.poslanych > presmerovani;  // the last address got its request
 
     if (rc != CURLE_OK) odp.telo.clear();  // never a half body
+    if (prenos.prilis_velke_hlavicky || (rc == CURLE_OUT_OF_MEMORY && !prenos.hlavicky_cele)) {
+        // libcurl reports a header line past its own limit as lack of memory.
+        odp.chyba = HttpChyba::Limit;
+        odp.popis_chyby = QStringLiteral("hlavička odpovede je väčšia ako %1 KB").arg(MAX_VELKOST_HLAVICIEK / 1024);
+        return odp;
+    }
+    if (rc != CURLE_OK && !prenos.zastavene && presmerovani > 0 && !poslana &&
+        posledna.startsWith(QLatin1String("https:"), Qt::CaseInsensitive) && https_ciel_bez_tls(rc)) {
+        odp.chyba = HttpChyba::Limit;
+        odp.popis_chyby =
+            QStringLiteral("presmerovanie vedie na %1, kde sa zabezpečené spojenie (HTTPS) nenadviazalo").arg(posledna);
+        return odp;
+    }
     switch (rc) {
         case CURLE_OK:
             odp.chyba = HttpChyba::Ziadna;
@@ -260,7 +308,7 @@ HttpOdpoved vykonaj(CURL* h, const QString& url, const HttpHlavicky& hlavicky, H
         odp.popis_chyby = QStringLiteral("sťahovanie bolo zastavené");
         return odp;
     }
-    if (rc == CURLE_OPERATION_TIMEDOUT && !prenos.read_timeout && celkovy_cas_vyprsal(h, t)) {
+    if (rc == CURLE_OPERATION_TIMEDOUT && !prenos.read_timeout && celkovy_cas_vyprsal(h, t, poslana)) {
         odp.chyba = HttpChyba::Limit;
         odp.popis_chyby = QStringLiteral("stránka sa sťahovala príliš dlho (časový limit)");
         return odp;

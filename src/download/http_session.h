@@ -26,8 +26,11 @@ struct HttpOdpoved {
     QByteArray content_type;  // value of the Content-Type header, as sent
     QString popis_chyby;      // human-readable failure text (empty on success)
 
-    bool ok() const { return chyba == HttpChyba::Ziadna && status < 400; }
-    bool http_chyba() const { return chyba == HttpChyba::Ziadna && status >= 400; }
+    // Only a whole page is a page: a part of one (206), nothing (204) or a redirect that was
+    // not followed (300, 304) is an answer of the wrong kind.
+    static bool je_cela_stranka(long status) { return status == 200 || status == 203; }
+    bool ok() const { return chyba == HttpChyba::Ziadna && je_cela_stranka(status); }
+    bool http_chyba() const { return chyba == HttpChyba::Ziadna && !je_cela_stranka(status); }
 };
 
 using HttpHlavicky = QList<QPair<QByteArray, QByteArray>>;
@@ -37,6 +40,8 @@ using HttpHlavicky = QList<QPair<QByteArray, QByteArray>>;
 inline constexpr qint64 MAX_VELKOST_ODPOVEDE = 8 * 1024 * 1024;  // bytes after decompression
 inline constexpr double MAX_CAS_POZIADAVKY_S = 30.0;
 inline constexpr long MAX_PRESMEROVANI = 3;
+// All header lines of one answer together; real ones are well under 10 KB.
+inline constexpr qint64 MAX_VELKOST_HLAVICIEK = 256 * 1024;
 
 struct HttpTimeouty {
     double connect_s = 5.0;

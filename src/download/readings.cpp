@@ -1,12 +1,15 @@
 #include "download/readings.h"
 
 #include "download/encoding.h"
+#include "download/processing_budget.h"
 #include "download/text_util.h"
 #include "foundation/atomic_write.h"
+#include "foundation/control_chars.h"
 #include "foundation/log.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <functional>
 
@@ -94,12 +97,35 @@ bool len_uvodzovky(const QString& text) {
     return re.match(text).hasMatch();
 }
 
-void pridaj_refren(QStringList& refreny, const QString& text) {
+// The refrain lines in order of first appearance; a set keeps the check for repeats constant.
+struct Refreny {
+    QStringList zoznam;
+    QSet<QString> videne;
+};
+
+// Returns the characters the refrain adds to the file (its own section), 0 for a repeat.
+qsizetype pridaj_refren(Refreny& refreny, const QString& text) {
     const QString t = refren_text(text);
-    if (t.isEmpty()) return;
-    const QString riadok = QStringLiteral("R.: ") + t;
-    if (!refreny.contains(riadok)) refreny.append(riadok);
+    if (t.isEmpty()) return 0;
+    QString riadok = QStringLiteral("R.: ") + t;
+    if (refreny.videne.contains(riadok)) return 0;
+    const qsizetype pridane = riadok.size() + 2 * CIARA.size() + 16;
+    refreny.videne.insert(riadok);
+    refreny.zoznam.append(std::move(riadok));
+    return pridane;
 }
+
+// The longest readings of the year (the Easter Vigil, Christmas with its three Masses) come to
+// some 40 000 characters; a page that yields far more is not a readings page.
+constexpr qsizetype MAX_ZNAKOV_CITANI = 300000;
+
+[[noreturn]] void prilis_vela_textu() {
+    throw SpracovanieOdmietnute(
+        QStringLiteral("príliš veľa textu (viac ako %1 znakov), stránka nevyzerá ako čítania").arg(MAX_ZNAKOV_CITANI));
+}
+
+// A day's title or colour is one short line; a longer text in its place is not one.
+constexpr qsizetype MAX_ZNAKOV_TITULU = 500;
 
 }  // namespace
 
@@ -124,7 +150,7 @@ QStringList _extrahovaj_info_dna_lc_kbs(const HtmlDokument& dok, const QDate& da
             HtmlUzol e = prvy(dok, s.podmienka);
             if (!e) continue;
             QString t = text_prvku(dok, e, QString());
-            if (dlzka_znakov(t) < 5) continue;
+            if (dlzka_znakov(t) < 5 || t.size() > MAX_ZNAKOV_TITULU) continue;
             t = uprav_titul(t);
             const QString p = porovnavacia_forma(t);
             if (p == QLatin1String("liturgicky kalendar") || p == QLatin1String("kalendar")) continue;
@@ -151,6 +177,7 @@ QStringList _extrahovaj_info_dna_lc_kbs(const HtmlDokument& dok, const QDate& da
             QString t = text_prvku(dok, e, QString());
             if (t.isEmpty()) t = atribut(e, "title");
             if (t.isEmpty()) t = atribut(e, "alt");
+            if (t.size() > MAX_ZNAKOV_TITULU) continue;
             static const RE uvod(QStringLiteral("^.*?farba(?:\\s+dna)?[^A-Za-z0-9]*"), CI | RE::DotMatchesEverythingOption);
             t.remove(uvod);
             t = t.trimmed();
@@ -166,6 +193,9 @@ QStringList _extrahovaj_info_dna_lc_kbs(const HtmlDokument& dok, const QDate& da
 }
 
 bool je_nadpis_citania(const QString& text) {
+    // The comparison form keeps one character per letter, so a text of many more code units
+    // cannot come down to 150; it is not normalised whole only to learn that.
+    if (text.size() > 4 * 150) return false;
     QString t = porovnavacia_forma(QString(text).replace(NBSP, QLatin1Char(' '))).trimmed();
     if (dlzka_znakov(t) > 150) return false;
     static const RE cislo(QStringLiteral("^\\s*\\d+\\s*[.)]?\\s*"));
@@ -194,7 +224,12 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
     std::optional<Sekcia> aktualna;
     QStringList riadky;
     QList<Sekcia> hotove;
-    QStringList refreny;
+    Refreny refreny;
+    qsizetype objem = 0;  // characters the file would get so far
+    auto pridaj_objem = [&objem](qsizetype znakov) {
+        objem += znakov;
+        if (objem > MAX_ZNAKOV_CITANI) prilis_vela_textu();
+    };
     bool preskakujem_zalm = false;
     int preskocene = 0;
     constexpr int MAX_PRESKOCENYCH = 15;
@@ -213,12 +248,16 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
     };
 
     for (HtmlUzol e : prvky) {
+        over_cas_spracovania();
         // Pieces joined as the page has them: "Iz 55, 6" + "-9" stays "Iz 55, 6-9".
         const QString text = suvisly_text(dok, e);
         if (dlzka_znakov(text) < 2) {
             // A closing quotation mark alone in its paragraph still belongs to the reading;
             // the cleaning joins it to the line before.
-            if (aktualna && !preskakujem_zalm && len_uvodzovky(text)) riadky.append(text);
+            if (aktualna && !preskakujem_zalm && len_uvodzovky(text)) {
+                pridaj_objem(text.size() + 1);
+                riadky.append(text);
+            }
             continue;
         }
         // The headings of the Masses and the choice notes in the page body (the page head
@@ -226,6 +265,7 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
         const bool omsa = tag_meno(e) == QLatin1String("h3") && ma_triedu(e, QStringLiteral("lcSEKCIAtitul"));
         if ((omsa || ma_triedu(e, QStringLiteral("lcMOD"))) && ma_predka_s_triedou(e, QStringLiteral("lcBODY"))) {
             ukonci_sekciu();
+            pridaj_objem(text.size() + 2 * CIARA.size() + 4);
             hotove.append({text, {}, omsa ? Druh::Omsa : Druh::Volba});
             preskakujem_zalm = false;
             preskocene = 0;
@@ -233,7 +273,7 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
         }
         const QString male = text.trimmed().toLower();
         if (male.startsWith(QLatin1String("r.")) || male.startsWith(QLatin1String("r:"))) {
-            pridaj_refren(refreny, text);
+            pridaj_objem(pridaj_refren(refreny, text));
             if (preskakujem_zalm) continue;
         }
         if (preskakujem_zalm) {
@@ -259,6 +299,7 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
         }
         if (je_nadpis_citania(text)) {
             ukonci_sekciu();
+            pridaj_objem(text.size() + 2 * CIARA.size() + 4);
             aktualna = Sekcia{text, {}};
             preskakujem_zalm = false;
             preskocene = 0;
@@ -271,24 +312,29 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
         }
         if (aktualna) {
             if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) continue;
+            pridaj_objem(text.size() + 1);
             riadky.append(text);
         }
     }
     ukonci_sekciu();
 
-    if (refreny.isEmpty()) {
+    if (refreny.zoznam.isEmpty()) {
         const QString cela = text_kusky(dok, dok.koren()).join(QLatin1Char('\n'));
-        for (const QString& r : cela.split(QLatin1Char('\n'))) {
-            const QString t = r.trimmed();
-            const QString m = t.toLower();
-            if ((m.startsWith(QLatin1String("r.")) || m.startsWith(QLatin1String("r:"))) && dlzka_znakov(t) > 5 &&
-                dlzka_znakov(refren_text(t)) >= 8)
-                pridaj_refren(refreny, t);
+        for (const QStringView r : QStringView(cela).split(QLatin1Char('\n'))) {
+            over_cas_spracovania();
+            const QStringView t = r.trimmed();
+            if (t.size() < 2 || (t[0] != QLatin1Char('r') && t[0] != QLatin1Char('R')) ||
+                (t[1] != QLatin1Char('.') && t[1] != QLatin1Char(':')))
+                continue;
+            const QString riadok = t.toString();
+            if (dlzka_znakov(riadok) > 5 && dlzka_znakov(refren_text(riadok)) >= 8)
+                pridaj_objem(pridaj_refren(refreny, riadok));
         }
     }
 
     QStringList vystup;
     for (const Sekcia& s : hotove) {
+        over_cas_spracovania();
         if (s.druh == Druh::Citanie) {
             vystup << CIARA << s.nadpis.toUpper() << CIARA << _vycisti_text_lc_kbs(s.riadky.join(QLatin1Char('\n')))
                    << QString();
@@ -297,14 +343,14 @@ QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok) {
             vystup << ciara << _vycisti_text_lc_kbs(s.nadpis).toUpper() << ciara << QString();
         }
     }
-    for (const QString& r : refreny) vystup << CIARA << QStringLiteral("REFRÉN ŽALMU") << CIARA << r << QString();
+    for (const QString& r : refreny.zoznam) vystup << CIARA << QStringLiteral("REFRÉN ŽALMU") << CIARA << r << QString();
     if (citani == 0) return {};
     return vystup;
 }
 
 QString _vycisti_text_lc_kbs(const QString& vstup) {
     if (vstup.isEmpty()) return {};
-    QString t = dekoduj_html_entity(vstup);
+    QString t = bez_riadiacich_znakov(dekoduj_html_entity(vstup));
     for (const char16_t c : {u'\u200B', u'\uFEFF', u'\r', u'\u200C', u'\u200D', u'\u2060'}) t.remove(QChar(c));
     t.replace(NBSP, QLatin1Char(' '));
     static const RE medzery(QStringLiteral("[ \\t]{2,}"));
@@ -320,18 +366,22 @@ QString _vycisti_text_lc_kbs(const QString& vstup) {
 
     static const RE len_uvodzovky(QStringLiteral("^[„“”‟‚‘’'\"]+$"));
     QStringList riadky;
+    qsizetype posledny_neprazdny = -1;
+    int zaznamenane = 0;
     for (const QString& r : t.split(QLatin1Char('\n'))) {
+        over_cas_spracovania();
         const QString riadok = orez_vpravo(r);
         const QString bez_medzier = QString(riadok).remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-        if (!bez_medzier.isEmpty() && len_uvodzovky.match(bez_medzier).hasMatch()) {
-            qsizetype j = riadky.size() - 1;
-            while (j >= 0 && riadky.at(j).trimmed().isEmpty()) --j;
-            if (j >= 0) {
-                log_debug(QStringLiteral("[CITANIA] Spájam osamotenú úvodzovku '%1' so riadkom: '%2'").arg(bez_medzier, riadky.at(j)));
-                riadky[j] += bez_medzier;
-                continue;
-            }
+        if (!bez_medzier.isEmpty() && posledny_neprazdny >= 0 && len_uvodzovky.match(bez_medzier).hasMatch()) {
+            // The log names the line by its end, and only the first few joins of a text: a page
+            // of thousands of lone quotes must not copy a long line for each.
+            if (++zaznamenane <= 10)
+                log_debug(QStringLiteral("[CITANIA] Spájam osamotenú úvodzovku '%1' so riadkom: '%2'")
+                              .arg(bez_medzier.left(20), riadky.at(posledny_neprazdny).right(80)));
+            riadky[posledny_neprazdny] += bez_medzier;
+            continue;
         }
+        if (!riadok.trimmed().isEmpty()) posledny_neprazdny = riadky.size();
         riadky.append(riadok);
     }
     t = riadky.join(QLatin1Char('\n'));
@@ -351,26 +401,41 @@ QString citania_text_zo_stranky(const HtmlDokument& dok, const QDate& datum) {
     const QStringList citania = _extrahovaj_vsetky_citania_lc_kbs(dok);
     if (citania.isEmpty()) return {};
     riadky += citania;
-    const QString text = riadky.join(QLatin1Char('\n'));
+    // Headings and titles are not cleaned like the texts: nothing that cannot be shown stays.
+    const QString text = bez_riadiacich_znakov(riadky.join(QLatin1Char('\n')));
     if (dlzka_znakov(text) < 200) return {};
+    if (text.size() > MAX_ZNAKOV_CITANI) prilis_vela_textu();
     return text;
 }
 
-VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania& volby, QString& text) {
+VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania& volby, QString& text,
+                                       bool pre_projekciu) {
     text.clear();
     VysledokStahovania v = stiahni(poziadavka_lc_kbs(datum, QStringLiteral("citania"), volby, HttpTimeouty{5.0, 15.0}));
     if (!v.ok()) return v;
     if (const QString chyba = chyba_dekodovania(v.text); !chyba.isEmpty())
         return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, chyba, v.url);
-    const HtmlDokument dok(v.text);
-    if (!dok.chyba().isEmpty()) return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), v.url);
-    QString t = citania_text_zo_stranky(dok, datum);
-    if (t.isEmpty())
-        return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neobsahuje čítania"), v.url);
-    // Half a page may still hold the first readings; it is never saved as if it were all.
-    if (!stranka_je_cela(v.text))
-        return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neprišla celá"), v.url);
-    text = std::move(t);
+    // The transfer had its own bounds; parsing, extraction, cleaning and the re-cut have theirs.
+    try {
+        const RozpocetSpracovania rozpocet;
+        const HtmlDokument dok(v.text);
+        if (!dok.chyba().isEmpty()) return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), v.url);
+        QString t = citania_text_zo_stranky(dok, datum);
+        if (t.isEmpty())
+            return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neobsahuje čítania"), v.url);
+        // Half a page may still hold the first readings; it is never saved as if it were all.
+        if (!stranka_je_cela(v.text))
+            return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neprišla celá"), v.url);
+        // A charset that lied shows only now: its bytes were C1 controls before the parser,
+        // replacement characters after it.
+        if (const QString chyba = chyba_dekodovania(t); !chyba.isEmpty())
+            return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, chyba, v.url);
+        if (pre_projekciu) t = uprav_citania_text(t, 180);
+        over_cas_spracovania();
+        text = std::move(t);
+    } catch (const SpracovanieOdmietnute& e) {
+        return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, e.dovod(), v.url);
+    }
     return v;
 }
 
@@ -456,6 +521,7 @@ FiltrovaneCitania filtruj_riadky(const QStringList& vstup) {
     bool v_citani = false;    // under the heading of a reading (or of a Mass)
     bool preskakujem = false; // outside the readings: after a refrain, psalm or alleluia line
     for (qsizetype k = 0; k < vstup.size(); ++k) {
+        over_cas_spracovania();
         QString r = vstup.at(k).trimmed();
         r.replace(NBSP, QLatin1Char(' '));
         r = r.trimmed();
@@ -647,6 +713,7 @@ QString podnadpis_ako_odsek(const QString& t) {
 // Step 5: the refrain pairs (main text, alternative after "alebo"), in order of appearance.
 QList<RefrenPar> refrenove_pary(const QStringList& refreny) {
     QList<RefrenPar> pary;
+    QSet<QString> videne;
     static const RE alebo(QStringLiteral("\\balebo\\b"), CI | UNI);
     static const RE koncova_bodka(QStringLiteral("\\.\\s*$"));
     static const RE uvod(QStringLiteral("^[:.\\s]+"));
@@ -660,8 +727,12 @@ QList<RefrenPar> refrenove_pary(const QStringList& refreny) {
             alternativa.remove(uvod);
             alternativa.remove(koncova_bodka);
         }
-        const RefrenPar par{hlavny, alternativa};
-        if (!hlavny.isEmpty() && !pary.contains(par)) pary.append(par);
+        if (hlavny.isEmpty()) continue;
+        // One key for the pair: the alternative can never hold a line break.
+        const QString kluc = hlavny + QLatin1Char('\n') + alternativa;
+        if (videne.contains(kluc)) continue;
+        videne.insert(kluc);
+        pary.append(RefrenPar{hlavny, alternativa});
     }
     return pary;
 }
@@ -698,6 +769,7 @@ QString zostav_bloky(const QString& t, const QList<RefrenPar>& pary, int max_cha
         if (pouzite < pary.size()) bloky += refren_bloky(pary.at(pouzite++));
     };
     for (qsizetype k = 0; k < odseky.size(); ++k) {
+        over_cas_spracovania();
         const QString& p = odseky.at(k);
         const QString predosly = bloky.isEmpty() ? QString() : bloky.last();
         if (p.startsWith(QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU"))) {
@@ -725,10 +797,14 @@ QString zostav_bloky(const QString& t, const QList<RefrenPar>& pary, int max_cha
 QString uprav_citania_text(const QString& text, int max_chars) {
     const FiltrovaneCitania filtrovane = filtruj_riadky(text.split(QLatin1Char('\n')));
     QString t = nadpisy_samostatne(filtrovane.riadky);
+    over_cas_spracovania();
     t = nahrady_v_texte(t);
+    over_cas_spracovania();
     t = podnadpis_ako_odsek(t);
     const QList<RefrenPar> pary = refrenove_pary(filtrovane.refreny);
+    over_cas_spracovania();
     t = upratany_text(t);
+    over_cas_spracovania();
     return zostav_bloky(t, pary, max_chars);
 }
 
@@ -736,8 +812,11 @@ std::optional<QString> upravit_citania_pre_projekciu(const QString& cesta, int m
     QFile f(cesta);
     if (!f.exists()) return QStringLiteral("Súbor citania.txt neexistuje.");
     if (!f.open(QIODevice::ReadOnly)) throw ZapisChyba(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(cesta, f.errorString()).toStdString());
+    const QByteArray data = f.read(MAX_VELKOST_TEXTOVEHO_SUBORU + 1);
+    if (data.size() > MAX_VELKOST_TEXTOVEHO_SUBORU)
+        throw ZapisChyba(QStringLiteral("Súbor %1 je väčší ako %2 MB.").arg(cesta).arg(MAX_VELKOST_TEXTOVEHO_SUBORU / (1024 * 1024)).toStdString());
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(f.readAll());
+    QString text = utf8.decode(data);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.remove(QLatin1Char('\r'));
     _zapis_text_atomicky(cesta, uprav_citania_text(text, max_chars), QStringLiteral("utf-8"));

@@ -18,12 +18,15 @@ bool stiahni_citania_z_lc_kbs(const QDate& datum, const QString& vystup_cesta, c
                               VysledokStahovania* vysledok = nullptr);
 
 // Builds the whole file text from a parsed page; empty when the page holds no reading
-// or the text is too short.
+// or the text is too short. Throws SpracovanieOdmietnute when the page yields far more text
+// than any day's readings, or when the thread's processing budget runs out.
 QString citania_text_zo_stranky(const HtmlDokument& dok, const QDate& datum);
 
-// The day's readings fetched and cut out into `text`; a failure names its reason (network,
-// bound, page refused, no readings, a decoding fault) and leaves `text` empty.
-VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania& volby, QString& text);
+// The day's readings fetched and cut out into `text`, re-cut for projection when asked; a
+// failure names its reason (network, bound, page refused, no readings, a decoding fault, the
+// processing's time budget) and leaves `text` empty.
+VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania& volby, QString& text,
+                                       bool pre_projekciu = false);
 
 QStringList _extrahovaj_info_dna_lc_kbs(const HtmlDokument& dok, const QDate& datum);
 QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok);

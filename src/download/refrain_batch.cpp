@@ -1,6 +1,8 @@
 #include "download/refrain_batch.h"
 
 #include "calendar/part_codes.h"
+#include "download/encoding.h"
+#include "download/processing_budget.h"
 #include "download/readings.h"
 #include "download/text_util.h"
 #include "foundation/atomic_write.h"
@@ -29,9 +31,34 @@ bool zacina_znackou_refrenu(const QString& text) {
     return m.startsWith(QLatin1String("r.")) || m.startsWith(QLatin1String("r:"));
 }
 
-void pridaj_kandidata(QStringList& refreny, const QString& text) {
+// A refrain is one verse; a day has one psalm, the Easter Vigil seven. A longer text is not a
+// refrain, and a page of more is not a day's page.
+constexpr qsizetype MAX_ZNAKOV_REFRENU = 1000;
+constexpr qsizetype MAX_REFRENOV_STRANKY = 50;
+
+struct Kandidati {
+    QStringList refreny;
+    QSet<QString> videne;
+    QSet<QString> surove;  // texts already cleaned: a page may repeat one a hundred thousand times
+};
+
+[[noreturn]] void prilis_vela_refrenov() {
+    throw SpracovanieOdmietnute(
+        QStringLiteral("stránka má viac ako %1 refrénov, nevyzerá ako stránka dňa").arg(MAX_REFRENOV_STRANKY));
+}
+
+void pridaj_kandidata(Kandidati& k, const QString& text) {
+    over_cas_spracovania();
+    if (text.size() > 2 * MAX_ZNAKOV_REFRENU || k.surove.contains(text)) return;
+    // Texts that differ only in what the cleaning removes would each be cleaned; a day's page
+    // has a handful of candidates.
+    if (k.surove.size() >= 10 * MAX_REFRENOV_STRANKY) prilis_vela_refrenov();
+    k.surove.insert(text);
     const QString r = _vycisti_refren_zalmu_lc_kbs(text);
-    if (dlzka_znakov(r) >= 5 && !refreny.contains(r)) refreny.append(r);
+    if (dlzka_znakov(r) < 5 || r.size() > MAX_ZNAKOV_REFRENU || k.videne.contains(r)) return;
+    if (k.refreny.size() >= MAX_REFRENOV_STRANKY) prilis_vela_refrenov();
+    k.videne.insert(r);
+    k.refreny.append(r);
 }
 
 Datum prvy_den_v_tyzdni(int rok, int den_index) {
@@ -74,8 +101,8 @@ QString _vycisti_refren_zalmu_lc_kbs(const QString& text) {
 }
 
 QStringList _extrahuj_refreny_zalmov_lc_kbs(const HtmlDokument* dok) {
-    QStringList refreny;
-    if (!dok) return refreny;
+    Kandidati refreny;
+    if (!dok) return {};
     const auto prvky = vyber_tagy(*dok, {QStringLiteral("p"), QStringLiteral("h3"), QStringLiteral("h4"),
                                          QStringLiteral("h5"), QStringLiteral("strong"), QStringLiteral("b"),
                                          QStringLiteral("li"), QStringLiteral("em"), QStringLiteral("i")});
@@ -88,22 +115,44 @@ QStringList _extrahuj_refreny_zalmov_lc_kbs(const HtmlDokument* dok) {
         const QString text = casti.join(QLatin1Char(' '));
         if (dlzka_znakov(text) >= 2 && zacina_znackou_refrenu(text)) pridaj_kandidata(refreny, text);
     }
-    if (!refreny.isEmpty()) return refreny;
+    if (!refreny.refreny.isEmpty()) return refreny.refreny;
     try {
         const QString cela = text_kusky(*dok, dok->koren()).join(QLatin1Char('\n'));
         for (const QString& riadok : cela.split(QLatin1Char('\n'))) {
             const QString t = riadok.trimmed();
             if (zacina_znackou_refrenu(t) && dlzka_znakov(t) > 5) pridaj_kandidata(refreny, t);
         }
+    } catch (const SpracovanieOdmietnute&) {
+        throw;
     } catch (...) {
         log_exception(QStringLiteral("[LC-KBS] Fallback extrakcia refrénu zlyhala"));
     }
-    return refreny;
+    return refreny.refreny;
 }
 
 QStringList _stiahni_refreny_dna(Datum d, HttpSession* session, const VolbyStahovania& volby) {
-    const auto dok = _stiahni_lc_kbs_soup(na_qdate(d), session, volby);
-    return _extrahuj_refreny_zalmov_lc_kbs(dok.get());
+    const QDate datum = na_qdate(d);
+    const VysledokStahovania v = stiahni_stranku_lc_kbs(datum, session, volby);
+    if (!v.ok()) return {};
+    const QString den = datum.toString(QStringLiteral("yyyy-MM-dd"));
+    try {
+        // The page's transfer had its bounds; its parsing and extraction have a budget of their own.
+        const RozpocetSpracovania rozpocet;
+        const auto dok = rozober_stranku_lc_kbs(datum, v);
+        const QStringList refreny = _extrahuj_refreny_zalmov_lc_kbs(dok.get());
+        // A charset that lied shows in the refrain itself: the letters it broke became
+        // replacement characters in the parser.
+        for (const QString& r : refreny) {
+            if (const QString chyba = chyba_dekodovania(r); !chyba.isEmpty()) {
+                log_info(QStringLiteral("[LC-KBS] Dátum %1: %2, refrén preskakujem.").arg(den, chyba));
+                return {};
+            }
+        }
+        return refreny;
+    } catch (const SpracovanieOdmietnute& e) {
+        log_info(QStringLiteral("[LC-KBS] Dátum %1: %2, refrén preskakujem.").arg(den, e.dovod()));
+        return {};
+    }
 }
 
 std::optional<QString> _stiahni_prvy_refren_lc_kbs(Datum d, HttpSession* session, const VolbyStahovania& volby) {

@@ -184,6 +184,10 @@ std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSessi
                                                    const VolbyStahovania& volby) {
     const VysledokStahovania v = stiahni_stranku_lc_kbs(datum, session, volby);
     if (!v.ok()) return nullptr;
+    return rozober_stranku_lc_kbs(datum, v);
+}
+
+std::unique_ptr<HtmlDokument> rozober_stranku_lc_kbs(const QDate& datum, const VysledokStahovania& v) {
     if (const QString chyba = chyba_dekodovania(v.text, false); !chyba.isEmpty()) {
         log_info(QStringLiteral("[LC-KBS] Dátum %1: %2, refrén preskakujem.").arg(datum.toString(QStringLiteral("yyyy-MM-dd")), chyba));
         return nullptr;

@@ -67,6 +67,8 @@ VysledokStahovania stiahni_stranku_lc_kbs(const QDate& datum, HttpSession* sessi
 // The same page parsed, or null. Throws only DatumMimoRozsahu.
 std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSession* session = nullptr,
                                                    const VolbyStahovania& volby = {});
+// The parse of a fetched page (`v` ok): null, logged, when it is garbled or refused.
+std::unique_ptr<HtmlDokument> rozober_stranku_lc_kbs(const QDate& datum, const VysledokStahovania& v);
 
 // Title and text of the download error dialog; `zdroj` is the bare host name. A known
 // `dovod` (one phrase of the fetch, e.g. "server vrátil HTTP 404") takes the place of the

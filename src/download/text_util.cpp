@@ -17,11 +17,11 @@ QString porovnavacia_forma(const QString& text) {
 }
 
 qsizetype dlzka_znakov(const QString& text) {
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
-        ++n;
-    }
+    const QChar* z = text.constData();
+    const qsizetype velkost = text.size();
+    qsizetype n = velkost;
+    for (qsizetype i = 1; i < velkost; ++i)
+        if (z[i].isLowSurrogate() && z[i - 1].isHighSurrogate()) --n;
     return n;
 }
 

@@ -1,8 +1,10 @@
 #include "download/vespers.h"
 
 #include "download/encoding.h"
+#include "download/processing_budget.h"
 #include "download/text_util.h"
 #include "foundation/atomic_write.h"
+#include "foundation/control_chars.h"
 #include "foundation/log.h"
 #include "foundation/sites.h"
 
@@ -46,6 +48,15 @@ const QStringList BREVIAR_MAGNIFICAT = [] {
 }();
 
 namespace {
+
+// Vespers run to a few hundred lines; a prayer of far more is not vespers, and the formatting
+// (which writes the Magnificat out after each of its antiphons) is kept within bounds.
+constexpr qsizetype MAX_RIADKOV_VESPIER = 20000;
+
+[[noreturn]] void prilis_vela_riadkov() {
+    throw SpracovanieOdmietnute(
+        QStringLiteral("príliš veľa textu (viac ako %1 riadkov), stránka nevyzerá ako vešpery").arg(MAX_RIADKOV_VESPIER));
+}
 
 const QStringList SLAVA_FRAGMENTY = {QStringLiteral("i Duchu Svätému"), QStringLiteral("i Duchu Svätému."),
                                      QStringLiteral("i Synu i Duchu Svätému"), QStringLiteral("Ako bolo"),
@@ -157,9 +168,12 @@ QStringList _breviar_extrahuj(HtmlDokument& dok) {
          }))
         dok.odstran(e);
 
+    // Control and direction characters go first, so that no rule below sees them.
     QStringList riadky;
-    for (const QString& r : text_kusky(dok, dok.koren()).join(QLatin1Char('\n')).split(QLatin1Char('\n')))
+    for (const QString& r :
+         bez_riadiacich_znakov(text_kusky(dok, dok.koren()).join(QLatin1Char('\n'))).split(QLatin1Char('\n')))
         riadky.append(r.trimmed());
+    over_cas_spracovania();
 
     const QString host = QLatin1String(BREVIAR_HOST);
     qsizetype zac = -1;
@@ -198,6 +212,7 @@ QStringList _breviar_extrahuj(HtmlDokument& dok) {
         log_debug(QStringLiteral("[BREVIAR] VAROVANIE: Koniec obsahu ('↑ navrch') sa nenašiel – použitý koniec textu. Štruktúra %1 sa mohla zmeniť.")
                       .arg(host));
     }
+    if (kon - zac > MAX_RIADKOV_VESPIER) prilis_vela_riadkov();
     QStringList obsah = riadky.mid(zac, kon - zac);
     for (qsizetype i = 0; i < obsah.size(); ++i) {
         if (obsah.at(i) == QStringLiteral("Otče náš") || obsah.at(i) == QStringLiteral("MODLITBA")) {
@@ -323,6 +338,9 @@ struct Formatovac {
     bool text = false;  // the last emitted line was text
     QString sekcia;     // current section heading
     int i = 0;
+    // Occurrences of each line from `pocty_od` to the end, for the intercessions' response.
+    QHash<QString, int> pocty;
+    int pocty_od = -1;
 
     // A stanza break unless the output is empty or already ends with one.
     void zlom() {
@@ -340,8 +358,14 @@ struct Formatovac {
 
 // The people's response: the first line of the intercessions that recurs later.
 void obsah_prosieb(Formatovac& f) {
-    QHash<QString, int> pocty;
-    for (int j = f.i; j < f.n; ++j) ++pocty[f.riadok(j)];
+    // Counted once for the rest of the page; a later heading only takes off what lies behind it.
+    QHash<QString, int>& pocty = f.pocty;
+    if (f.pocty_od < 0) {
+        for (int j = f.i; j < f.n; ++j) ++pocty[f.riadok(j)];
+    } else {
+        for (int j = f.pocty_od; j < f.i; ++j) --pocty[f.riadok(j)];
+    }
+    f.pocty_od = f.i;
     QString odpoved;
     int j = f.i;
     for (; j < f.n; ++j) {
@@ -415,7 +439,12 @@ bool prazdny_riadok(Formatovac& f, const QString& t) {
 // ", ..." continues the previous line.
 bool pokracovanie(Formatovac& f, const QString& t) {
     if (!t.startsWith(QStringLiteral(", ")) || f.out.isEmpty() || f.out.last().isEmpty()) return false;
-    f.out.last() = orez_vpravo(f.out.last()) + t;
+    // In place: a long run of such lines grows one line, never copied whole for each.
+    QString& posledny = f.out.last();
+    qsizetype k = posledny.size();
+    while (k > 0 && posledny.at(k - 1).isSpace() && posledny.at(k - 1) != QLatin1Char('\n')) --k;
+    posledny.truncate(k);
+    posledny += t;
     ++f.i;
     return true;
 }
@@ -632,8 +661,11 @@ const PravidloRiadku PRAVIDLA_RIADKOV[] = {
 }  // namespace
 
 QStringList _breviar_formatuj(const QStringList& riadky) {
+    if (riadky.size() > MAX_RIADKOV_VESPIER) prilis_vela_riadkov();
     Formatovac f(riadky);
     while (f.i < f.n) {
+        over_cas_spracovania();
+        if (f.out.size() > 2 * MAX_RIADKOV_VESPIER) prilis_vela_riadkov();
         const QString t = f.riadok(f.i);
         for (const PravidloRiadku pravidlo : PRAVIDLA_RIADKOV)
             if (pravidlo(f, t)) break;
@@ -667,6 +699,7 @@ QStringList oznac_chory(const QStringList& riadky, bool oznacit_chory) {
         return z + r;
     };
     for (const QString& r : riadky) {
+        over_cas_spracovania();
         if (OZNACOVANE_SEKCIE.contains(r)) {
             sekcia = r;
             lavy = versik = true;
@@ -772,6 +805,7 @@ QStringList _normalizuj_aleluja_v_tretej_antifone_psalmodie(const QStringList& r
     };
 
     for (const QString& r : riadky) {
+        over_cas_spracovania();
         if (sekcie.contains(r)) {
             zavri();
             sekcia = r;
@@ -874,12 +908,20 @@ bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, 
             log_info(QStringLiteral("[BREVIAR] Stránka neprišla celá. Súbor nebol zmenený."));
             return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neprišla celá"), url));
         }
-        HtmlDokument dok(v.text);
-        if (!dok.chyba().isEmpty()) {
-            log_info(QStringLiteral("[BREVIAR] Stránka odmietnutá: %1. Súbor nebol zmenený.").arg(dok.chyba()));
-            return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), url));
+        // The transfer had its own bounds; parsing and formatting have theirs.
+        QString text;
+        try {
+            const RozpocetSpracovania rozpocet;
+            HtmlDokument dok(v.text);
+            if (!dok.chyba().isEmpty()) {
+                log_info(QStringLiteral("[BREVIAR] Stránka odmietnutá: %1. Súbor nebol zmenený.").arg(dok.chyba()));
+                return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), url));
+            }
+            text = vespery_text_zo_stranky(dok, datum, oznacit_chory);
+        } catch (const SpracovanieOdmietnute& e) {
+            log_info(QStringLiteral("[BREVIAR] Stránka odmietnutá: %1. Súbor nebol zmenený.").arg(e.dovod()));
+            return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, e.dovod(), url));
         }
-        const QString text = vespery_text_zo_stranky(dok, datum, oznacit_chory);
         if (text.isEmpty())
             return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("príliš málo textu"), url));
         if (const QString chyba = chyba_textu_vespier(text); !chyba.isEmpty()) {

@@ -21,7 +21,9 @@ extern const QStringList SLAVA_OTCU_RIADKY;   // the doxology: 4 lines with a bl
 bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, const VolbyStahovania& volby = {},
                                bool oznacit_chory = true, VysledokStahovania* vysledok = nullptr);
 
-// Whole file text from a parsed page; empty when fewer than 10 lines came out.
+// Whole file text from a parsed page; empty when fewer than 10 lines came out. Throws
+// SpracovanieOdmietnute for a prayer of far more lines than vespers have, or when the thread's
+// processing budget runs out.
 QString vespery_text_zo_stranky(HtmlDokument& dok, const QDate& datum, bool oznacit_chory = true);
 
 // Why a prepared vespers text is not to be saved: the sections missing or out of order,

@@ -15,14 +15,15 @@ KrokPripravy stiahni_citania(const QDate& datum, const QString& cesta, const Vol
     KrokPripravy k;
     k.druh = DruhPolozky::Citania;
     QString text;
-    const VysledokStahovania v = stiahni_text_citani(datum, volby, text);
+    // Cut in memory, within the page's processing budget: the file changes once, in the final
+    // atomic write.
+    const VysledokStahovania v = stiahni_text_citani(datum, volby, text, true);
     if (!v.ok()) {
         k.dovod = v.text_chyby;
         return k;
     }
     try {
-        // Cut in memory: the file changes once, in the final atomic write.
-        _zapis_text_atomicky(cesta, uprav_citania_text(text, 180));
+        _zapis_text_atomicky(cesta, text);
         k.ok = true;
     } catch (const std::exception& e) {
         log_exception(QStringLiteral("stiahni_chybajuce: zápis čítaní"));

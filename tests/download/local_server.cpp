@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -77,6 +78,39 @@ int volny_port() {
         port = ntohs(a.sin_port);
     ::close(fd);
     return port;
+}
+
+struct TichyServer::Impl {
+    int fd = -1;
+    std::atomic<bool> koniec{false};
+    std::vector<int> spojenia;  // kept open until the end: the client must not see them close
+    std::thread vlakno;
+};
+
+TichyServer::TichyServer() : d(std::make_unique<Impl>()) {
+    d->fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(d->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(d->fd, 16) == 0 &&
+        ::getsockname(d->fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        m_port = ntohs(a.sin_port);
+    d->vlakno = std::thread([impl = d.get()] {
+        while (!impl->koniec.load()) {
+            pollfd p{impl->fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;  // wakes up now and then to see whether to end
+            const int s = ::accept(impl->fd, nullptr, nullptr);
+            if (s >= 0) impl->spojenia.push_back(s);
+        }
+    });
+}
+
+TichyServer::~TichyServer() {
+    d->koniec.store(true);
+    if (d->vlakno.joinable()) d->vlakno.join();
+    for (const int s : d->spojenia) ::close(s);
+    if (d->fd >= 0) ::close(d->fd);
 }
 
 QByteArray stranka_z_fixtures(const httplib::Request& req) {

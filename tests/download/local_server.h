@@ -43,6 +43,23 @@ private:
 // A 127.0.0.1 port on which nothing listens (bound once, then closed).
 int volny_port();
 
+// A listener on 127.0.0.1 (random port) that accepts every connection and never says a word:
+// a TLS client waits there for a handshake that does not come.
+class TichyServer {
+public:
+    TichyServer();
+    ~TichyServer();
+    TichyServer(const TichyServer&) = delete;
+    TichyServer& operator=(const TichyServer&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    int m_port = 0;
+};
+
 // The page of tests/fixtures/sites that a site would send for `req`: the readings site's day
 // by "den", the breviary's vespers by "r", "m" and "d"; empty when there is none.
 QByteArray stranka_z_fixtures(const httplib::Request& req);

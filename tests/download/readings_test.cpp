@@ -1,5 +1,7 @@
 // Readings of the day: extraction from pages, cleaning, and the re-cut into projection blocks.
+#include "download/encoding.h"
 #include "download/local_server.h"
+#include "download/processing_budget.h"
 #include "download/readings.h"
 #include "download/text_util.h"
 #include "foundation/log.h"
@@ -10,6 +12,7 @@
 #include <httplib.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
@@ -184,6 +187,58 @@ TEST(CitaniaPreProjekciu, LineFilterCases) {
 QString citania_stranky(const char* datum) {
     HtmlDokument dok(stranka(QStringLiteral("sites/lc-kbs/%1.html").arg(QLatin1String(datum))));
     return citania_text_zo_stranky(dok, QDate::fromString(QLatin1String(datum), Qt::ISODate));
+}
+
+// A page's charset that lied shows in the final text only: replacement characters where the
+// parser met C1 controls, C1 controls of a text that did not pass the parser, and the pairs of
+// UTF-8 read with a single-byte charset.
+TEST(CitaniaKodovanie, FinalTextIsCheckedForEveryKindOfMisreading) {
+    struct Pripad {
+        QString text;
+        const char* chyba;  // part of the reason; empty: the text is clean
+    };
+    const Pripad pripady[] = {
+        {QStringLiteral("Hľadajte najprv Božie kráľovstvo – „myšlienky“ …"), ""},
+        {QStringLiteral("my\uFFFDlienky"), "neplatné znaky"},
+        {QStringLiteral("my\u009Alienky"), "riadiace znaky"},
+        {QStringLiteral("\u0085"), "riadiace znaky"},
+        {QStringLiteral("hodĂ­n, bratĹ•ia, sĂşd"), "windows-1250"},
+        {QStringLiteral("ĂĄno, ĹĄťastie, sĹž"), "windows-1250"},  // read as ISO-8859-2
+        {QStringLiteral("hodÃ­n, svÃ¤tÃ½ Ã¡"), "windows-1252"},
+    };
+    for (const Pripad& p : pripady) {
+        const QString chyba = chyba_dekodovania(p.text);
+        if (*p.chyba) {
+            EXPECT_TRUE(chyba.contains(QString::fromUtf8(p.chyba))) << p.text.toStdString() << " -> " << chyba.toStdString();
+        } else {
+            EXPECT_TRUE(chyba.isEmpty()) << p.text.toStdString() << " -> " << chyba.toStdString();
+        }
+    }
+}
+
+// The processing after the transfer has a budget: once it is used up, the extraction ends with
+// a reason instead of running on; without a budget (the re-cut of a file) nothing ends it.
+TEST(CitaniaRozpocet, ProcessingStopsWhenTheBudgetIsUsedUp) {
+    HtmlDokument dok(stranka(QStringLiteral("sites/lc-kbs/2026-12-25.html")));
+    EXPECT_FALSE(citania_text_zo_stranky(dok, QDate(2026, 12, 25)).isEmpty());
+    {
+        const RozpocetSpracovania rozpocet(0.0);
+        QElapsedTimer t;
+        t.start();
+        while (rozpocet.zostava_ms() >= 0) ASSERT_LT(t.elapsed(), 1000);  // the clock passes its first millisecond
+        try {
+            (void)citania_text_zo_stranky(dok, QDate(2026, 12, 25));
+            ADD_FAILURE() << "spracovanie pokračovalo po vyčerpaní času";
+        } catch (const SpracovanieOdmietnute& e) {
+            EXPECT_TRUE(e.dovod().contains(QStringLiteral("trvalo príliš dlho"))) << e.dovod().toStdString();
+        }
+        // An inner budget never extends the outer one.
+        const RozpocetSpracovania vnutorny(60.0);
+        EXPECT_LT(vnutorny.zostava_ms(), 0);
+        EXPECT_THROW(over_cas_spracovania(), SpracovanieOdmietnute);
+    }
+    EXPECT_NO_THROW(over_cas_spracovania());
+    EXPECT_FALSE(uprav_citania_text(citania_text_zo_stranky(dok, QDate(2026, 12, 25))).isEmpty());
 }
 
 // The real pages: lines of citania.txt and blocks of its re-cut, in a row.

@@ -1,5 +1,6 @@
 // Vespers: skip rules, formatting, choir marks and the alleluia of the third psalmody.
 #include "download/local_server.h"
+#include "download/processing_budget.h"
 #include "download/vespers.h"
 #include "support/test_env.h"
 
@@ -7,6 +8,7 @@
 #include "download/qt_print.h"
 #include <httplib.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -153,6 +155,32 @@ TEST(VesperyStiahnutie, OneRequestAndTheResultSaysWhyItFailed) {
 QString vespery_stranky(const char* datum) {
     HtmlDokument dok(QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("sites/breviar/vespery-%1.html").arg(QLatin1String(datum))))));
     return vespery_text_zo_stranky(dok, QDate::fromString(QLatin1String(datum), Qt::ISODate));
+}
+
+// The formatting of vespers has the same budget as the readings, and a prayer of far more
+// lines than vespers is refused before it is formatted.
+TEST(VesperyRozpocet, BudgetAndLineBoundEndTheFormatting) {
+    const QString html = QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("sites/breviar/vespery-2026-04-26.html"))));
+    {
+        const RozpocetSpracovania rozpocet(0.0);
+        QElapsedTimer t;
+        t.start();
+        while (rozpocet.zostava_ms() >= 0) ASSERT_LT(t.elapsed(), 1000);
+        HtmlDokument dok(html);
+        EXPECT_THROW((void)vespery_text_zo_stranky(dok, QDate(2026, 4, 26)), SpracovanieOdmietnute);
+    }
+    HtmlDokument dok(html);
+    EXPECT_FALSE(vespery_text_zo_stranky(dok, QDate(2026, 4, 26)).isEmpty());
+
+    QString pre = QStringLiteral("<html><body><h2>Vešpery</h2><pre>");
+    for (int i = 0; i < 20001; ++i) pre += QStringLiteral("PROSBY\n");
+    HtmlDokument prosby(pre + QStringLiteral("</pre></body></html>"));
+    try {
+        (void)vespery_text_zo_stranky(prosby, QDate(2026, 4, 26));
+        ADD_FAILURE() << "prijatých 20 000 riadkov";
+    } catch (const SpracovanieOdmietnute& e) {
+        EXPECT_TRUE(e.dovod().contains(QStringLiteral("nevyzerá ako vešpery"))) << e.dovod().toStdString();
+    }
 }
 
 // The real pages, read as the congregation sees them: each page gives these lines in a row.
