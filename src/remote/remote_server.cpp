@@ -130,6 +130,7 @@ private:
     qint64 teraz() const { return hodiny_.elapsed(); }
     bool prijmi_spojenie(QTcpSocket* s);
     bool posud_spojenie(QTcpSocket* s, const QString& a, qint64 t);
+    QHash<QString, int> nesparovane_podla_adries() const;
     Klient* obet_pre(const QString& adresa);
     void na_data(Klient& k);
     void po_spracovani(Klient& k);
@@ -243,10 +244,15 @@ Klient* VzdialenyServer::Jadro::klient(const QWebSocket* ws) {
 
 // The oldest unpaired connection of the address that holds the most, when that is not the
 // newcomer's and holds more than one: a device that fills the table cannot keep phones out.
-Klient* VzdialenyServer::Jadro::obet_pre(const QString& adresa) {
+QHash<QString, int> VzdialenyServer::Jadro::nesparovane_podla_adries() const {
     QHash<QString, int> pocty;
     for (const auto& [s, k] : klienti_)
         if (!k->overene && k->aktivny()) ++pocty[k->adresa];
+    return pocty;
+}
+
+Klient* VzdialenyServer::Jadro::obet_pre(const QString& adresa) {
+    const QHash<QString, int> pocty = nesparovane_podla_adries();
     QString najviac;
     int n = 1;
     for (auto it = pocty.cbegin(); it != pocty.cend(); ++it)
@@ -294,9 +300,7 @@ bool VzdialenyServer::Jadro::posud_spojenie(QTcpSocket* s, const QString& a, qin
         }
         trest_.erase(it);
     }
-    int z_adresy = 0;
-    for (const auto& [sock, k] : klienti_)
-        if (!k->overene && k->aktivny() && k->adresa == a) ++z_adresy;
+    const int z_adresy = nesparovane_podla_adries().value(a);
     if (z_adresy >= MAX_NEPAROVANYCH_Z_ADRESY) {
         zaznam(a, QStringLiteral("odmietnuté spojenie, z tejto adresy je otvorených už %1").arg(z_adresy));
         return false;

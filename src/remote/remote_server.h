@@ -66,12 +66,11 @@ public:
     int pocet_spojeni();  // open TCP connections (asks the server's thread)
     int pocet_stranok() const { return stranok_->load(); }
 
-    class Jadro;
-
 signals:
     void stranky_zmenene();  // a page connected, paired or left
 
 private:
+    class Jadro;  // the server's own thread
     Vykonavatel vykonaj_;
     QThread vlakno_;
     Jadro* jadro_ = nullptr;
