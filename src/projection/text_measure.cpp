@@ -200,6 +200,31 @@ int najdi_velkost_pisma(const QString& text, QFont& font_obj, int sirka_boxu, in
     return najlepsia;
 }
 
+int vyska_vykresleneho_textu(const QString& text, const QFont& font_obj, int wraplength) {
+    const QFontMetrics fm(font_obj);
+    const int sirka = std::max(1, wraplength);
+    const QRect rozlozenie =
+        fm.boundingRect(QRect(0, 0, sirka, 1 << 24), Qt::AlignHCenter | Qt::TextWordWrap, text);
+    if (text.isEmpty()) return std::max(rozlozenie.height(), fm.lineSpacing());
+    // Ink is measured per line of the source; a wrapped paragraph can only have the same glyphs.
+    const qsizetype koniec_prveho = text.indexOf(QLatin1Char('\n'));
+    const QString prvy = koniec_prveho < 0 ? text : text.left(koniec_prveho);
+    const QString posledny = text.mid(text.lastIndexOf(QLatin1Char('\n')) + 1);
+    const int nad = prvy.trimmed().isEmpty() ? 0 : std::max(0, -fm.boundingRect(prvy).top() - fm.ascent());
+    const int pod = posledny.trimmed().isEmpty() ? 0 : std::max(0, fm.boundingRect(posledny).bottom() + 1 - fm.descent());
+    return rozlozenie.height() + nad + pod;
+}
+
+int dolad_velkost_pisma(const QString& text, QFont& font_obj, int sirka_boxu, int vyska_boxu, int dolna,
+                        int velkost) {
+    while (velkost > dolna) {
+        font_obj.setPointSize(velkost);
+        if (vyska_vykresleneho_textu(text, font_obj, sirka_boxu) <= vyska_boxu) break;
+        --velkost;
+    }
+    return velkost;
+}
+
 int vypocitaj_velkost_pisma_pre_strofu(const QString& text, int index, int sirka_panela, int vyska_panela,
                                        QFont& font_obj) {
     return tobrin::vypocitaj_velkost_pisma_pre_strofu(

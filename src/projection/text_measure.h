@@ -41,6 +41,15 @@ QFont merajuci_font(int velkost);
 // by bisection; `dolna` when nothing fits. `font_obj` is re-sized in place.
 int najdi_velkost_pisma(const QString& text, QFont& font_obj, int sirka_boxu, int vyska_boxu, int dolna, int horna);
 
+// Height the painter's own word wrap gives `text` at `wraplength` (centred lines), with the ink
+// that reaches above the first line's ascent or below the last line's descent ("_", tails, carons).
+int vyska_vykresleneho_textu(const QString& text, const QFont& font_obj, int wraplength);
+
+// Steps `velkost` down from the estimate's choice until the painted text really fits the box; the
+// estimate sums rounded word widths and may promise one line fewer than the painter wraps.
+int dolad_velkost_pisma(const QString& text, QFont& font_obj, int sirka_boxu, int vyska_boxu, int dolna,
+                        int velkost);
+
 // Stanza panel size (stanza 0 gives 30) measured with `font_obj` re-sized in place.
 int vypocitaj_velkost_pisma_pre_strofu(const QString& text, int index, int sirka_panela, int vyska_panela,
                                        QFont& font_obj);

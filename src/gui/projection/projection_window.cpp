@@ -219,10 +219,8 @@ void ProjectionWindow::_apply_font_sizes(int main_size) {
 void ProjectionWindow::update_text(const QString& text) {
     try {
         raw_text_content = text;
-        QString cisty = remove_special_chars(text, moznosti_.zobrazovat_znaky_chorov, moznosti_.zobrazovat_specialne_znaky);
-        // The stanza-end mark "_" stays with its word instead of wrapping onto a line of its own.
-        static const QRegularExpression osamely_znak(QStringLiteral(" _(?=\\s|$)"));
-        cisty.replace(osamely_znak, QStringLiteral("\u00A0_"));
+        const QString cisty =
+            text_projekcie(text, moznosti_.zobrazovat_znaky_chorov, moznosti_.zobrazovat_specialne_znaky);
         if (cisty == current_text_content) return;
         current_text_content = cisty;
 
@@ -236,8 +234,11 @@ void ProjectionWindow::update_text(const QString& text) {
         box.vyska = std::max(1, std::min(box.vyska, h - (20 + title_label->sizeHint().height()) - moznosti_.bottom_margin));
 
         if (!_proj_test_font) _proj_test_font = merajuci_font(PROJEKCIA_MIN_PISMO);
-        const int velkost = najdi_velkost_pisma(cisty, *_proj_test_font, box.sirka, box.vyska, PROJEKCIA_MIN_PISMO,
-                                                std::max(PROJEKCIA_MIN_PISMO, moznosti_.font_size));
+        const int odhad = najdi_velkost_pisma(cisty, *_proj_test_font, box.sirka, box.vyska, PROJEKCIA_MIN_PISMO,
+                                              std::max(PROJEKCIA_MIN_PISMO, moznosti_.font_size));
+        // The last line must be whole, tails and the end mark included, not only its estimate.
+        const int velkost =
+            dolad_velkost_pisma(cisty, *_proj_test_font, box.sirka, box.vyska, PROJEKCIA_MIN_PISMO, odhad);
         posledna_velkost_ = velkost;
 
         _stop_fade_animation(text_label);

@@ -265,6 +265,77 @@ TEST(ProjectionWindowFit, NoBottomReserveCutsTheText) {
     }
 }
 
+// The lowest row of the window where anything but the background is painted.
+int najnizsi_namalovany_riadok(const QImage& obraz, QRgb pozadie) {
+    const QImage obr = obraz.convertToFormat(QImage::Format_RGB32);
+    for (int y = obr.height() - 1; y >= 0; --y) {
+        const auto* riadok = reinterpret_cast<const QRgb*>(obr.constScanLine(y));
+        for (int x = 0; x < obr.width(); ++x)
+            if ((riadok[x] & 0xffffff) != (pozadie & 0xffffff)) return y;
+    }
+    return -1;
+}
+
+// The first and the last row where anything but the background is painted.
+std::pair<int, int> namalovane_riadky(const QImage& obr, QRgb pozadie) {
+    const QImage otoceny = obr.mirrored(false, true);
+    const int dole = najnizsi_namalovany_riadok(obr, pozadie);
+    const int hore = obr.height() - 1 - najnizsi_namalovany_riadok(otoceny, pozadie);
+    return {hore, dole};
+}
+
+TEST(ProjectionWindowFit, TheLastLineIsPaintedWholeAboveTheReserve) {
+    // Tails of p, j, y and the end mark "_" were cut at the bottom reserve's edge: the fit must
+    // leave room for the whole last line, read back here from what is really painted.
+    const QString posledny = QStringLiteral("piaty riadok: pýtaj sa, gýč, jej rýpy, pľuj. _");
+    const QStringList strofy = {
+        QStringLiteral("prvý riadok piesne\ndruhý riadok: gýč\ntretí riadok\nštvrtý riadok: jej\n") + posledny,
+        QStringLiteral("Ty si svetlo v našej tme, Ty si chlieb, čo živí nás, pýtaj sa, gýč, jej rýpy, "
+                       "pľuj, Ty si svetlo v našej tme, Ty si chlieb, čo živí nás. ") + posledny,
+        QStringLiteral("gýč jej _"),
+    };
+    const QColor pozadie(QStringLiteral("#1e1e1e"));
+    for (const Monitor& m : {PROJEKTOR, HLAVNY}) {
+        for (int rezerva : {0, 40, 200, 400}) {
+            for (double pomer : {0.0, 0.2}) {
+                for (const QString& strofa : strofy) {
+                    SCOPED_TRACE(QStringLiteral("%1x%2, %3 px, %4, %5")
+                                     .arg(m.width).arg(m.height).arg(rezerva).arg(pomer).arg(strofa.left(20))
+                                     .toStdString());
+                    Okno o({m});
+                    zmen(*o.pw, [&](MoznostiProjekcie& mo) {
+                        mo.bottom_margin = rezerva;
+                        mo.reserved_vertical_ratio = pomer;
+                        mo.fade_speed = QStringLiteral("vypnuté");
+                        mo.font_size = 200;
+                    });
+                    ASSERT_TRUE(pockaj([&] { return o.pw->size() == QSize(m.width, m.height); }));
+                    o.pw->update_title(QStringLiteral("254"), 3, 5);
+                    o.pw->update_text(strofa);
+                    const QImage obr = o.pw->grab().toImage();
+                    ASSERT_EQ(obr.height(), m.height);
+                    const int najnizsi = najnizsi_namalovany_riadok(obr, pozadie.rgb());
+                    ASSERT_GE(najnizsi, 0) << "nothing painted";
+                    EXPECT_LT(najnizsi, m.height - rezerva) << "font " << o.pw->posledna_velkost();
+                    // Nothing is cut at the text area's edges: the same text painted where it has
+                    // room to spare covers exactly as many rows.
+                    ProjectionLabel* l = o.pw->text_label;
+                    ProjectionLabel volny;
+                    volny.setBackground(pozadie);
+                    volny.setTextColor(l->textColor());
+                    volny.setTextFont(l->textFont());
+                    volny.setWraplength(l->wraplength());
+                    volny.setText(l->text());
+                    volny.resize(l->width(), l->height() + 2000);
+                    const auto [hore, dole] = namalovane_riadky(l->grab().toImage(), pozadie.rgb());
+                    const auto [vhore, vdole] = namalovane_riadky(volny.grab().toImage(), pozadie.rgb());
+                    EXPECT_EQ(dole - hore, vdole - vhore) << "font " << o.pw->posledna_velkost();
+                }
+            }
+        }
+    }
+}
+
 TEST(ProjectionWindowText, TheStanzaEndMarkStaysWithItsWord) {
     // A lone "_" once wrapped onto a line of its own on the projector.
     Okno o({PROJEKTOR});
