@@ -58,6 +58,9 @@ QStringList strofy_s_nultou(const QString& text) {
 
 QString zobrazovane_cislo(const QString& aktualne_cislo_piesne, const QString& nazov_piesne) {
     const QString cislo = aktualne_cislo_piesne.isEmpty() ? nazov_piesne : aktualne_cislo_piesne;
+    // The downloaded texts are named without diacritics; the congregation reads the word.
+    if (cislo.compare(QLatin1String("citania"), Qt::CaseInsensitive) == 0) return QStringLiteral("Čítania");
+    if (cislo.compare(QLatin1String("vespery"), Qt::CaseInsensitive) == 0) return QStringLiteral("Vešpery");
     if (!su_len_cislice(cislo)) return cislo;
     qsizetype i = 0;
     while (i + 1 < cislo.size() && cislo[i] == QLatin1Char('0')) ++i;
@@ -68,6 +71,16 @@ std::pair<int, int> ziskaj_aktualnu_a_celkovu(const QStringList& strofy, int ind
     const int celkom = pocet_strof(strofy);
     const int aktualna = index <= 0 ? 0 : std::min(index, celkom);
     return {aktualna, celkom};
+}
+
+bool ma_titulnu_strofu(const QStringList& strofy) {
+    return strofy.size() > 2 && !strofy[1].contains(QLatin1Char('\n'));
+}
+
+std::pair<int, int> poradie_versa(const QStringList& strofy, int index) {
+    const auto [aktualna, celkom] = ziskaj_aktualnu_a_celkovu(strofy, index);
+    if (!ma_titulnu_strofu(strofy)) return {aktualna, celkom};
+    return {std::max(aktualna - 1, 0), celkom - 1};
 }
 
 QString text_nazov_labelu(const QString& nazov_piesne, const QString& aktualne_cislo_piesne,

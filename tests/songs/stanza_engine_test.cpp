@@ -56,6 +56,29 @@ TEST(Stanzas, PositionMovesWithoutWrapAround) {
     EXPECT_EQ(index_po_nacitani(false, 2, s), 0);
 }
 
+TEST(Stanzas, VersesAreCountedWithoutTheTitleScreen) {
+    // A song file opens with its title line; a blank line after it makes it a screen of its own.
+    const QStringList s_titulom = {"", "K Tebe, Pane", "K Tebe, Pane,\nv Teba dúfam", "Ukáž mi\ncesty", "Pamätaj\nna lásku"};
+    const QStringList bez_titulu = {"", "K Tebe, Pane,\nv Teba dúfam", "Ukáž mi\ncesty"};
+    const QStringList len_riadok = {"", "Aleluja"};  // one line and nothing after it is the song itself
+    struct Case {
+        const QStringList* strofy;
+        int index;
+        std::pair<int, int> poradie;
+    };
+    const Case cases[] = {
+        {&s_titulom, 0, {0, 3}}, {&s_titulom, 1, {0, 3}}, {&s_titulom, 2, {1, 3}}, {&s_titulom, 4, {3, 3}},
+        {&bez_titulu, 0, {0, 2}}, {&bez_titulu, 1, {1, 2}}, {&bez_titulu, 2, {2, 2}},
+        {&len_riadok, 1, {1, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(poradie_versa(*c.strofy, c.index), c.poradie) << c.strofy->value(1).toStdString() << " @" << c.index;
+    EXPECT_TRUE(ma_titulnu_strofu(s_titulom));
+    EXPECT_FALSE(ma_titulnu_strofu(bez_titulu));
+    EXPECT_FALSE(ma_titulnu_strofu(len_riadok));
+    EXPECT_EQ(poradie_versa(QStringList{}, 0), std::make_pair(0, 0));
+}
+
 TEST(Stanzas, DisplayNumberAndStateLabel) {
     struct Case {
         const char* cislo;
@@ -64,7 +87,8 @@ TEST(Stanzas, DisplayNumberAndStateLabel) {
     };
     const Case cases[] = {{"007", "007", "7"},       {"007a", "007a", "007a"}, {"015", "x", "15"},
                           {"", "015", "15"},         {"000", "", "0"},         {"1AD", "1AD", "1AD"},
-                          {"citania", "citania", "citania"}};
+                          {"citania", "citania", "Čítania"}, {"", "vespery", "Vešpery"},
+                          {"citania2", "citania2", "citania2"}};
     for (const Case& c : cases) {
         EXPECT_EQ(zobrazovane_cislo(c.cislo, c.nazov), QString::fromUtf8(c.expected)) << c.cislo;
     }
