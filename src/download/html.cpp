@@ -310,20 +310,66 @@ bool pokracuje_za_komentarom(HtmlUzol u) {
 
 }  // namespace
 
-QStringList text_kusky(const HtmlDokument& dok, HtmlUzol element) {
+namespace {
+
+// Elements inside which a browser keeps the source's white space.
+bool drzi_biele_znaky(HtmlUzol u) {
+    if (u->type != GUMBO_NODE_ELEMENT) return false;
+    const GumboTag tag = u->v.element.tag;
+    return tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_TEXTAREA || tag == GUMBO_TAG_LISTING || tag == GUMBO_TAG_PLAINTEXT;
+}
+
+// Every run of HTML white space one blank; a no-break space is no white space here.
+QString zluc_biele_znaky(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool medzera = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f') {
+            medzera = true;
+            continue;
+        }
+        if (medzera) out += QLatin1Char(' ');
+        medzera = false;
+        out += c;
+    }
+    if (medzera) out += QLatin1Char(' ');
+    return out;
+}
+
+}  // namespace
+
+QStringList text_kusky(const HtmlDokument& dok, HtmlUzol element, BieleZnaky biele) {
     QStringList kusky;
+    // Which pieces keep their white space; the walk sees every parent before its children.
+    QList<bool> doslovne;
+    std::unordered_set<HtmlUzol> v_pre;
+    const bool zlucit = biele == BieleZnaky::AkoPrehliadac;
+    if (zlucit && element) {
+        for (HtmlUzol u = element; u; u = u->parent)
+            if (drzi_biele_znaky(u)) {
+                v_pre.insert(element);
+                break;
+            }
+    }
     prejdi(dok, element, [&](HtmlUzol u) {
         switch (u->type) {
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_WHITESPACE:
-            case GUMBO_NODE_CDATA:
-                if (!kusky.isEmpty() && u != element && pokracuje_za_komentarom(u))
+            case GUMBO_NODE_CDATA: {
+                const bool pre = zlucit && (v_pre.count(u == element ? u : u->parent) > 0);
+                if (!kusky.isEmpty() && u != element && pokracuje_za_komentarom(u) && doslovne.last() == pre) {
                     kusky.last() += QString::fromUtf8(u->v.text.text);
-                else
+                } else {
                     kusky.append(QString::fromUtf8(u->v.text.text));
+                    doslovne.append(pre);
+                }
                 return false;
+            }
             case GUMBO_NODE_ELEMENT: {
                 const GumboTag tag = u->v.element.tag;
+                if (zlucit && u != element && (drzi_biele_znaky(u) || v_pre.count(u->parent) > 0)) v_pre.insert(u);
                 return tag != GUMBO_TAG_SCRIPT && tag != GUMBO_TAG_STYLE && tag != GUMBO_TAG_NOSCRIPT;
             }
             case GUMBO_NODE_TEMPLATE:
@@ -332,6 +378,9 @@ QStringList text_kusky(const HtmlDokument& dok, HtmlUzol element) {
                 return u->type == GUMBO_NODE_DOCUMENT;
         }
     });
+    if (zlucit)
+        for (qsizetype i = 0; i < kusky.size(); ++i)
+            if (!doslovne.at(i)) kusky[i] = zluc_biele_znaky(kusky.at(i));
     return kusky;
 }
 

@@ -76,9 +76,18 @@ std::vector<HtmlUzol> vyber_tagy(const HtmlDokument& dok, const QStringList& tag
 HtmlUzol prvy_s_triedou(const HtmlDokument& dok, const QString& trieda);
 HtmlUzol prvy(const HtmlDokument& dok, const std::function<bool(HtmlUzol)>& podmienka);
 
+// How text pieces keep the white space of the source.
+enum class BieleZnaky {
+    // As a browser shows them: every run of spaces, tabs and line breaks is one blank (a line
+    // break in the source is no line break on the page), except inside pre, textarea, listing
+    // and plaintext.
+    AkoPrehliadac,
+    Povodne,  // as the source has them
+};
+
 // Text pieces (text nodes, white-space-only ones included) in document order; the
 // contents of script, style and template and all comments are not text.
-QStringList text_kusky(const HtmlDokument& dok, HtmlUzol element);
+QStringList text_kusky(const HtmlDokument& dok, HtmlUzol element, BieleZnaky biele = BieleZnaky::AkoPrehliadac);
 
 // The element's text as a reader sees it: pieces joined as they stand, <br> and block
 // elements as white space, every run of white space one blank, trimmed.

@@ -35,7 +35,7 @@ QString dekoduj_html_entity(const QString& text) {
                      QStringLiteral("</div></body></html>"));
     const auto divy = vyber_tagy(dok, {QStringLiteral("div")});
     if (divy.empty()) return text;
-    return text_kusky(dok, divy.front()).join(QString());
+    return text_kusky(dok, divy.front(), BieleZnaky::Povodne).join(QString());
 }
 
 bool je_cele_velkymi(const QString& text) {

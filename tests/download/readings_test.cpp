@@ -184,9 +184,25 @@ TEST(CitaniaPreProjekciu, LineFilterCases) {
     }
 }
 
-QString citania_stranky(const char* datum) {
-    HtmlDokument dok(stranka(QStringLiteral("sites/lc-kbs/%1.html").arg(QLatin1String(datum))));
+// `zalomena`: the copy of the page with a line break in the source for every blank of its text,
+// which a browser shows exactly as the original.
+QString citania_stranky(const char* datum, bool zalomena = false) {
+    const QString sada = zalomena ? QStringLiteral("sites/zalomene/lc-kbs") : QStringLiteral("sites/lc-kbs");
+    HtmlDokument dok(stranka(QStringLiteral("%1/%2.html").arg(sada, QLatin1String(datum))));
     return citania_text_zo_stranky(dok, QDate::fromString(QLatin1String(datum), Qt::ISODate));
+}
+
+// Every page and its line-broken copy give the same file and the same re-cut: the title, the
+// refrain after its red mark and the readings read as one line each.
+TEST(CitaniaStranky, LineBreaksInTheSourceAreBlanks) {
+    for (const char* datum : {"2026-02-18", "2026-09-20", "2026-11-29", "2026-12-25"}) {
+        SCOPED_TRACE(datum);
+        const QString text = citania_stranky(datum);
+        ASSERT_FALSE(text.isEmpty());
+        const QString zalomeny = citania_stranky(datum, true);
+        EXPECT_EQ(zalomeny, text);
+        EXPECT_EQ(uprav_citania_text(zalomeny), uprav_citania_text(text));
+    }
 }
 
 // A page's charset that lied shows in the final text only: replacement characters where the
@@ -287,17 +303,19 @@ TEST(CitaniaStranky, RealPagesKeepTheMassesAndCutAfterClosingQuotes) {
           QStringLiteral("Prečo by sa malo vravieť medzi národmi: „Kdeže je ich boh?“ A Pán sa rozhorlil za svoju krajinu a "
                          "zľutoval sa nad svojím ľudom.")}},
     };
-    for (const auto& p : pripady) {
-        SCOPED_TRACE(std::string(p.datum) + ": " + p.co);
-        const QString subor = citania_stranky(p.datum);
-        ASSERT_FALSE(subor.isEmpty());
-        if (p.pre_projekciu) {
-            const QStringList b = bloky(uprav_citania_text(subor));
-            const qsizetype k = b.indexOf(p.za_sebou.first());
-            ASSERT_GE(k, 0) << b.join(QStringLiteral("\n\n")).toStdString();
-            EXPECT_EQ(b.mid(k, p.za_sebou.size()), p.za_sebou);
-        } else {
-            EXPECT_TRUE(subor.contains(p.za_sebou.join(QLatin1Char('\n')))) << subor.toStdString();
+    for (const bool zalomena : {false, true}) {
+        for (const auto& p : pripady) {
+            SCOPED_TRACE(std::string(p.datum) + ": " + p.co + (zalomena ? " (line-broken source)" : ""));
+            const QString subor = citania_stranky(p.datum, zalomena);
+            ASSERT_FALSE(subor.isEmpty());
+            if (p.pre_projekciu) {
+                const QStringList b = bloky(uprav_citania_text(subor));
+                const qsizetype k = b.indexOf(p.za_sebou.first());
+                ASSERT_GE(k, 0) << b.join(QStringLiteral("\n\n")).toStdString();
+                EXPECT_EQ(b.mid(k, p.za_sebou.size()), p.za_sebou);
+            } else {
+                EXPECT_TRUE(subor.contains(p.za_sebou.join(QLatin1Char('\n')))) << subor.toStdString();
+            }
         }
     }
 }

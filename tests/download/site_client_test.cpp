@@ -2,6 +2,7 @@
 #include "download/encoding.h"
 #include "download/local_server.h"
 #include "download/site_client.h"
+#include "download/text_util.h"
 #include "foundation/log.h"
 #include "foundation/sites.h"
 #include "foundation/thread_join.h"
@@ -453,4 +454,30 @@ TEST(HtmlHlbka, EstimateCountsRealNestingOnly) {
         EXPECT_FALSE(dok.chyba().isEmpty());
         EXPECT_TRUE(text_kusky(dok, dok.koren()).isEmpty());
     }
+}
+
+// A line break in the source is a blank on the page; only elements break lines.
+TEST(HtmlText, SourceWhiteSpaceReadsAsABrowserShowsIt) {
+    struct Pripad {
+        const char* nazov;
+        const char* html;
+        QStringList kusky;
+    };
+    const Pripad pripady[] = {
+        {"line breaks and indentation", "<p>Ukáž\n\t  nám,\r\nPane,</p>", {QStringLiteral("Ukáž nám, Pane,")}},
+        {"after a red mark", "<b><span>R.</span>\nUkáž nám</b>", {QStringLiteral("R."), QStringLiteral(" Ukáž nám")}},
+        {"white space between elements", "<p>a</p>\n\n  <p>b</p>", {QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("b")}},
+        {"no-break space is text", "<p>s\u00a0\u00a0nami</p>", {QStringLiteral("s\u00a0\u00a0nami")}},
+        {"run split by a comment", "<p>Boh \n<!---->\n a Otec</p>", {QStringLiteral("Boh a Otec")}},
+        {"pre keeps its lines", "<pre>a\n  b</pre><p>c\nd</p>", {QStringLiteral("a\n  b"), QStringLiteral("c d")}},
+        {"inside pre, nested too", "<pre><b>a\nb</b></pre>", {QStringLiteral("a\nb")}},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        const HtmlDokument dok(QStringLiteral("<html><body>") + QString::fromUtf8(p.html) + QStringLiteral("</body></html>"));
+        const HtmlUzol body = prvy(dok, [](HtmlUzol u) { return tag_meno(u) == QLatin1String("body"); });
+        EXPECT_EQ(text_kusky(dok, body), p.kusky);
+    }
+    // Entity decoding of an extracted text keeps the text's own lines.
+    EXPECT_EQ(dekoduj_html_entity(QStringLiteral("a&aacute;\nb")), QStringLiteral("aá\nb"));
 }

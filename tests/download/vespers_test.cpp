@@ -152,9 +152,24 @@ TEST(VesperyStiahnutie, OneRequestAndTheResultSaysWhyItFailed) {
     }
 }
 
-QString vespery_stranky(const char* datum) {
-    HtmlDokument dok(QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("sites/breviar/vespery-%1.html").arg(QLatin1String(datum))))));
+// `zalomena`: the copy of the page with a line break in the source for every blank of its text
+// (after the red R. and V. marks too), which a browser shows exactly as the original.
+QString vespery_stranky(const char* datum, bool zalomena = false) {
+    const QString sada = zalomena ? QStringLiteral("sites/zalomene/breviar") : QStringLiteral("sites/breviar");
+    HtmlDokument dok(QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("%1/vespery-%2.html").arg(sada, QLatin1String(datum))))));
     return vespery_text_zo_stranky(dok, QDate::fromString(QLatin1String(datum), Qt::ISODate));
+}
+
+const char* const DNI_VESPIER[] = {"2025-12-14", "2026-04-01", "2026-04-26", "2026-08-06", "2026-08-15"};
+
+// Every page and its line-broken copy give the same vespers.
+TEST(VesperyStranky, LineBreaksInTheSourceAreBlanks) {
+    for (const char* datum : DNI_VESPIER) {
+        SCOPED_TRACE(datum);
+        const QString text = vespery_stranky(datum);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_EQ(vespery_stranky(datum, true), text);
+    }
 }
 
 // The formatting of vespers has the same budget as the readings, and a prayer of far more
@@ -229,28 +244,31 @@ TEST(VesperyStranky, RealPagesGiveTheSungText) {
          L({"[L] S radosťou vzdávajme vďaky Bohu Otcovi, *", "ktorý vás urobil súcimi mať účasť na podiele svätých vo svetle.",
             "", "[P] On nás vytrhol z moci tmy *"})},
     };
-    for (const auto& p : pripady) {
-        SCOPED_TRACE(std::string(p.datum) + ": " + p.co);
-        // The page keeps no-break spaces before the verse marks; they do not matter here.
-        const QString text = vespery_stranky(p.datum).replace(QChar(0x00A0), QLatin1Char(' '));
-        EXPECT_TRUE(text.contains(p.riadky.join(QLatin1Char('\n')))) << text.toStdString();
-    }
+    for (const bool zalomena : {false, true})
+        for (const auto& p : pripady) {
+            SCOPED_TRACE(std::string(p.datum) + ": " + p.co + (zalomena ? " (line-broken source)" : ""));
+            // The page keeps no-break spaces before the verse marks; they do not matter here.
+            const QString text = vespery_stranky(p.datum, zalomena).replace(QChar(0x00A0), QLatin1Char(' '));
+            EXPECT_TRUE(text.contains(p.riadky.join(QLatin1Char('\n')))) << text.toStdString();
+        }
 }
 
 TEST(VesperyStranky, NoCueWordsOrFalseAlleluiasStandAlone) {
     static const QRegularExpression narazka(QStringLiteral("^(?:Ako bolo\\.?(?: Aleluja\\.?)?|Sláva Otcu\\.?)$"));
-    for (const char* datum : {"2025-12-14", "2026-04-01", "2026-04-26", "2026-08-06", "2026-08-15"}) {
-        SCOPED_TRACE(datum);
-        const QStringList r = vespery_stranky(datum).split(QLatin1Char('\n'));
-        ASSERT_GT(r.size(), 100);
-        for (qsizetype i = 0; i < r.size(); ++i) {
-            EXPECT_FALSE(narazka.match(r[i]).hasMatch()) << i << ": " << r[i].toStdString();
-            // The responsory's repeats are written out, never left as cue words.
-            EXPECT_FALSE(r[i].contains(QStringLiteral(". Sláva Otcu."))) << r[i].toStdString();
-            // A closing alleluia is never followed by another refrain in the same stanza.
-            if (r[i] == QStringLiteral("Aleluja.") && i + 1 < r.size()) { EXPECT_TRUE(r[i + 1].isEmpty()) << r[i + 1].toStdString(); }
+    for (const bool zalomena : {false, true}) {
+        for (const char* datum : DNI_VESPIER) {
+            SCOPED_TRACE(std::string(datum) + (zalomena ? " (line-broken source)" : ""));
+            const QStringList r = vespery_stranky(datum, zalomena).split(QLatin1Char('\n'));
+            ASSERT_GT(r.size(), 100);
+            for (qsizetype i = 0; i < r.size(); ++i) {
+                EXPECT_FALSE(narazka.match(r[i]).hasMatch()) << i << ": " << r[i].toStdString();
+                // The responsory's repeats are written out, never left as cue words.
+                EXPECT_FALSE(r[i].contains(QStringLiteral(". Sláva Otcu."))) << r[i].toStdString();
+                // A closing alleluia is never followed by another refrain in the same stanza.
+                if (r[i] == QStringLiteral("Aleluja.") && i + 1 < r.size()) { EXPECT_TRUE(r[i + 1].isEmpty()) << r[i + 1].toStdString(); }
+            }
+            EXPECT_EQ(r.count(QStringLiteral("V. Sláva Otcu i Synu i Duchu Svätému.")), 1);
         }
-        EXPECT_EQ(r.count(QStringLiteral("V. Sláva Otcu i Synu i Duchu Svätému.")), 1);
     }
 }
 
@@ -305,14 +323,32 @@ TEST(VesperyStranky, ResponsoryMarksAtTheEndOfALineAreNeverText) {
         const qsizetype od = r.indexOf(QStringLiteral("KRÁTKE RESPONZÓRIUM"));
         return r.mid(od, r.indexOf(QStringLiteral("EVANJELIOVÝ CHVÁLOSPEV")) - od);
     };
+    // Each form also with a line break in the source after every mark and between the words:
+    // a browser shows it as the original, and the second half must not turn into a verse.
+    const auto zalom = [](const QString& html) {
+        QString z = html;
+        bool v_znacke = false;
+        for (QChar& c : z) {
+            if (c == QLatin1Char('<')) v_znacke = true;
+            else if (c == QLatin1Char('>')) v_znacke = false;
+            else if (c == QLatin1Char(' ') && !v_znacke) c = QLatin1Char('\n');
+        }
+        return z;
+    };
     HtmlDokument dok(stranka);
     const QStringList ocakavane = responzorium(vespery_text_zo_stranky(dok, QDate(2026, 8, 15)));
     ASSERT_GT(ocakavane.size(), 8);
-    for (const QString& podoba : podoby) {
+    const struct {
+        QString podoba;
+        bool ako_povodne;
+    } pripady[] = {{zalom(povodne), true}, {podoby.at(0), true}, {zalom(podoby.at(0)), true},
+                   {podoby.at(1), false}, {zalom(podoby.at(1)), false}};
+    for (const auto& [podoba, ako_povodne] : pripady) {
+        SCOPED_TRACE(podoba.toStdString());
         HtmlDokument iny(QString(stranka).replace(povodne, podoba));
         const QStringList r = responzorium(vespery_text_zo_stranky(iny, QDate(2026, 8, 15)));
         for (const QString& riadok : r) EXPECT_FALSE(riadok.startsWith(QStringLiteral("V. R.")) || riadok.startsWith(QStringLiteral("V. V.")));
-        if (podoba == podoby.first()) { EXPECT_EQ(r, ocakavane); }
+        if (ako_povodne) { EXPECT_EQ(r, ocakavane); }
     }
 }
 
