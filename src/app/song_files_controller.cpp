@@ -194,11 +194,14 @@ void SongFilesController::nacitat_z_okna_pomocok(const QString& kod) {
     skus_manualne_nacitanie();
 }
 
-void SongFilesController::nacitat_z_pripravy(const QString& kod, const QString& vstup) {
+void SongFilesController::nacitat_z_pripravy(const QString& kod, const QString& vstup, int strofa) {
     nacitat_z_okna_pomocok(kod);
+    if (vstup.isEmpty() && strofa <= 0) return;
     // Only the file the code names (not the song loaded before, when nothing was found).
-    if (vstup.isEmpty() || normalize_alnum(s_.nazov_piesne) != normalize_alnum(kod)) return;
-    strofy_.prejdi_na_strofu(index_strofy_so_vstupom(s_.aktualne_strofy, vstup));
+    const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, kod);
+    if (!piesen || s_.aktualny_subor_cesta != piesen->cesta) return;
+    strofy_.prejdi_na_strofu(vstup.isEmpty() ? index_strofy_piesne(s_.aktualne_strofy, strofa)
+                                             : index_strofy_so_vstupom(s_.aktualne_strofy, vstup));
 }
 
 void SongFilesController::vymazat_subor_menu() {

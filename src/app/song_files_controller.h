@@ -45,8 +45,8 @@ public:
     void skus_manualne_nacitanie();
     void nacitat_z_okna_pomocok(const QString& kod);
     // A row of the Mass plan, loaded like a pick from the viewers; a psalm file with an entry
-    // per day starts at the entry opening with `vstup`.
-    void nacitat_z_pripravy(const QString& kod, const QString& vstup = QString());
+    // per day starts at the entry opening with `vstup`, a song at its stanza `strofa` (> 0).
+    void nacitat_z_pripravy(const QString& kod, const QString& vstup = QString(), int strofa = 0);
     void vymazat_subor_menu();
     void _obnov_focus_manual_entry_bez_vymazania();
     void aktualizuj_popis(const QString& nazov_bez_ext);

@@ -1,7 +1,9 @@
 #include "preparation/preparation_plan.h"
 
 #include "calendar/calendar.h"
+#include "foundation/plural.h"
 #include "preparation/psalm_entry.h"
+#include "songs/stanza_engine.h"
 #include "songs/text_decode.h"
 
 #include <QFileInfo>
@@ -79,6 +81,11 @@ std::optional<QString> najdi_a_precitaj(PolozkaPripravy& p, const QString& kod, 
     p.subor = f->relativna;
     p.najdeny = true;
     Citanie c = precitaj(*f);
+    if (c.text && c.text->trimmed().isEmpty()) {
+        // Nothing to load: an interrupted download or a file emptied by hand.
+        p.najdeny = false;
+        c = {std::nullopt, QStringLiteral("súbor je prázdny")};
+    }
     if (!c.text) {
         p.stav = StavPolozky::Chyba;
         p.vysvetlenie = c.dovod;
@@ -132,20 +139,42 @@ bool je_subor_cisla(const QString& cislo, const QString& stem) {
     return c.captured(2).isEmpty() || c.captured(2).compare(p.captured(2), Qt::CaseInsensitive) == 0;
 }
 
-PolozkaPripravy polozka_piesne(const QString& popis, const QString& odporucanie, const HladanieVPriecinku& subory) {
+// "3 strofy", "5 strof": the count for "súbor má len …".
+QString pocet_strof_text(int n) {
+    return pocet_s_tvarom(n, {QStringLiteral("strofu"), QStringLiteral("strofy"), QStringLiteral("strof")});
+}
+
+PolozkaPripravy polozka_piesne(const QString& popis, const PiesenDirektoria& piesen, const HladanieVPriecinku& subory) {
     PolozkaPripravy p;
     p.druh = DruhPolozky::Piesen;
     p.popis = popis;
-    p.odporucanie = odporucanie.trimmed();
-    p.kod = format_cislo_piesne_pre_vstup(vyber_prvu_piesen_z_direktorioveho_textu(odporucanie));
-    if (const auto f = subory.najdi(p.kod); f && je_subor_cisla(p.kod, f->stem)) {
-        p.subor = f->relativna;
-        p.najdeny = true;
-        p.stav = StavPolozky::Pripravene;
-        p.vysvetlenie = QStringLiteral("v priečinku piesní");
-    } else {
+    p.odporucanie = piesen.text;
+    p.kod = format_cislo_piesne_pre_vstup(piesen.cislo);
+    const auto f = subory.najdi(p.kod);
+    if (!f || !je_subor_cisla(p.kod, f->stem)) {
         p.stav = StavPolozky::Chyba;
         p.vysvetlenie = QStringLiteral("nie je v priečinku piesní");
+        return p;
+    }
+    p.subor = f->relativna;
+    p.najdeny = true;
+    p.stav = StavPolozky::Pripravene;
+    p.vysvetlenie = QStringLiteral("v priečinku piesní");
+    if (piesen.strofa_od <= 0) return p;
+    // A range: the row loads at its first stanza, when the file has that many.
+    const Citanie c = precitaj(*f);
+    if (!c.text) {
+        p.stav = StavPolozky::Chyba;
+        p.vysvetlenie = c.dovod;
+        return p;
+    }
+    const QStringList strofy = strofy_s_nultou(*c.text);
+    if (index_strofy_piesne(strofy, piesen.strofa_od) > 0) {
+        p.strofa = piesen.strofa_od;
+        p.vysvetlenie += QStringLiteral(", načíta sa od %1. strofy").arg(piesen.strofa_od);
+    } else {
+        p.vysvetlenie += QStringLiteral(", ale súbor má len %1 – načíta sa od začiatku")
+                             .arg(pocet_strof_text(pocet_strof_piesne(strofy)));
     }
     return p;
 }
@@ -235,14 +264,26 @@ QString text_stavu(StavPolozky stav) {
     return {};
 }
 
+bool PlanPripravy::cast_pripravena(std::size_t i) const {
+    const PolozkaPripravy& p = polozky.at(i);
+    if (p.pripravena() || p.moznosti <= 1) return p.pripravena();
+    return std::any_of(polozky.begin(), polozky.end(), [&p](const PolozkaPripravy& q) {
+        return q.moznosti > 1 && q.popis == p.popis && q.pripravena();
+    });
+}
+
 bool PlanPripravy::pripravene() const {
-    return std::all_of(polozky.begin(), polozky.end(), [](const PolozkaPripravy& p) { return p.pripravena(); });
+    for (std::size_t i = 0; i < polozky.size(); ++i)
+        if (!cast_pripravena(i)) return false;
+    return true;
 }
 
 QString PlanPripravy::co_chyba() const {
     QStringList casti;
-    for (const PolozkaPripravy& p : polozky)
-        if (!p.pripravena() && !casti.contains(p.popis.toLower())) casti << p.popis.toLower();
+    for (std::size_t i = 0; i < polozky.size(); ++i) {
+        const QString cast = polozky[i].popis.toLower();
+        if (!cast_pripravena(i) && !casti.contains(cast)) casti << cast;
+    }
     return casti.join(QStringLiteral(", "));
 }
 
@@ -291,6 +332,84 @@ int index_strofy_so_vstupom(const QStringList& strofy, const QString& vstup) {
     return 0;
 }
 
+namespace {
+
+bool konci_strofu(const QString& obrazovka) {
+    const QString t = obrazovka.trimmed();
+    return t.endsWith(QLatin1Char('_')) || t.endsWith(QChar(0x00B7));
+}
+
+// The screens where the stanzas start (indexes into a list with stanza 0).
+std::vector<int> zaciatky_strof(const QStringList& strofy) {
+    std::vector<int> zaciatky;
+    const int n = static_cast<int>(strofy.size()) - 1;
+    const bool so_znackami = std::any_of(strofy.begin(), strofy.end(), konci_strofu);
+    for (int i = 1; i <= n; ++i)
+        if (!so_znackami || i == 1 || konci_strofu(strofy.at(i - 1))) zaciatky.push_back(i);
+    return zaciatky;
+}
+
+}  // namespace
+
+int index_strofy_piesne(const QStringList& strofy, int strofa) {
+    const std::vector<int> zaciatky = zaciatky_strof(strofy);
+    if (strofa < 1 || strofa > static_cast<int>(zaciatky.size())) return 0;
+    return zaciatky[static_cast<std::size_t>(strofa - 1)];
+}
+
+int pocet_strof_piesne(const QStringList& strofy) {
+    return static_cast<int>(zaciatky_strof(strofy).size());
+}
+
+PolePiesni rozober_pole_direktoria(const QString& text) {
+    // The directory's stanza ranges never pass 10 and its song lists name songs above 16: a
+    // lone number after a comma up to this one is a stanza ("4, 1"), above it a song ("26, 17").
+    constexpr int NAJVYSSIA_STROFA = 12;
+    static const QRegularExpression CISLO(QStringLiteral("\\b(\\d{1,3}[A-Za-z]?)\\b"));
+    static const QRegularExpression ROZSAH(QStringLiteral("^(\\d{1,2})\\s*[-–]\\s*(\\d{1,2})$"));
+    static const QRegularExpression STROFA(QStringLiteral("^(\\d{1,2})$"));
+
+    PolePiesni pole;
+    int pocet_moznosti = 0;
+    for (const QString& moznost : text.split(QLatin1Char('/'))) {
+        bool prva = true;  // the first piece of an alternative is its song
+        bool ma_piesen = false;
+        for (const QString& kus : moznost.split(QLatin1Char(','))) {
+            const QString t = kus.trimmed();
+            if (t.isEmpty()) continue;
+            PiesenDirektoria* posledna = ma_piesen ? &pole.piesne.back() : nullptr;
+            if (!prva && posledna && posledna->strofa_od == 0) {
+                if (const auto r = ROZSAH.match(t); r.hasMatch()) {
+                    const int od = r.captured(1).toInt(), po = r.captured(2).toInt();
+                    if (od >= 1 && od <= po) {
+                        posledna->strofa_od = od;
+                        posledna->strofa_do = po;
+                        posledna->text += QStringLiteral(", ") + t;
+                        continue;
+                    }
+                }
+                if (const auto r = STROFA.match(t); r.hasMatch()) {
+                    const int c = r.captured(1).toInt();
+                    if (c >= 1 && c <= NAJVYSSIA_STROFA) {
+                        posledna->strofa_od = posledna->strofa_do = c;
+                        posledna->text += QStringLiteral(", ") + t;
+                        continue;
+                    }
+                }
+            }
+            prva = false;
+            const auto m = CISLO.match(t);
+            // A piece without a song number ("Poklona krížu:") names nothing to load.
+            if (!m.hasMatch()) continue;
+            pole.piesne.push_back(PiesenDirektoria{m.captured(1), 0, 0, t});
+            ma_piesen = true;
+        }
+        if (ma_piesen) ++pocet_moznosti;
+    }
+    pole.alternativy = pocet_moznosti > 1;
+    return pole;
+}
+
 PlanPripravy zostav_plan_pripravy(const VstupPripravy& vstup) {
     return zostav_plan_pripravy(vstup, HladanieVPriecinku(vstup.priecinok, vstup.filter));
 }
@@ -315,19 +434,33 @@ PlanPripravy zostav_plan_pripravy(const VstupPripravy& vstup, const HladanieVPri
     if (const auto riadok = riadok_pre_den(d, plan.kod, vstup.datum, plan.omsa)) {
         const PiesneDna p = piesne_verzie(*riadok, plan.verzia);
         for (const PoleOmse& pole : POLIA_OMSE) {
-            const QString& text = p.*pole.pole;
             // A field without a song number ("Poklona krížu:") asks for nothing from the folder.
-            if (vyber_prvu_piesen_z_direktorioveho_textu(text).isEmpty()) continue;
-            piesne.push_back(polozka_piesne(QString::fromUtf8(pole.popis), text, subory));
+            const PolePiesni rozobrane = rozober_pole_direktoria(p.*pole.pole);
+            const int n = static_cast<int>(rozobrane.piesne.size());
+            const std::size_t prvy = piesne.size();
+            for (int i = 0; i < n; ++i) {
+                PolozkaPripravy r = polozka_piesne(QString::fromUtf8(pole.popis), rozobrane.piesne[static_cast<std::size_t>(i)], subory);
+                if (rozobrane.alternativy) {
+                    r.moznost = i;
+                    r.moznosti = n;
+                } else {
+                    r.dalsia = i > 0;
+                }
+                piesne.push_back(std::move(r));
+            }
+            // A missing alternative is no gap when another one is in the folder.
+            const bool niektora = std::any_of(piesne.begin() + static_cast<std::ptrdiff_t>(prvy), piesne.end(),
+                                              [](const PolozkaPripravy& r) { return r.pripravena(); });
+            if (rozobrane.alternativy && niektora)
+                for (auto it = piesne.begin() + static_cast<std::ptrdiff_t>(prvy); it != piesne.end(); ++it)
+                    if (!it->pripravena()) it->vysvetlenie += QStringLiteral(" – stačí iná možnosť");
         }
     }
 
     // The entrance song, the Liturgy of the Word, then the rest of the songs in order.
-    auto prva_ina = piesne.begin();
-    if (prva_ina != piesne.end() && prva_ina->popis == QString::fromUtf8(POLIA_OMSE[0].popis)) {
-        plan.polozky.push_back(*prva_ina);
-        ++prva_ina;
-    }
+    const QString uvodny = QString::fromUtf8(POLIA_OMSE[0].popis);
+    auto prva_ina = std::find_if(piesne.begin(), piesne.end(), [&uvodny](const PolozkaPripravy& r) { return r.popis != uvodny; });
+    plan.polozky.insert(plan.polozky.end(), piesne.begin(), prva_ina);
     plan.polozky.push_back(polozka_stiahnutia(DruhPolozky::Citania, QStringLiteral("Čítania"),
                                               QStringLiteral("citania"), vstup.datum, subory));
 

@@ -27,7 +27,7 @@ QString text_stavu(StavPolozky stav);
 struct PolozkaPripravy {
     DruhPolozky druh = DruhPolozky::Piesen;
     QString popis;         // "Úvodný spev", "Žalm", "Čítania", "Vešpery"
-    QString odporucanie;   // the directory's text of a song ("4, 1-2"); empty for the others
+    QString odporucanie;   // the directory's text of this song ("21, 5-6"); empty for the others
     QString kod;           // what the song-number field takes: "4", "25C1", "citania"
     // The file in the folder ("004.txt", "Večeradlo/016.txt"); for a missing psalm, readings
     // or vespers the name it would have; nullopt when none can be named (a missing song).
@@ -43,6 +43,14 @@ struct PolozkaPripravy {
     int rok_zbierky = 0;
     // Readings and vespers: the date their file holds, when it holds one.
     std::optional<QDate> datum_suboru;
+    // Song: the stanza the directory's range starts at, where the row loads; 0: at the title.
+    int strofa = 0;
+    // Song: a field with alternatives ("3/18/19") gives a row to each; `moznost` counts from 0
+    // and one ready alternative makes the part ready. A song list ("131, 129, 146") is sung
+    // whole: its rows have one alternative each and `dalsia` set after the first.
+    int moznost = 0;
+    int moznosti = 1;
+    bool dalsia = false;
 
     bool pripravena() const { return stav == StavPolozky::Pripravene; }
     // Readings and vespers can be fetched for the date; the psalm needs its collection.
@@ -64,6 +72,8 @@ struct PlanPripravy {
     bool pripravene() const;
     // The rows that are not ready, joined for a line of text ("čítania, žalm").
     QString co_chyba() const;
+    // Row `i` or, for an alternative, any row of its part is ready.
+    bool cast_pripravena(std::size_t i) const;
 };
 
 // What the plan is built from: the date, the song folder with the filter's search order, and
@@ -75,6 +85,22 @@ struct VstupPripravy {
     QString verzia;  // song directory version "A" or "B"; empty: the active one
     int omsa = -1;
 };
+
+// One song a song field of the directory names: "21, 5-6" is song 21, stanzas 5 to 6.
+struct PiesenDirektoria {
+    QString cislo;       // "21", "4a"
+    int strofa_od = 0;   // 0: no range, the song from its title
+    int strofa_do = 0;
+    QString text;        // its own piece of the field ("21, 5-6")
+};
+// A song field: "/" separates alternatives, one of which is sung; a comma before a further
+// song number lists songs sung one after another ("131, 129, 146"), before a stanza number
+// or range it limits the song ("4, 1", "21, 5-6").
+struct PolePiesni {
+    std::vector<PiesenDirektoria> piesne;
+    bool alternativy = false;  // the songs are alternatives, not a list
+};
+PolePiesni rozober_pole_direktoria(const QString& text);
 
 // Throws KalendarChyba for a date outside 1584-9999; everything else ends in a row's state.
 PlanPripravy zostav_plan_pripravy(const VstupPripravy& vstup);
@@ -95,5 +121,12 @@ std::optional<QDate> datum_v_subore(const QString& text);
 
 // Index of the first stanza (in a stanza list with stanza 0) that opens with `vstup`, or 0.
 int index_strofy_so_vstupom(const QStringList& strofy, const QString& vstup);
+
+// A hymn's stanza `strofa` as a screen of its file (a stanza list with stanza 0): a long
+// stanza takes several screens, and the one ending in "_" or "·" closes it; a file without
+// these marks has a stanza a screen. 0 when the file has fewer stanzas.
+int index_strofy_piesne(const QStringList& strofy, int strofa);
+// How many stanzas such a file has, counted the same way.
+int pocet_strof_piesne(const QStringList& strofy);
 
 }  // namespace tobrin

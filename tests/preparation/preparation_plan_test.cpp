@@ -1,6 +1,7 @@
 // The plan of a Mass over small song folders: which rows, which files, which states.
 #include "foundation/atomic_write.h"
 #include "preparation/preparation_plan.h"
+#include "songs/stanza_engine.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,10 @@ std::vector<Pripad> pripady() {
          {{"031.txt", x}, {"035.txt", x}, {"067.txt", x}, {"062.txt", x}, {"050.txt", x}, {"1VI.txt", refreny("2025", "1VI")},
           {"citania.txt", citania("25.12.2025")}, {"vespery.txt", vespery("25.12.2025")}},
          "1VI", "A",
+         // Communion "67, 1-2 / 219, 1-3": the alternative in the folder is enough.
          {{P, "Úvodný spev", s("031.txt"), OK}, {C, "Čítania", s("citania.txt"), OK}, {Z, "Žalm", s("1VI.txt"), OK},
-          {P, "Obetovanie", s("035.txt"), OK}, {P, "Prijímanie", s("067.txt"), OK}, {P, "Poďakovanie", s("062.txt"), OK},
+          {P, "Obetovanie", s("035.txt"), OK}, {P, "Prijímanie", s("067.txt"), OK}, {P, "Prijímanie", ZIADNY, CH},
+          {P, "Poďakovanie", s("062.txt"), OK},
           {P, "Záverečný spev", s("050.txt"), OK}, {V, "Vešpery", s("vespery.txt"), OK}},
          "25.1 "},
         {"christmas_day_mass_is_the_usual_one",
@@ -172,7 +175,7 @@ TEST_P(PlanDna, RowsFilesAndStatesInMassOrder) {
         EXPECT_EQ(r.subor, p.riadky[i].subor);
         EXPECT_EQ(r.stav, p.riadky[i].stav);
         EXPECT_FALSE(r.vysvetlenie.isEmpty());
-        vsetko = vsetko && r.pripravena();
+        vsetko = vsetko && plan.cast_pripravena(i);
         if (r.druh == DruhPolozky::Zalm) { EXPECT_EQ(r.vstup, p.vstup_zalmu); }
     }
     EXPECT_EQ(plan.pripravene(), vsetko);
@@ -301,6 +304,174 @@ TEST(PlanPripravy, EntryStanzaSkipsTheMonthlyHeading) {
     EXPECT_EQ(index_strofy_so_vstupom(strofy, QStringLiteral("1. ")), 2);
     EXPECT_EQ(index_strofy_so_vstupom(strofy, QStringLiteral("10. ")), 3);
     EXPECT_EQ(index_strofy_so_vstupom(strofy, QStringLiteral("2. ")), 0);
+}
+
+TEST(PolePiesni, StanzaRangesAlternativesAndLists) {
+    struct P {
+        const char* text;
+        std::vector<PiesenDirektoria> piesne;
+        bool alternativy;
+    };
+    const auto piesen = [](const char* cislo, int od, int po, const char* text) {
+        return PiesenDirektoria{s(cislo), od, po, s(text)};
+    };
+    const std::vector<P> pripady = {
+        {"25", {piesen("25", 0, 0, "25")}, false},
+        {"21, 5-6", {piesen("21", 5, 6, "21, 5-6")}, false},
+        {"4, 8-10", {piesen("4", 8, 10, "4, 8-10")}, false},
+        {"4, 1", {piesen("4", 1, 1, "4, 1")}, false},
+        {"3/18/19", {piesen("3", 0, 0, "3"), piesen("18", 0, 0, "18"), piesen("19", 0, 0, "19")}, true},
+        {"2 / 30, 1-2", {piesen("2", 0, 0, "2"), piesen("30", 1, 2, "30, 1-2")}, true},
+        {"67, 1-2 / 219, 1-3", {piesen("67", 1, 2, "67, 1-2"), piesen("219", 1, 3, "219, 1-3")}, true},
+        // Songs sung one after another; a number above any stanza is the next song.
+        {"131, 129, 146", {piesen("131", 0, 0, "131"), piesen("129", 0, 0, "129"), piesen("146", 0, 0, "146")}, false},
+        {"26, 17", {piesen("26", 0, 0, "26"), piesen("17", 0, 0, "17")}, false},
+        {"58 of.", {piesen("58", 0, 0, "58 of.")}, false},
+        {"Asperges - 484", {piesen("484", 0, 0, "Asperges - 484")}, false},
+        {"Poklona krížu:", {}, false},
+        {"", {}, false},
+    };
+    for (const P& p : pripady) {
+        SCOPED_TRACE(p.text);
+        const PolePiesni pole = rozober_pole_direktoria(s(p.text));
+        EXPECT_EQ(pole.alternativy, p.alternativy);
+        ASSERT_EQ(pole.piesne.size(), p.piesne.size());
+        for (std::size_t i = 0; i < p.piesne.size(); ++i) {
+            EXPECT_EQ(pole.piesne[i].cislo, p.piesne[i].cislo);
+            EXPECT_EQ(pole.piesne[i].strofa_od, p.piesne[i].strofa_od);
+            EXPECT_EQ(pole.piesne[i].strofa_do, p.piesne[i].strofa_do);
+            EXPECT_EQ(pole.piesne[i].text, p.piesne[i].text);
+        }
+    }
+}
+
+TEST(PlanPripravy, HymnStanzaAsAScreenOfItsFile) {
+    // A title screen, a stanza over two screens, an offertory stanza closed by "·".
+    const QStringList so_znackami = strofy_s_nultou(
+        QStringLiteral("Nadpis\n\nPrvá _\n\nDruhá, začiatok\n\nDruhá, koniec _\n\nTretia ·\n\nŠtvrtá _\n"));
+    const QStringList bez_znaciek = strofy_s_nultou(QStringLiteral("A\n\nB\n\nC\n"));
+    struct T {
+        const QStringList* strofy;
+        int strofa;
+        int index;
+    };
+    const std::vector<T> pripady = {
+        {&so_znackami, 1, 1}, {&so_znackami, 2, 3}, {&so_znackami, 3, 5}, {&so_znackami, 4, 6},
+        {&so_znackami, 5, 0}, {&so_znackami, 0, 0}, {&bez_znaciek, 2, 2}, {&bez_znaciek, 3, 3},
+        {&bez_znaciek, 4, 0},
+    };
+    for (const T& t : pripady) { EXPECT_EQ(index_strofy_piesne(*t.strofy, t.strofa), t.index) << t.strofa; }
+    EXPECT_EQ(pocet_strof_piesne(so_znackami), 4);
+    EXPECT_EQ(pocet_strof_piesne(bez_znaciek), 3);
+}
+
+// The fourth Sunday of Advent, version A: "21, 1-2", "21, 5-6", "3/18/19", "20, 1-2", "30".
+TEST(PlanPripravy, SongRowsLoadAtTheirStanzaAndOfferEachAlternative) {
+    struct R {
+        const char* popis;
+        const char* odporucanie;
+        const char* kod;
+        int strofa;
+        int moznost, moznosti;
+        StavPolozky stav;
+        const char* vysvetlenie;
+    };
+    struct Pripad {
+        const char* nazov;
+        Subory subory;
+        std::vector<R> riadky;
+        bool prijimanie_chyba;
+    };
+    const QByteArray sestslohova = "Nadpis\n\nJeden _\n\nDva _\n\nTri _\n\nŠtyri _\n\nPäť,\nprvá časť\n\nPäť, druhá _\n\nŠesť _\n";
+    const std::vector<Pripad> pripady = {
+        {"one_alternative_is_enough",
+         {{"021.txt", sestslohova}, {"018.txt", "x\n"}, {"020.txt", "Dvadsať _\n"}},
+         {{"Úvodný spev", "21, 1-2", "21", 1, 0, 1, OK, "v priečinku piesní, načíta sa od 1. strofy"},
+          {"Obetovanie", "21, 5-6", "21", 5, 0, 1, OK, "v priečinku piesní, načíta sa od 5. strofy"},
+          {"Prijímanie", "3", "3", 0, 0, 3, CH, "nie je v priečinku piesní – stačí iná možnosť"},
+          {"Prijímanie", "18", "18", 0, 1, 3, OK, "v priečinku piesní"},
+          {"Prijímanie", "19", "19", 0, 2, 3, CH, "nie je v priečinku piesní – stačí iná možnosť"},
+          {"Poďakovanie", "20, 1-2", "20", 1, 0, 1, OK, "v priečinku piesní, načíta sa od 1. strofy"},
+          {"Záverečný spev", "30", "30", 0, 0, 1, CH, "nie je v priečinku piesní"}},
+         false},
+        {"no_alternative_and_a_range_past_the_file",
+         {{"021.txt", "Jeden _\n\nDva _\n\nTri _\n"}},
+         {{"Úvodný spev", "21, 1-2", "21", 1, 0, 1, OK, "v priečinku piesní, načíta sa od 1. strofy"},
+          {"Obetovanie", "21, 5-6", "21", 0, 0, 1, OK, "v priečinku piesní, ale súbor má len 3 strofy – načíta sa od začiatku"},
+          {"Prijímanie", "3", "3", 0, 0, 3, CH, "nie je v priečinku piesní"},
+          {"Prijímanie", "18", "18", 0, 1, 3, CH, "nie je v priečinku piesní"},
+          {"Prijímanie", "19", "19", 0, 2, 3, CH, "nie je v priečinku piesní"},
+          {"Poďakovanie", "20, 1-2", "20", 0, 0, 1, CH, "nie je v priečinku piesní"},
+          {"Záverečný spev", "30", "30", 0, 0, 1, CH, "nie je v priečinku piesní"}},
+         true},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        const PlanPripravy plan = plan_v_priecinku(QDate(2025, 12, 21), p.subory);
+        std::vector<PolozkaPripravy> piesne;
+        for (const PolozkaPripravy& r : plan.polozky)
+            if (r.druh == DruhPolozky::Piesen) piesne.push_back(r);
+        ASSERT_EQ(piesne.size(), p.riadky.size());
+        for (std::size_t i = 0; i < piesne.size(); ++i) {
+            const PolozkaPripravy& r = piesne[i];
+            const R& o = p.riadky[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(r.popis, s(o.popis));
+            EXPECT_EQ(r.odporucanie, s(o.odporucanie));
+            EXPECT_EQ(r.kod, s(o.kod));
+            EXPECT_EQ(r.strofa, o.strofa);
+            EXPECT_EQ(r.moznost, o.moznost);
+            EXPECT_EQ(r.moznosti, o.moznosti);
+            EXPECT_EQ(r.stav, o.stav);
+            EXPECT_EQ(r.vysvetlenie, s(o.vysvetlenie));
+        }
+        EXPECT_EQ(plan.co_chyba().contains(QStringLiteral("prijímanie")), p.prijimanie_chyba) << plan.co_chyba().toStdString();
+    }
+}
+
+TEST(PlanPripravy, SongListGivesARowToEachSong) {
+    // Good Friday's offertory: "131, 129, 146", all of them sung.
+    const PlanPripravy plan = plan_v_priecinku(QDate(2026, 4, 3), {{"131.txt", "x"}, {"129.txt", "x"}});
+    QStringList kody;
+    std::vector<bool> dalsie;
+    for (const PolozkaPripravy& r : plan.polozky)
+        if (r.popis == QStringLiteral("Obetovanie")) {
+            kody << r.kod;
+            dalsie.push_back(r.dalsia);
+            EXPECT_EQ(r.moznosti, 1);
+        }
+    EXPECT_EQ(kody, (QStringList{QStringLiteral("131"), QStringLiteral("129"), QStringLiteral("146")}));
+    EXPECT_EQ(dalsie, (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(plan.co_chyba().contains(QStringLiteral("obetovanie")));  // 146 is missing
+}
+
+TEST(PlanPripravy, EmptyFileIsSaidToBeEmpty) {
+    struct T {
+        const char* nazov;
+        Subory subory;
+        DruhPolozky druh;
+        StavPolozky stav;
+        const char* vysvetlenie;
+        bool najdeny;
+    };
+    const std::vector<T> pripady = {
+        {"empty_readings", {{"citania.txt", ""}}, C, CH, "súbor je prázdny", false},
+        {"blank_readings", {{"citania.txt", " \n\r\n\t\n"}}, C, CH, "súbor je prázdny", false},
+        {"readings_without_date", {{"citania.txt", "Text bez dátumu\n"}}, C, ID, "v súbore chýba dátum", true},
+        {"empty_vespers", {{"vespery.txt", ""}}, V, CH, "súbor je prázdny", false},
+        {"empty_psalm", {{"25C2.txt", ""}}, Z, CH, "súbor je prázdny", false},
+    };
+    for (const T& t : pripady) {
+        SCOPED_TRACE(t.nazov);
+        const PlanPripravy plan = plan_v_priecinku(QDate(2026, 9, 20), t.subory);
+        const auto r = std::find_if(plan.polozky.begin(), plan.polozky.end(),
+                                    [&t](const PolozkaPripravy& p) { return p.druh == t.druh; });
+        ASSERT_NE(r, plan.polozky.end());
+        EXPECT_EQ(r->stav, t.stav);
+        EXPECT_EQ(r->vysvetlenie, s(t.vysvetlenie));
+        EXPECT_EQ(r->najdeny, t.najdeny);
+        EXPECT_EQ(r->stiahnutelna(), t.druh != Z);  // Pripraviť fetches an empty download again
+    }
 }
 
 }  // namespace
