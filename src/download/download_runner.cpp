@@ -175,12 +175,13 @@ bool SpustacStahovania::spusti_beh(Beh b, const OtvorPriebeh& otvor_priebeh) {
     // Completion on the GUI thread: the result goes to the handler, or the offline message
     // stands for it. Nothing is shown once the application closes or the main window is gone.
     const quint64 poradie = ++spustenych_;
-    auto dokonci = [this, kontext, zamok, zrus_okno, s_priebehom, poradie, chyba = std::move(b.chyba),
+    auto dokonci = [this, kontext, zamok, zrus_okno, s_priebehom, poradie, ohlasi = b.handler_ohlasi_vsetko,
+                    chyba = std::move(b.chyba),
                     po_uspechu = std::move(b.po_uspechu), odovzdaj = std::move(b.odovzdaj)]() {
         guarded(kontext + QStringLiteral(": zatvorenie okna priebehu zlyhalo"), zrus_okno);
         if (ukazat_vysledok()) {
             const ChybaStahovania druh = chyba();
-            if (druh == ChybaStahovania::BezPripojenia) {
+            if (druh == ChybaStahovania::BezPripojenia && !ohlasi) {
                 if (poradie <= bez_internetu_ohlasene_) {
                     log_info(kontext + QStringLiteral(": bez internetu, hlásenie už je zobrazené."));
                 } else {

@@ -118,6 +118,9 @@ struct UlohaStahovania {
     std::function<void()> po_uspechu;                          // optional, when ok(), before the handler
     std::function<void(const VysledokUlohy<T>&)> handler;
     std::optional<NastaveniePriebehu> priebeh;
+    // The handler reports every outcome itself, no connection included: the runner shows no
+    // offline message of its own.
+    bool handler_ohlasi_vsetko = false;
 };
 
 class SpustacStahovania : public QObject {
@@ -159,6 +162,7 @@ private:
         std::function<ChybaStahovania()> chyba;                              // kind of the result
         std::function<void()> po_uspechu;
         std::function<void()> odovzdaj;  // the handler with the result
+        bool handler_ohlasi_vsetko = false;
     };
     bool spusti_beh(Beh b, const OtvorPriebeh& otvor_priebeh);
     bool zamok_alebo_busy(SkupinaZamku skupina, const QString& busy_text);
@@ -189,6 +193,7 @@ bool SpustacStahovania::spusti(UlohaStahovania<T> u, const OtvorPriebeh& otvor_p
     b.busy_text = std::move(u.busy_text);
     b.kontext = std::move(u.kontext);
     b.priebeh = std::move(u.priebeh);
+    b.handler_ohlasi_vsetko = u.handler_ohlasi_vsetko;
     b.pracuj = [vysledok, prace = std::move(u.prace), log_text = std::move(u.log_text)](const PriebehCallback& p,
                                                                                           std::stop_token z) {
         *vysledok = prace(p, std::move(z));

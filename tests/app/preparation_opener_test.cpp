@@ -41,6 +41,43 @@ TEST_F(PripravaVAplikacii, OneWindowNotModalBesideTheControlWindow) {
     EXPECT_EQ(otvor(), o);  // the menu again brings the same window forward
 }
 
+// A control window as wide as the operator's screen: the plan lies over it, below the
+// current-text area, which stays in view.
+TEST_F(PripravaVAplikacii, WithoutRoomBesideItThePlanLeavesTheCurrentTextInView) {
+    const QRect m1 = okno->screen()->availableGeometry();
+    okno->setGeometry(m1);
+    ASSERT_TRUE(pockaj([&] { return okno->geometry() == m1; }));
+    QWidget* panel = v().strofa_label->parentWidget();
+    const QRect text(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+    ASSERT_FALSE(text.isEmpty());
+    PripravaOmseOkno* o = otvor();
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(m1.contains(o->frameGeometry())) << o->frameGeometry().x() << "," << o->frameGeometry().y();
+    EXPECT_FALSE(o->frameGeometry().intersects(text)) << o->frameGeometry().y() << " vs " << text.bottom();
+}
+
+// The fourth Sunday of Advent offers song 21 "5-6" at the offertory: it loads at stanza 5,
+// and like a typed number it switches the projected text off.
+TEST_F(PripravaVAplikacii, SongRangeLoadsAtItsFirstStanzaAndSwitchesTheProjectionOff) {
+    zapis(c.DEFAULT_SONG_FOLDER + QStringLiteral("/021.txt"),
+          QStringLiteral("Nadpis\n\nJeden _\n\nDva _\n\nTri _\n\nŠtyri _\n\nPäť,\nprvá časť\n\nPäť, druhá _\n\nŠesť _\n"));
+    QTest::keyClicks(pole(), QStringLiteral("1"));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    ASSERT_TRUE(s().is_text_visible);
+    PripravaOmseOkno* o = otvor();
+    ASSERT_TRUE(o);
+    o->nastav_datum(QDate(2025, 12, 21));
+    enter_na(o, QStringLiteral("Obetovanie"));
+    EXPECT_EQ(s().aktualne_strofy.value(s().aktualny_index_strofa), QStringLiteral("Päť,\nprvá časť"));
+    EXPECT_FALSE(s().is_text_visible);
+    EXPECT_EQ(pole()->text(), QStringLiteral("21"));
+    // The next Enter projects that stanza.
+    ASSERT_TRUE(pockaj([&] { return pole()->hasFocus(); }));
+    QTest::keyClick(pole(), Qt::Key_Return);
+    EXPECT_TRUE(s().is_text_visible);
+    EXPECT_EQ(s().aktualne_strofy.value(s().aktualny_index_strofa), QStringLiteral("Päť,\nprvá časť"));
+}
+
 TEST_F(PripravaVAplikacii, PsalmLoadsAtTheDaysEntryAndEnterProjectsIt) {
     zapis(c.DEFAULT_SONG_FOLDER + QStringLiteral("/9L.txt"),
           QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("refreny/2026/9L.txt")))));

@@ -145,6 +145,32 @@ DatumDialog* StahovanieDialogy::open_vespery() {
 }
 
 bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::function<void()> on_success) {
+    return spusti_citania(datum, std::move(on_success), {});
+}
+
+bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::function<void()> on_success) {
+    return spusti_vespery(datum, std::move(on_success), {});
+}
+
+bool StahovanieDialogy::pripravit_citania(const QDate& datum, PoStiahnuti po_stiahnuti) {
+    try {
+        return spusti_citania(datum, {}, std::move(po_stiahnuti));
+    } catch (...) {
+        log_exception(QStringLiteral("pripravit_citania"));
+        return false;
+    }
+}
+
+bool StahovanieDialogy::pripravit_vespery(const QDate& datum, PoStiahnuti po_stiahnuti) {
+    try {
+        return spusti_vespery(datum, {}, std::move(po_stiahnuti));
+    } catch (...) {
+        log_exception(QStringLiteral("pripravit_vespery"));
+        return false;
+    }
+}
+
+bool StahovanieDialogy::spusti_citania(const QDate& datum, std::function<void()> on_success, PoStiahnuti ticho) {
     const QString kontext = QStringLiteral("aktualizovat_citania_gui");
     const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
     if (!spustac_._priprav_stahovanie_gui(kontext, priecinok,
@@ -165,7 +191,28 @@ bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::functi
     };
     u.log_text = [datum](const VysledokUlohy<>& v) { return log_text_citani(datum, v.ok()); };
     u.po_uspechu = std::move(on_success);
-    u.handler = [this, datum, meno](const VysledokUlohy<>& v) {
+    u.handler_ohlasi_vsetko = static_cast<bool>(ticho);
+    u.handler = [this, datum, meno, cesta, ticho](const VysledokUlohy<>& v) {
+        if (ticho) {
+            if (v.ok() && z_.obnov_zoznam) guarded(QStringLiteral("pripravit_citania: obnova zoznamu zlyhala"), z_.obnov_zoznam);
+            // The cut runs before the outcome, so the plan reads the file as it will be shown.
+            std::optional<QString> chyba_upravy;
+            if (v.ok()) {
+                try {
+                    chyba_upravy = upravit_citania_pre_projekciu(cesta, 180);
+                } catch (...) {
+                    log_exception(QStringLiteral("pripravit_citania/upravit_citania_pre_projekciu"));
+                    chyba_upravy = QStringLiteral("úprava čítaní zlyhala: ") + vynimka_text();
+                }
+            }
+            if (!v.ok())
+                ticho(false, v.dovod);
+            else if (chyba_upravy)
+                ticho(false, *chyba_upravy);
+            else
+                ticho(true, {});
+            return;
+        }
         if (v.ok()) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_citania_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
             const SpravaChyby sprava = sprava_citania_stiahnute(datum, meno);
@@ -178,7 +225,7 @@ bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::functi
     return spustac_.spusti(std::move(u));
 }
 
-bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::function<void()> on_success) {
+bool StahovanieDialogy::spusti_vespery(const QDate& datum, std::function<void()> on_success, PoStiahnuti ticho) {
     const QString kontext = QStringLiteral("aktualizovat_vespery_gui");
     const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
     if (!spustac_._priprav_stahovanie_gui(kontext, priecinok,
@@ -200,7 +247,13 @@ bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::functi
     };
     u.log_text = [datum](const VysledokUlohy<>& v) { return log_text_vespier(datum, v.ok()); };
     u.po_uspechu = std::move(on_success);
-    u.handler = [this, datum, meno](const VysledokUlohy<>& v) {
+    u.handler_ohlasi_vsetko = static_cast<bool>(ticho);
+    u.handler = [this, datum, meno, ticho](const VysledokUlohy<>& v) {
+        if (ticho) {
+            if (v.ok() && z_.obnov_zoznam) guarded(QStringLiteral("pripravit_vespery: obnova zoznamu zlyhala"), z_.obnov_zoznam);
+            ticho(v.ok(), v.ok() ? QString() : v.dovod);
+            return;
+        }
         if (v.ok()) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_vespery_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
             const SpravaChyby sprava = sprava_vespery_stiahnute(datum, meno, host_vespier());

@@ -62,6 +62,13 @@ public:
 
     bool aktualizovat_citania_gui(const QDate& datum = QDate::currentDate(), std::function<void()> on_success = {});
     bool aktualizovat_vespery_gui(const QDate& datum = QDate::currentDate(), std::function<void()> on_success = {});
+
+    // Outcome of a download for another window: true, or false with the reason (may be empty).
+    using PoStiahnuti = std::function<void(bool ok, const QString& dovod)>;
+    // The readings (cut for projection) or the vespers for the Mass plan: no message box and
+    // no move of the keyboard, the plan shows `po_stiahnuti`'s outcome where the operator is.
+    bool pripravit_citania(const QDate& datum, PoStiahnuti po_stiahnuti);
+    bool pripravit_vespery(const QDate& datum, PoStiahnuti po_stiahnuti);
     // Runs the refrain collection `kluc` for `rok` with its progress window.
     bool aktualizovat_zbierku_gui(const QString& kluc, int rok = QDate::currentDate().year());
 
@@ -79,6 +86,9 @@ private:
     void zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod,
                                  const QString& dovetok = {});
     void zamerat_vstup_neskor();
+    // The two runs; with `ticho` set the outcome goes there instead of the messages.
+    bool spusti_citania(const QDate& datum, std::function<void()> on_success, PoStiahnuti ticho);
+    bool spusti_vespery(const QDate& datum, std::function<void()> on_success, PoStiahnuti ticho);
     void vrat_focus();  // main window active, keyboard in the manual entry field
 
     ZavislostiStahovania z_;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +58,30 @@ QString text_odporucania(const PolozkaPripravy& p) {
     return {};
 }
 
+// The part of the Mass on its first row; an alternative or a further song of the same part
+// says how it stands to the row above.
+QString text_casti(const PolozkaPripravy& p) {
+    if (p.moznost > 0) return QStringLiteral("  alebo");
+    if (p.dalsia) return QStringLiteral("  potom");
+    return p.popis;
+}
+
+// QTreeView asks a row's height without a width, so a wrapped text would keep one line: the
+// height is asked here for the column's own width.
+class ZalomenyRiadok : public QStyledItemDelegate {
+public:
+    explicit ZalomenyRiadok(QTreeView* strom) : QStyledItemDelegate(strom), strom_(strom) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        // A valid rectangle: the style wraps only within one.
+        o.rect = QRect(0, 0, strom_->header()->sectionSize(index.column()), QWIDGETSIZE_MAX);
+        return QStyledItemDelegate::sizeHint(o, index);
+    }
+
+private:
+    QTreeView* strom_;
+};
+
 QString nazov_zbierky(const QString& kluc) {
     const ZbierkaRefrenov* z = najdi_zbierku_refrenov(kluc);
     return z ? z->nazov() : kluc;
@@ -75,6 +100,55 @@ QPushButton:disabled { background: #2a2a2a; color: #777777; }
 )";
 
 }  // namespace
+
+QRect miesto_pripravy(const QRect& obrazovka, const QRect& ovladacie, const QRect& text, const QSize& velkost) {
+    constexpr int MEDZERA = 8;
+    // Narrower or lower than this the rows no longer read well.
+    constexpr int NAJMENSIA_SIRKA = 560;
+    constexpr int NAJMENSIA_VYSKA = 320;
+    const QSize v = velkost.boundedTo(obrazovka.size());
+    const auto na_vysku = [&](QRect r) {
+        if (r.bottom() > obrazovka.bottom()) r.moveBottom(obrazovka.bottom());
+        if (r.top() < obrazovka.top()) r.moveTop(obrazovka.top());
+        return r;
+    };
+
+    const int vpravo = obrazovka.right() - ovladacie.right() - MEDZERA;
+    const int vlavo = ovladacie.left() - obrazovka.left() - MEDZERA;
+    const int sirka_vedla = std::min(v.width(), NAJMENSIA_SIRKA);
+    if (vpravo >= sirka_vedla) {
+        const int w = std::min(v.width(), vpravo);
+        return na_vysku(QRect(obrazovka.right() + 1 - vpravo, ovladacie.top(), w, v.height()));
+    }
+    if (vlavo >= sirka_vedla) {
+        const int w = std::min(v.width(), vlavo);
+        return na_vysku(QRect(obrazovka.left() + vlavo - w, ovladacie.top(), w, v.height()));
+    }
+
+    // No room beside it: over the control window's lower part, at its right, the current
+    // text above the plan still in view.
+    const QRect plocha = obrazovka.intersected(ovladacie).isEmpty() ? obrazovka : obrazovka.intersected(ovladacie);
+    const int hore = std::max(text.bottom() + 1 + MEDZERA, obrazovka.top());
+    const int pod_textom = obrazovka.bottom() + 1 - hore;
+    if (!text.isEmpty() && pod_textom >= NAJMENSIA_VYSKA) {
+        QRect r(0, hore, v.width(), std::min(v.height(), pod_textom));
+        r.moveRight(plocha.right());
+        if (r.left() < obrazovka.left()) r.moveLeft(obrazovka.left());
+        return r;
+    }
+    // Nor below it: above it, else in the screen's lower right corner.
+    const int nad_textom = text.top() - MEDZERA - obrazovka.top();
+    if (!text.isEmpty() && nad_textom >= NAJMENSIA_VYSKA) {
+        QRect r(0, 0, v.width(), std::min(v.height(), nad_textom));
+        r.moveRight(plocha.right());
+        r.moveBottom(text.top() - MEDZERA - 1);
+        if (r.left() < obrazovka.left()) r.moveLeft(obrazovka.left());
+        return r;
+    }
+    QRect r(QPoint(), v);
+    r.moveBottomRight(obrazovka.bottomRight());
+    return r;
+}
 
 PripravaOmseOkno::PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby)
     // A dialog window stays above the control window (its transient owner), so that a pick,
@@ -118,13 +192,19 @@ PripravaOmseOkno::PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby)
     riadky_->setHeaderLabels({QStringLiteral("Časť omše"), QStringLiteral("Odporúčanie"), QStringLiteral("Súbor"),
                               QStringLiteral("Stav")});
     riadky_->setRootIsDecorated(false);
-    riadky_->setUniformRowHeights(true);
+    // Long texts (the day's title, a reason) wrap in their column instead of ending in "…".
+    riadky_->setWordWrap(true);
+    riadky_->setUniformRowHeights(false);
+    riadky_->setTextElideMode(Qt::ElideNone);
+    riadky_->setItemDelegate(new ZalomenyRiadok(riadky_));
     riadky_->setAllColumnsShowFocus(true);
     riadky_->header()->setStretchLastSection(true);
     riadky_->setColumnWidth(0, 150);
     riadky_->setColumnWidth(1, 170);
     riadky_->setColumnWidth(2, 170);
     riadky_->installEventFilter(this);
+    // A wider or narrower column wraps its texts anew.
+    connect(riadky_->header(), &QHeaderView::sectionResized, riadky_, [this] { riadky_->doItemsLayout(); });
     l->addWidget(riadky_, 1);
 
     suhrn_ = new QLabel(this);
@@ -179,6 +259,10 @@ PripravaOmseOkno::PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby)
 
     nastav_sekundarne_okno(this, SekundarneOkno{false, {}, {}, {}});
     obnov();
+    // The keyboard starts on the rows, at the first one that loads: ↓ and Enter work at once
+    // (in the date, ↓ would change the day).
+    riadky_->setCurrentItem(riadky_->topLevelItem(std::min(1, riadky_->topLevelItemCount() - 1)));
+    riadky_->setFocus(Qt::OtherFocusReason);
 }
 
 QDateTime PripravaOmseOkno::teraz() const {
@@ -223,19 +307,12 @@ void PripravaOmseOkno::vykresli() {
     for (int c = 0; c < 4; ++c) den->setForeground(c, QColor(FARBA_DNA));
     for (const PolozkaPripravy& p : plan_.polozky) {
         const QString stav = znak_stavu(p.stav) + text_stavu(p.stav) + QStringLiteral(" – ") + p.vysvetlenie;
-        auto* r = new QTreeWidgetItem(riadky_, {p.popis, text_odporucania(p), p.subor.value_or(QStringLiteral("—")), stav});
+        auto* r = new QTreeWidgetItem(riadky_, {text_casti(p), text_odporucania(p), p.subor.value_or(QStringLiteral("—")), stav});
         r->setForeground(3, QColor(farba_stavu(p.stav)));
         r->setToolTip(3, stav);
     }
     riadky_->setCurrentItem(riadky_->topLevelItem(std::min(vybrany, riadky_->topLevelItemCount() - 1)));
-
-    if (plan_.pripravene()) {
-        suhrn_->setText(QStringLiteral("✔ Všetko pripravené."));
-        suhrn_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(FARBA_PRIPRAVENE));
-    } else {
-        suhrn_->setText(QStringLiteral("✖ Chýba alebo je na iný dátum: %1.").arg(plan_.co_chyba()));
-        suhrn_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(FARBA_CHYBA));
-    }
+    vykresli_suhrn();
 
     const PolozkaPripravy* zalm = nullptr;
     for (const PolozkaPripravy& p : plan_.polozky)
@@ -251,24 +328,75 @@ void PripravaOmseOkno::vykresli() {
                                        [](const PolozkaPripravy& p) { return p.stiahnutelna(); }));
 }
 
+void PripravaOmseOkno::vykresli_suhrn() {
+    const auto nastav = [this](const QString& text, const QString& farba) {
+        suhrn_->setText(text);
+        suhrn_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(farba));
+    };
+    const QString stav = plan_.pripravene() ? QStringLiteral("✔ Všetko pripravené.")
+                                            : QStringLiteral("✖ Chýba alebo je na iný dátum: %1.").arg(plan_.co_chyba());
+    // The last "Pripraviť" speaks for its own date only.
+    if (datum_stahovania_ != plan_.datum) {
+        nastav(stav, plan_.pripravene() ? FARBA_PRIPRAVENE : FARBA_CHYBA);
+        return;
+    }
+    if (!stahuje_sa_.isEmpty()) {
+        nastav(QStringLiteral("⟳ Sťahujem: %1 na %2…")
+                   .arg(stahuje_sa_.join(QStringLiteral(", ")), plan_.datum.toString(QStringLiteral("dd.MM.yyyy"))),
+               FARBA_INY_DATUM);
+        return;
+    }
+    if (zlyhania_.isEmpty()) {
+        nastav(stav, plan_.pripravene() ? FARBA_PRIPRAVENE : FARBA_CHYBA);
+        return;
+    }
+    // In the plan's order, whichever ended first; one reason for all ("no connection") is said once.
+    std::stable_sort(zlyhania_.begin(), zlyhania_.end(), [this](const auto& a, const auto& b) {
+        return spustene_.indexOf(a.first) < spustene_.indexOf(b.first);
+    });
+    QStringList co, dovody;
+    for (const auto& [nazov, dovod] : zlyhania_) {
+        co << nazov;
+        if (!dovod.isEmpty() && !dovody.contains(dovod)) dovody << dovod;
+    }
+    QString text = QStringLiteral("✖ Nepodarilo sa stiahnuť: %1").arg(co.join(QStringLiteral(", ")));
+    if (dovody.size() == 1) {
+        text += QStringLiteral(" – ") + dovody.front();
+    } else if (dovody.size() > 1) {
+        QStringList kazde;
+        for (const auto& [nazov, dovod] : zlyhania_) kazde << nazov + QStringLiteral(": ") + (dovod.isEmpty() ? QStringLiteral("?") : dovod);
+        text = QStringLiteral("✖ Nepodarilo sa stiahnuť – %1").arg(kazde.join(QStringLiteral("; ")));
+    }
+    nastav(text + QStringLiteral(".\n") + stav, FARBA_CHYBA);
+}
+
+void PripravaOmseOkno::stiahnutie_skoncilo(const QString& co, bool ok, const QString& dovod) {
+    stahuje_sa_.removeAll(co);
+    if (!ok) zlyhania_.append({co, dovod});
+    obnov();
+}
+
 void PripravaOmseOkno::pripravit() {
     guarded(QStringLiteral("PripravaOmseOkno: Pripraviť"), [this] {
         const QDate datum = plan_.datum;
+        datum_stahovania_ = datum;
+        stahuje_sa_.clear();
+        spustene_.clear();
+        zlyhania_.clear();
         QPointer<PripravaOmseOkno> ja(this);
-        auto hotovo = [ja] {
-            if (ja) ja->obnov();
-        };
-        QStringList spustene;
         for (const PolozkaPripravy& p : plan_.polozky) {
             if (!p.stiahnutelna()) continue;
+            const QString co = p.popis.toLower();
             const auto& stiahnut = p.druh == DruhPolozky::Citania ? sluzby_.stiahnut_citania : sluzby_.stiahnut_vespery;
-            if (stiahnut && stiahnut(datum, hotovo)) spustene << p.popis.toLower();
+            // Listed before the start: a run may report back before it returns.
+            stahuje_sa_ << co;
+            spustene_ << co;
+            const bool spustene = stiahnut && stiahnut(datum, [ja, co](bool ok, const QString& dovod) {
+                if (ja) ja->stiahnutie_skoncilo(co, ok, dovod);
+            });
+            if (!spustene && stahuje_sa_.removeAll(co) > 0) zlyhania_.append({co, QStringLiteral("sťahovanie sa nespustilo")});
         }
-        if (!spustene.isEmpty()) {
-            suhrn_->setText(QStringLiteral("⟳ Sťahujem: %1 na %2…")
-                                .arg(spustene.join(QStringLiteral(", ")), datum.toString(QStringLiteral("dd.MM.yyyy"))));
-            suhrn_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(FARBA_INY_DATUM));
-        }
+        vykresli_suhrn();
     });
 }
 

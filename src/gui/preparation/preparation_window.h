@@ -6,6 +6,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPair>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -24,11 +27,19 @@ struct SluzbyPripravy {
     std::function<QDateTime()> teraz;    // the clock; empty: the system's
     // Loads the row through the normal load path (the keyboard back to the song number).
     std::function<void(const PolozkaPripravy&)> nacitat;
-    // Start a download for the date; `hotovo` runs once it wrote its file. False: not started.
-    std::function<bool(const QDate&, std::function<void()> hotovo)> stiahnut_citania;
-    std::function<bool(const QDate&, std::function<void()> hotovo)> stiahnut_vespery;
+    // Start a download for the date without a message of its own; `hotovo` gets its outcome
+    // (false with the reason, which may be empty). False: not started.
+    using Hotovo = std::function<void(bool ok, const QString& dovod)>;
+    std::function<bool(const QDate&, Hotovo hotovo)> stiahnut_citania;
+    std::function<bool(const QDate&, Hotovo hotovo)> stiahnut_vespery;
     std::function<void(const QString& kluc, int rok)> otvorit_zbierku;
 };
+
+// Where the plan goes on the operator's screen `obrazovka` (all rectangles with the window
+// frames): beside the control window `ovladacie` when the plan fits there, else over the
+// control window below its current-text area `text`, which stays in view. `velkost`: the
+// plan's wished size, shrunk to what the place allows.
+QRect miesto_pripravy(const QRect& obrazovka, const QRect& ovladacie, const QRect& text, const QSize& velkost);
 
 class PripravaOmseOkno : public QWidget {
     Q_OBJECT
@@ -60,12 +71,19 @@ protected:
 
 private:
     void vykresli();
+    void vykresli_suhrn();
+    void stiahnutie_skoncilo(const QString& co, bool ok, const QString& dovod);
     QDateTime teraz() const;
 
     SluzbyPripravy sluzby_;
     PlanPripravy plan_;
     int omsa_volba_ = -1;
     bool obnovuje_sa_ = false;
+    // The last "Pripraviť": its date, what still runs, what failed and why.
+    QDate datum_stahovania_;
+    QStringList stahuje_sa_;
+    QStringList spustene_;
+    QList<QPair<QString, QString>> zlyhania_;
     QDateEdit* datum_ = nullptr;
     QComboBox* omsa_ = nullptr;
     QLabel* nazov_ = nullptr;
