@@ -1,7 +1,8 @@
 #pragma once
 // "Príprava omše": the plan of one day's Mass, row by row, beside the control window. It only
 // shows the plan and hands the operator's choices to its owner: loading a row, fetching what
-// is missing, opening a refrain collection. It never touches the projection.
+// is missing, opening a refrain collection. It never touches the projection itself; a row
+// loads as a typed number does, which switches the projected text off.
 #include "preparation/preparation_plan.h"
 
 #include <QDate>
