@@ -135,6 +135,17 @@ QString nazov_dna_v_tyzdni(const QDate& datum) {
     return d >= 1 && d <= 7 ? QString::fromUtf8(DNI[d - 1]) : QString();
 }
 
+std::optional<QDate> datum_stranky_lc_kbs(const HtmlDokument& dok) {
+    for (const QString& trieda : {QStringLiteral("lcDMY"), QStringLiteral("lcDATUM")}) {
+        HtmlUzol e = prvy_s_triedou(dok, trieda);
+        if (!e) continue;
+        const QString text = text_prvku(dok, e, QStringLiteral(" "));
+        if (text.size() > MAX_ZNAKOV_TITULU) continue;
+        if (auto d = datum_v_texte(text)) return d;
+    }
+    return std::nullopt;
+}
+
 QStringList _extrahovaj_info_dna_lc_kbs(const HtmlDokument& dok, const QDate& datum) {
     QStringList info;
     const std::vector<Selektor> titulne = {
@@ -420,6 +431,10 @@ VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania
         const RozpocetSpracovania rozpocet;
         const HtmlDokument dok(v.text);
         if (!dok.chyba().isEmpty()) return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), v.url);
+        // A site that answers with another day's page (a cache, a changed address) is no
+        // answer: the texts would be read on the wrong day.
+        if (const QString chyba = chyba_dna_stranky(datum_stranky_lc_kbs(dok), datum); !chyba.isEmpty())
+            return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, chyba, v.url);
         QString t = citania_text_zo_stranky(dok, datum);
         if (t.isEmpty())
             return VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, QStringLiteral("stránka neobsahuje čítania"), v.url);

@@ -28,6 +28,9 @@ QString citania_text_zo_stranky(const HtmlDokument& dok, const QDate& datum);
 VysledokStahovania stiahni_text_citani(const QDate& datum, const VolbyStahovania& volby, QString& text,
                                        bool pre_projekciu = false);
 
+// The day the page prints in its heading ("Nedeľa 20. september 2026"); absent when none.
+std::optional<QDate> datum_stranky_lc_kbs(const HtmlDokument& dok);
+
 QStringList _extrahovaj_info_dna_lc_kbs(const HtmlDokument& dok, const QDate& datum);
 QStringList _extrahovaj_vsetky_citania_lc_kbs(const HtmlDokument& dok);
 QString _vycisti_text_lc_kbs(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "calendar/date_rules.h"
 #include "download/encoding.h"
+#include "download/text_util.h"
 #include "foundation/log.h"
 #include "foundation/sites.h"
 #include "foundation/thread_join.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
@@ -204,6 +206,34 @@ std::unique_ptr<HtmlDokument> rozober_stranku_lc_kbs(const QDate& datum, const V
         log_exception(QStringLiteral("[LC-KBS] Neočakávaná chyba pri dátume %1").arg(datum.toString(QStringLiteral("yyyy-MM-dd"))));
         return nullptr;
     }
+}
+
+std::optional<QDate> datum_v_texte(const QString& text, bool cely) {
+    // The months as the sites print them, nominative or genitive, without diacritics.
+    static const char* const MESIACE[][2] = {
+        {"januar", "januara"}, {"februar", "februara"}, {"marec", "marca"},       {"april", "aprila"},
+        {"maj", "maja"},       {"jun", "juna"},         {"jul", "jula"},          {"august", "augusta"},
+        {"september", "septembra"}, {"oktober", "oktobra"}, {"november", "novembra"}, {"december", "decembra"},
+    };
+    static const QRegularExpression vzor(QStringLiteral("(?<!\\d)(\\d{1,2})\\.\\s*(?:(\\d{1,2})\\.|(\\w+))\\s*(\\d{4})(?!\\d)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    const QString t = porovnavacia_forma(text).simplified();
+    for (auto it = vzor.globalMatch(t); it.hasNext();) {
+        const auto m = it.next();
+        if (cely && (m.capturedStart() != 0 || m.capturedEnd() != t.size())) continue;
+        int mesiac = m.captured(2).toInt();
+        for (int i = 0; i < 12 && !m.captured(3).isEmpty(); ++i)
+            if (m.captured(3) == QLatin1String(MESIACE[i][0]) || m.captured(3) == QLatin1String(MESIACE[i][1])) mesiac = i + 1;
+        const QDate d(m.captured(4).toInt(), mesiac, m.captured(1).toInt());
+        if (d.isValid()) return d;
+    }
+    return std::nullopt;
+}
+
+QString chyba_dna_stranky(const std::optional<QDate>& na_stranke, const QDate& ziadany) {
+    if (!na_stranke || *na_stranke == ziadany) return {};
+    const QString f = QStringLiteral("d. M. yyyy");
+    return QStringLiteral("stránka obsahuje texty na iný deň (%1), nie na %2").arg(na_stranke->toString(f), ziadany.toString(f));
 }
 
 SpravaChyby sprava_chyby_stahovania(const QString& nazov, const QString& zdroj, const QString& dovod,

@@ -70,6 +70,13 @@ std::unique_ptr<HtmlDokument> _stiahni_lc_kbs_soup(const QDate& datum, HttpSessi
 // The parse of a fetched page (`v` ok): null, logged, when it is garbled or refused.
 std::unique_ptr<HtmlDokument> rozober_stranku_lc_kbs(const QDate& datum, const VysledokStahovania& v);
 
+// The day a page prints as its own: "14. december 2025", "14. decembra 2025" or "14. 12. 2025"
+// within `text` (the whole text when `cely`); absent when there is none.
+std::optional<QDate> datum_v_texte(const QString& text, bool cely = false);
+// Why a page that prints the day `na_stranke` is not to be saved as the texts of `ziadany`:
+// empty when it is that day's page, or when the page prints no day at all.
+QString chyba_dna_stranky(const std::optional<QDate>& na_stranke, const QDate& ziadany);
+
 // Title and text of the download error dialog; `zdroj` is the bare host name. A known
 // `dovod` (one phrase of the fetch, e.g. "server vrátil HTTP 404") takes the place of the
 // list of possible causes, followed by `dovetok` (what became of the old file), if any.

@@ -125,6 +125,16 @@ HttpHlavicky breviar_hlavicky() {
              "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0.0.0 Safari/537.36"}};
 }
 
+std::optional<QDate> datum_stranky_breviar(const HtmlDokument& dok) {
+    // The page heads the prayer with the day alone in a heading of its own.
+    for (HtmlUzol h : vyber_tagy(dok, {QStringLiteral("h2")})) {
+        const QString text = text_kusky(dok, h).join(QLatin1Char(' ')).simplified();
+        if (text.size() > 100) continue;
+        if (auto d = datum_v_texte(text, true)) return d;
+    }
+    return std::nullopt;
+}
+
 QString _breviar_url_vespery(const QDate& datum, const QString& base_url) {
     const QString base = base_url.isEmpty() ? breviar_base_url() : base_url;
     return QStringLiteral("%1/cgi-bin/l.cgi?qt=pdt&d=%2&m=%3&r=%4&p=mv")
@@ -916,6 +926,11 @@ bool stiahni_vespery_z_breviar(const QDate& datum, const QString& vystup_cesta, 
             if (!dok.chyba().isEmpty()) {
                 log_info(QStringLiteral("[BREVIAR] Stránka odmietnutá: %1. Súbor nebol zmenený.").arg(dok.chyba()));
                 return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, dok.chyba(), url));
+            }
+            // Another day's vespers would be prayed on the wrong day.
+            if (const QString chyba = chyba_dna_stranky(datum_stranky_breviar(dok), datum); !chyba.isEmpty()) {
+                log_info(QStringLiteral("[BREVIAR] Stránka odmietnutá: %1. Súbor nebol zmenený.").arg(chyba));
+                return koniec(VysledokStahovania::zlyhanie(ChybaStahovania::Obsah, chyba, url));
             }
             text = vespery_text_zo_stranky(dok, datum, oznacit_chory);
         } catch (const SpracovanieOdmietnute& e) {

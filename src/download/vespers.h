@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 namespace tobrin {
@@ -29,6 +30,9 @@ QString vespery_text_zo_stranky(HtmlDokument& dok, const QDate& datum, bool ozna
 // Why a prepared vespers text is not to be saved: the sections missing or out of order,
 // too little or too much text, a decoding fault; empty when it looks like vespers.
 QString chyba_textu_vespier(const QString& text);
+
+// The day the page prints in its heading ("14. december 2025"); absent when none.
+std::optional<QDate> datum_stranky_breviar(const HtmlDokument& dok);
 
 QString _breviar_url_vespery(const QDate& datum, const QString& base_url = {});
 HttpHlavicky breviar_hlavicky();

@@ -174,6 +174,41 @@ TEST_F(CliStahovanie, FailedRunsExitOneAndKeepTheOldFile) {
     }
 }
 
+// A site that answers with the page of another day: refused with the reason, the old file kept.
+TEST_F(CliStahovanie, PageOfAnotherDayIsRefusedAndTheOldFileKept) {
+    struct Pripad {
+        QStringList prikaz;
+        const char* stranka;
+        const char* dovod;
+    };
+    const Pripad pripady[] = {
+        {{QStringLiteral("vespery"), QStringLiteral("2026-12-20")}, "sites/breviar/vespery-2025-12-14.html",
+         "stránka obsahuje texty na iný deň (14. 12. 2025), nie na 20. 12. 2026"},
+        {{QStringLiteral("citania"), QStringLiteral("2026-12-20")}, "sites/lc-kbs/2026-09-20.html",
+         "stránka obsahuje texty na iný deň (20. 9. 2026), nie na 20. 12. 2026"},
+        {{QStringLiteral("citania"), QStringLiteral("2026-12-20"), QStringLiteral("--pre-projekciu")},
+         "sites/zalomene/lc-kbs/2026-09-20.html", "stránka obsahuje texty na iný deň (20. 9. 2026), nie na 20. 12. 2026"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.prikaz.join(QLatin1Char(' ')).toStdString());
+        const std::string telo = test::precitaj(test::fixture(QString::fromUtf8(p.stranka))).toStdString();
+        test::LokalnyServer iny_den([&](const httplib::Request&, httplib::Response& res, int) {
+            res.set_content(telo, "text/html; charset=utf-8");
+        });
+        const QByteArray stary("starý obsah\n");
+        QFile f(cesta(QStringLiteral("stary.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stary);
+        f.close();
+        const Beh b = spusti(p.prikaz + QStringList{QStringLiteral("--vystup"), cesta(QStringLiteral("stary.txt")),
+                                                    QStringLiteral("--zdroj"), iny_den.base_url()});
+        EXPECT_EQ(b.kod, 1);
+        EXPECT_TRUE(b.err.contains(QString::fromUtf8(p.dovod))) << b.err.toStdString();
+        EXPECT_EQ(test::precitaj(cesta(QStringLiteral("stary.txt"))), stary);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("stary.txt")});
+    }
+}
+
 TEST_F(CliStahovanie, BadArgumentsExitTwo) {
     const QString v = cesta(QStringLiteral("x.txt"));
     const QStringList pripady[] = {

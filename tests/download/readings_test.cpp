@@ -192,6 +192,20 @@ QString citania_stranky(const char* datum, bool zalomena = false) {
     return citania_text_zo_stranky(dok, QDate::fromString(QLatin1String(datum), Qt::ISODate));
 }
 
+// Every real page prints its own day in its heading; the hand-made ones print none.
+TEST(CitaniaStranky, PagePrintsItsDay) {
+    for (const char* sada : {"sites/lc-kbs", "sites/zalomene/lc-kbs"})
+        for (const char* datum : {"2026-02-18", "2026-09-20", "2026-11-29", "2026-12-25"}) {
+            SCOPED_TRACE(std::string(sada) + " " + datum);
+            const HtmlDokument dok(stranka(QStringLiteral("%1/%2.html").arg(QLatin1String(sada), QLatin1String(datum))));
+            EXPECT_EQ(datum_stranky_lc_kbs(dok), QDate::fromString(QLatin1String(datum), Qt::ISODate));
+        }
+    for (const char* meno : {"download/citania-nedela.html", "download/citania-bez-nadpisu.html"}) {
+        const HtmlDokument dok(stranka(QString::fromUtf8(meno)));
+        EXPECT_EQ(datum_stranky_lc_kbs(dok), std::nullopt) << meno;
+    }
+}
+
 // Every page and its line-broken copy give the same file and the same re-cut: the title, the
 // refrain after its red mark and the readings read as one line each.
 TEST(CitaniaStranky, LineBreaksInTheSourceAreBlanks) {
@@ -436,6 +450,8 @@ TEST_F(CitaniaStiahnutie, FailuresLeaveTheExistingFileAlone) {
          "stránka neobsahuje čítania"},
         {"text too short", 200, "<html><body><h4>Čítanie z Knihy X</h4><p>Krátky text čítania.</p></body></html>", 1,
          ChybaStahovania::Obsah, "stránka neobsahuje čítania"},
+        {"page of another day", 200, test::precitaj(test::fixture(QStringLiteral("sites/lc-kbs/2026-09-20.html"))).toStdString(), 1,
+         ChybaStahovania::Obsah, "stránka obsahuje texty na iný deň (20. 9. 2026), nie na 25. 1. 2026"},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.nazov);

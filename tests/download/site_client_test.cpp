@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 using namespace tobrin;
 using tobrin::test::LokalnyServer;
@@ -480,4 +481,30 @@ TEST(HtmlText, SourceWhiteSpaceReadsAsABrowserShowsIt) {
     }
     // Entity decoding of an extracted text keeps the text's own lines.
     EXPECT_EQ(dekoduj_html_entity(QStringLiteral("a&aacute;\nb")), QStringLiteral("aá\nb"));
+}
+
+// The day a page prints: in the words of either site, and whether it is the day asked for.
+TEST(DenStranky, DateInTheTextAndTheVerdict) {
+    const std::tuple<const char*, bool, QDate> pripady[] = {
+        {"14. december 2025", true, QDate(2025, 12, 14)},
+        {"Nedeľa 20. september 2026 meniny: Ľuboslav", false, QDate(2026, 9, 20)},
+        {"1. mája 2026", true, QDate(2026, 5, 1)},
+        {"1. MÁJ 2026", true, QDate(2026, 5, 1)},
+        {"Štvrtok 14.\n  5. 2026", false, QDate(2026, 5, 14)},
+        {"25.12.2026", true, QDate(2026, 12, 25)},
+        {"Nedeľa 20. september 2026 meniny", true, QDate()},  // not the whole text
+        {"31. február 2026", false, QDate()},
+        {"3. týždeň žaltára", false, QDate()},
+        {"Tretia Adventná Nedeľa", false, QDate()},
+        {"", false, QDate()},
+    };
+    for (const auto& [text, cely, datum] : pripady) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(datum_v_texte(QString::fromUtf8(text), cely).value_or(QDate()), datum);
+    }
+    const QDate den(2026, 12, 20);
+    EXPECT_EQ(chyba_dna_stranky(QDate(2025, 12, 14), den),
+              QStringLiteral("stránka obsahuje texty na iný deň (14. 12. 2025), nie na 20. 12. 2026"));
+    EXPECT_EQ(chyba_dna_stranky(den, den), QString());
+    EXPECT_EQ(chyba_dna_stranky(std::nullopt, den), QString());  // a page that prints no day is not refused
 }

@@ -132,6 +132,8 @@ TEST(VesperyStiahnutie, OneRequestAndTheResultSaysWhyItFailed) {
         {"server error is not retried", 503, "", ChybaStahovania::Http, "server vrátil HTTP 503"},
         {"page without the prayer", 200, "<html><body><p>Údržba</p></body></html>", ChybaStahovania::Obsah,
          "príliš málo textu"},
+        {"page of another day", 200, test::precitaj(test::fixture(QStringLiteral("sites/breviar/vespery-2025-12-14.html"))).toStdString(),
+         ChybaStahovania::Obsah, "stránka obsahuje texty na iný deň (14. 12. 2025), nie na 15. 8. 2026"},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.nazov);
@@ -161,6 +163,19 @@ QString vespery_stranky(const char* datum, bool zalomena = false) {
 }
 
 const char* const DNI_VESPIER[] = {"2025-12-14", "2026-04-01", "2026-04-26", "2026-08-06", "2026-08-15"};
+
+// Every real page prints its own day in its heading; the small hand-made one prints none.
+TEST(VesperyStranky, PagePrintsItsDay) {
+    for (const char* sada : {"sites/breviar", "sites/zalomene/breviar"})
+        for (const char* datum : DNI_VESPIER) {
+            SCOPED_TRACE(std::string(sada) + " " + datum);
+            const HtmlDokument dok(QString::fromUtf8(
+                test::precitaj(test::fixture(QStringLiteral("%1/vespery-%2.html").arg(QLatin1String(sada), QLatin1String(datum))))));
+            EXPECT_EQ(datum_stranky_breviar(dok), QDate::fromString(QLatin1String(datum), Qt::ISODate));
+        }
+    const HtmlDokument mala(QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("download/vespery-mala.html")))));
+    EXPECT_EQ(datum_stranky_breviar(mala), std::nullopt);
+}
 
 // Every page and its line-broken copy give the same vespers.
 TEST(VesperyStranky, LineBreaksInTheSourceAreBlanks) {

@@ -18,13 +18,15 @@ namespace {
 
 const QByteArray CITANIA_INEHO_DNA = "ČÍTANIA NA SVÄTÚ OMŠU\n13.09.2026\n\nStarý text.\n";
 
-// The readings pages of the fixtures by date, and one vespers page for any date (the file
-// takes its date from the request). `citania_zlyhaju`: the readings site answers 404.
+// The readings pages of the fixtures by date, and one vespers page for any date, its heading
+// naming the day asked for. `citania_zlyhaju`: the readings site answers 404.
 std::unique_ptr<test::LokalnyServer> server(bool citania_zlyhaju) {
     return std::make_unique<test::LokalnyServer>([citania_zlyhaju](const httplib::Request& req, httplib::Response& res, int) {
         QByteArray telo;
         if (req.path.find("l.cgi") != std::string::npos)
-            telo = test::precitaj(test::fixture(QStringLiteral("sites/breviar/vespery-2026-04-26.html")));
+            telo = test::precitaj(test::fixture(QStringLiteral("sites/breviar/vespery-2026-04-26.html")))
+                       .replace("<h2>26. apríl 2026</h2>", "<h2>" + req.get_param_value("d") + ". " + req.get_param_value("m") +
+                                                                ". " + req.get_param_value("r") + "</h2>");
         else if (!citania_zlyhaju)
             telo = test::stranka_z_fixtures(req);
         if (telo.isEmpty()) {
