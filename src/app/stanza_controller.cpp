@@ -48,10 +48,14 @@ StavPodia StanzaController::stav_podia() const {
         return p;
     p.prazdne = false;
     p.oznacenie = zobrazovane_cislo();
-    std::tie(p.aktualna, p.celkova) = ziskaj_aktualnu_a_celkovu();
-    // Stanza 0 is the song's number alone, as on the projection.
-    p.strofa = index == 0 ? p.oznacenie : format_typography(s_.aktualne_strofy.value(index));
-    if (index + 1 < s_.aktualne_strofy.size()) p.dalsia = format_typography(s_.aktualne_strofy.value(index + 1));
+    std::tie(p.aktualna, p.celkova) = poradie_versa(s_.aktualne_strofy, index);
+    // Each stanza exactly as the projector shows it; stanza 0 is the song's number alone.
+    const auto ako_na_platne = [this](int i) {
+        return text_projekcie(format_typography(s_.aktualne_strofy.value(i)), s_.nastavenia.zobrazovat_znaky_chorov,
+                              s_.nastavenia.zobrazovat_specialne_znaky);
+    };
+    p.strofa = index == 0 ? p.oznacenie : ako_na_platne(index);
+    if (index + 1 < s_.aktualne_strofy.size()) p.dalsia = ako_na_platne(index + 1);
     return p;
 }
 

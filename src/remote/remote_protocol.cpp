@@ -59,6 +59,7 @@ SpravaKlienta rozober_spravu(const QByteArray& text) {
         if (!t) return chyba("Prihlásenie potrebuje token.");
         return SpravaPrihlasenia{t->toLatin1()};
     }
+    if (typ == QStringLiteral("ozvi_sa")) return SpravaOzvaSa{};
     if (typ == QStringLiteral("akcia")) {
         const QString nazov = o.value(QStringLiteral("akcia")).toString();
         for (const NazovAkcie& a : AKCIE) {
@@ -105,6 +106,22 @@ QByteArray sprava_parovanie_potrebne() {
 
 QByteArray sprava_chyba(const QString& dovod) {
     return json({{QStringLiteral("typ"), QStringLiteral("chyba")}, {QStringLiteral("sprava"), dovod}});
+}
+
+QByteArray sprava_hotovo(const QString& hlasenie) {
+    return json({{QStringLiteral("typ"), QStringLiteral("hotovo")}, {QStringLiteral("sprava"), hlasenie}});
+}
+
+QByteArray sprava_som_tu() {
+    return json({{QStringLiteral("typ"), QStringLiteral("som_tu")}});
+}
+
+QString hlasenie_nacitania(const QString& oznacenie, const QString& titul) {
+    QString t = titul.simplified();
+    if (t.size() > 80) t = t.left(79).trimmed() + QChar(0x2026);  // a first line may be a whole sentence
+    if (t.isEmpty() || t.compare(oznacenie.simplified(), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Načítané: ") + oznacenie;
+    return QStringLiteral("Načítané: %1 – %2").arg(oznacenie, t);
 }
 
 }  // namespace tobrin

@@ -37,10 +37,22 @@ struct SpravaAkcie {
     DruhAkcie druh = DruhAkcie::Dalsia;
     QString text;  // Nacitat only
 };
+// The page asks whether the program still answers: a phone cannot tell a silent program from
+// a quiet one otherwise.
+struct SpravaOzvaSa {};
 struct ChybnaSprava {
     QString dovod;
 };
-using SpravaKlienta = std::variant<SpravaParovania, SpravaPrihlasenia, SpravaAkcie, ChybnaSprava>;
+using SpravaKlienta = std::variant<SpravaParovania, SpravaPrihlasenia, SpravaAkcie, SpravaOzvaSa, ChybnaSprava>;
+
+// What a paired device's action came to.
+struct VysledokAkcie {
+    QString chyba;     // refused: the Slovak reason
+    QString hlasenie;  // done: what the page tells its user (may be empty)
+};
+// "Načítané: 254 – K Tebe, Pane" after a phone loaded a song; the title only when it says more
+// than the number.
+QString hlasenie_nacitania(const QString& oznacenie, const QString& titul);
 
 SpravaKlienta rozober_spravu(const QByteArray& text);
 
@@ -50,5 +62,7 @@ QByteArray sprava_sparovane(const QByteArray& token_relacie);  // the device kee
 QByteArray sprava_prihlasene();
 QByteArray sprava_parovanie_potrebne();  // nothing is shown without pairing
 QByteArray sprava_chyba(const QString& dovod);
+QByteArray sprava_hotovo(const QString& hlasenie);  // the action was done
+QByteArray sprava_som_tu();                          // the answer to SpravaOzvaSa
 
 }  // namespace tobrin

@@ -124,7 +124,7 @@ public:
     void posli_stav(const StavPodia& s);
     void odpoj_vsetkych();
     int pocet_spojeni();
-    void po_akcii(const QPointer<QWebSocket>& ws, const QString& dovod);
+    void po_akcii(const QPointer<QWebSocket>& ws, const VysledokAkcie& v);
 
 private:
     qint64 teraz() const { return hodiny_.elapsed(); }
@@ -540,6 +540,10 @@ void VzdialenyServer::Jadro::na_spravu(Klient& k, const QString& text) {
         odmietni(k, chyba->dovod, chyba->dovod);
         return;
     }
+    if (std::holds_alternative<SpravaOzvaSa>(sprava)) {
+        posli(k, sprava_som_tu());
+        return;
+    }
     if (const auto* p = std::get_if<SpravaParovania>(&sprava)) {
         const bool kodom = p->jednorazovy.isEmpty();
         const Parovanie::VysledokParovania v = kodom ? parovanie_.sparuj_kodom(p->kod, k.adresa)
@@ -603,22 +607,23 @@ void VzdialenyServer::Jadro::na_spravu(Klient& k, const QString& text) {
     QMetaObject::invokeMethod(
         predok_,
         [vykonaj, akcia, stranka, jadro] {
-            QString dovod;
-            guarded(QStringLiteral("Vzdialený prístup: akcia"), [&] { dovod = vykonaj ? vykonaj(akcia) : QString(); });
+            VysledokAkcie v{QStringLiteral("Príkaz sa nepodarilo vykonať."), {}};
+            guarded(QStringLiteral("Vzdialený prístup: akcia"), [&] { v = vykonaj ? vykonaj(akcia) : VysledokAkcie{}; });
             // The action may open a dialog whose event loop stops the server meanwhile.
             if (jadro)
-                QMetaObject::invokeMethod(jadro, [jadro, stranka, dovod] { jadro->po_akcii(stranka, dovod); },
+                QMetaObject::invokeMethod(jadro, [jadro, stranka, v] { jadro->po_akcii(stranka, v); },
                                           Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
 
-void VzdialenyServer::Jadro::po_akcii(const QPointer<QWebSocket>& ws, const QString& dovod) {
+void VzdialenyServer::Jadro::po_akcii(const QPointer<QWebSocket>& ws, const VysledokAkcie& v) {
     if (!ws) return;
     Klient* k = klient(ws);
     if (!k) return;
     k->akcie = std::max(0, k->akcie - 1);
-    if (!dovod.isEmpty()) posli(*k, sprava_chyba(dovod));
+    // After the state the action pushed: the page confirms what it already shows.
+    posli(*k, v.chyba.isEmpty() ? sprava_hotovo(v.hlasenie) : sprava_chyba(v.chyba));
 }
 
 void VzdialenyServer::Jadro::nastav_podium_bez_parovania(bool povolene) {

@@ -43,9 +43,9 @@ public:
     static constexpr Rozpocet BAJTY_NEPAROVANE{16 * 1024, 4 * 1024};
     static constexpr Rozpocet BAJTY_SPAROVANE{128 * 1024, 32 * 1024};
 
-    // Carries out a paired device's action on the GUI thread; a Slovak reason when it is
-    // refused, else empty.
-    using Vykonavatel = std::function<QString(const SpravaAkcie&)>;
+    // Carries out a paired device's action on the GUI thread: a Slovak reason when it is
+    // refused, else what the page may tell about it.
+    using Vykonavatel = std::function<VysledokAkcie(const SpravaAkcie&)>;
 
     VzdialenyServer(Parovanie& parovanie, Vykonavatel vykonaj, QObject* parent = nullptr);
     ~VzdialenyServer() override;

@@ -27,6 +27,14 @@ QString zobrazovane_cislo(const QString& aktualne_cislo_piesne, const QString& n
 // (current, total) for the stanza list `strofy` (stanza 0 included) at `index`.
 std::pair<int, int> ziskaj_aktualnu_a_celkovu(const QStringList& strofy, int index);
 
+// Whether stanza 1 is the song's title on a screen of its own (its first line with a blank line
+// after it) and verses follow it.
+bool ma_titulnu_strofu(const QStringList& strofy);
+
+// (current, total) as the musicians count verses: neither the number screen nor a title screen
+// is a verse (0 on both), so the first verse is 1 whether or not the file has a title screen.
+std::pair<int, int> poradie_versa(const QStringList& strofy, int index);
+
 // State label: "15 — 2/5"; empty without a song, at stanza 0 and without stanzas.
 QString text_nazov_labelu(const QString& nazov_piesne, const QString& aktualne_cislo_piesne,
                           const QStringList& strofy, int index);

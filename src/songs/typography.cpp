@@ -22,6 +22,11 @@ const QRegularExpression& re_znacka_chorov() {
     return re;
 }
 
+const QRegularExpression& re_osamely_koniec_strofy() {
+    static const QRegularExpression re(QStringLiteral("[ \\t]+_(?=\\s|$)"));
+    return re;
+}
+
 }  // namespace
 
 QString format_typography(const QString& text) {
@@ -46,6 +51,12 @@ QString remove_special_chars(const QString& text, bool zobrazovat_znaky_chorov, 
         vysledok.remove(ZNAK_OFERTORIUM);
         vysledok.remove(QLatin1Char('_'));
     }
+    return vysledok;
+}
+
+QString text_projekcie(const QString& text, bool zobrazovat_znaky_chorov, bool zobrazovat_specialne_znaky) {
+    QString vysledok = remove_special_chars(text, zobrazovat_znaky_chorov, zobrazovat_specialne_znaky);
+    vysledok.replace(re_osamely_koniec_strofy(), QString(NEZLOMITELNA_MEDZERA) + QLatin1Char('_'));
     return vysledok;
 }
 

@@ -20,4 +20,9 @@ QString _normalize(const QString& text);
 // then "·" and "_" unless special marks are shown.
 QString remove_special_chars(const QString& text, bool zobrazovat_znaky_chorov, bool zobrazovat_specialne_znaky);
 
+// The text as the congregation sees it: remove_special_chars, and the stanza-end mark "_" tied
+// to its word by a no-break space, so it never wraps onto a line of its own. The projector and
+// the stage page both show this.
+QString text_projekcie(const QString& text, bool zobrazovat_znaky_chorov, bool zobrazovat_specialne_znaky);
+
 }  // namespace tobrin

@@ -22,7 +22,11 @@ namespace {
 
 class Dialkove : public Aplikacia {
 protected:
-    QString akcia(DruhAkcie d, const QString& text = QString()) { return app->skratky().vzdialena_akcia({d, text}); }
+    VysledokAkcie vysledok(DruhAkcie d, const QString& text = QString()) {
+        return app->skratky().vzdialena_akcia({d, text});
+    }
+    // The reason of a refusal, empty when done.
+    QString akcia(DruhAkcie d, const QString& text = QString()) { return vysledok(d, text).chyba; }
     StavPodia podium() { return app->strofy().stav_podia(); }
 };
 
@@ -47,7 +51,9 @@ TEST_F(Dialkove, ButtonsDoWhatTheKeysDo) {
     EXPECT_EQ(p.oznacenie, QStringLiteral("1"));
     EXPECT_EQ(p.strofa, QStringLiteral("Druhá"));
     EXPECT_EQ(p.dalsia, QStringLiteral("Tretia"));
-    EXPECT_EQ(p.aktualna, 2);
+    // "Prvá" stands alone after the number: the file's title, not a verse.
+    EXPECT_EQ(p.aktualna, 1);
+    EXPECT_EQ(p.celkova, 2);
 
     akcia(DruhAkcie::Predosla);
     EXPECT_EQ(pw()->zadany_text(), QStringLiteral("Prvá"));
@@ -64,6 +70,42 @@ TEST_F(Dialkove, ButtonsDoWhatTheKeysDo) {
     QTest::keyClick(pole(), Qt::Key_Backspace);
     EXPECT_TRUE(pole()->text().isEmpty());
     akcia(DruhAkcie::ZobrazitSkryt);
+    EXPECT_TRUE(dialogy.isEmpty()) << dialogy.join(QStringLiteral("\n")).toStdString();
+}
+
+// The stage page gets the stanza as the projector shows it, counted as the musicians count:
+// the title screen is no verse, and the end mark stays with its word.
+TEST_F(Dialkove, StageShowsTheProjectorsTextAndCountsVerses) {
+    zapis(c.DEFAULT_SONG_FOLDER + QStringLiteral("/254.txt"),
+          QStringLiteral("K Tebe, Pane\n\nK Tebe, Pane, dvíham dušu,\nveď som verný služobník Tvoj. _\n\n"
+                         "Ukáž mi, Pane, svoje cesty _\n"));
+    const VysledokAkcie v = vysledok(DruhAkcie::Nacitat, QStringLiteral("254"));
+    EXPECT_EQ(v.chyba, QString());
+    EXPECT_EQ(v.hlasenie, QStringLiteral("Načítané: 254 – K Tebe, Pane"));
+    akcia(DruhAkcie::ZobrazitSkryt);
+
+    const QChar nbsp(0x00A0);
+    struct Krok {
+        QString strofa;
+        int aktualna, celkova;
+    };
+    const Krok kroky[] = {
+        {QStringLiteral("254"), 0, 2},
+        {QStringLiteral("K") + nbsp + QStringLiteral("Tebe, Pane"), 0, 2},
+        {QStringLiteral("K") + nbsp + QStringLiteral("Tebe, Pane, dvíham dušu,\nveď som verný služobník Tvoj.") + nbsp + QLatin1Char('_'), 1, 2},
+        {QStringLiteral("Ukáž mi, Pane, svoje cesty") + nbsp + QLatin1Char('_'), 2, 2},
+    };
+    for (const Krok& k : kroky) {
+        SCOPED_TRACE(k.strofa.toStdString());
+        const StavPodia p = podium();
+        EXPECT_EQ(p.strofa, k.strofa);
+        EXPECT_EQ(p.strofa, pw()->current_text_content);  // one value on the projector and the phone
+        EXPECT_EQ(std::make_pair(p.aktualna, p.celkova), std::make_pair(k.aktualna, k.celkova));
+        akcia(DruhAkcie::Dalsia);
+    }
+    // Marks hidden on the projector are hidden on the phone too.
+    s().nastavenia.zobrazovat_specialne_znaky = false;
+    EXPECT_EQ(podium().strofa, QStringLiteral("Ukáž mi, Pane, svoje cesty "));
     EXPECT_TRUE(dialogy.isEmpty()) << dialogy.join(QStringLiteral("\n")).toStdString();
 }
 

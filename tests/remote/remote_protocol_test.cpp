@@ -20,6 +20,8 @@ TEST(ProtokolPodia, RozpoznaneSpravy) {
     ASSERT_TRUE(std::holds_alternative<SpravaPrihlasenia>(r));
     EXPECT_EQ(std::get<SpravaPrihlasenia>(r).token, QByteArray("00ff"));
 
+    EXPECT_TRUE(std::holds_alternative<SpravaOzvaSa>(rozober_spravu(R"({"typ":"ozvi_sa"})")));
+
     const struct {
         const char* json;
         DruhAkcie druh;
@@ -75,4 +77,32 @@ TEST(ProtokolPodia, PrazdnaProjekciaNeprezradiText) {
     const QJsonObject p = QJsonDocument::fromJson(sprava_stavu(s)).object();
     EXPECT_EQ(p.value(QStringLiteral("strofa")).toString(), QStringLiteral("text"));
     EXPECT_EQ(p.value(QStringLiteral("dalsia")).toString(), QStringLiteral("ďalšia"));
+}
+
+TEST(ProtokolPodia, OdpovedeStranke) {
+    const QJsonObject hotovo = QJsonDocument::fromJson(sprava_hotovo(QStringLiteral("Načítané: 254"))).object();
+    EXPECT_EQ(hotovo.value(QStringLiteral("typ")).toString(), QStringLiteral("hotovo"));
+    EXPECT_EQ(hotovo.value(QStringLiteral("sprava")).toString(), QStringLiteral("Načítané: 254"));
+    EXPECT_EQ(QJsonDocument::fromJson(sprava_som_tu()).object().value(QStringLiteral("typ")).toString(),
+              QStringLiteral("som_tu"));
+}
+
+TEST(ProtokolPodia, HlasenieNacitaniaMenujeCisloATitul) {
+    const struct {
+        const char* oznacenie;
+        const char* titul;
+        const char* hlasenie;
+    } pripady[] = {
+        {"254", "K Tebe, Pane, dvíham dušu", "Načítané: 254 – K Tebe, Pane, dvíham dušu"},
+        {"Anjel Pána", "Anjel  Pána ", "Načítané: Anjel Pána"},  // a file named by its title: once
+        {"1AD", "", "Načítané: 1AD"},                              // an empty file has no title
+        {"15", "  Príď,\tDuchu Svätý  ", "Načítané: 15 – Príď, Duchu Svätý"},
+    };
+    for (const auto& p : pripady)
+        EXPECT_EQ(hlasenie_nacitania(QString::fromUtf8(p.oznacenie), QString::fromUtf8(p.titul)),
+                  QString::fromUtf8(p.hlasenie));
+    // A first line that is a whole sentence is cut, not sent whole.
+    const QString dlhy = hlasenie_nacitania(QStringLiteral("citania"), QString(300, QLatin1Char('a')));
+    EXPECT_LE(dlhy.size(), QStringLiteral("Načítané: citania – ").size() + 80);
+    EXPECT_TRUE(dlhy.endsWith(QChar(0x2026)));
 }

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWebSocket>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -117,7 +119,7 @@ protected:
     void SetUp() override {
         server = std::make_unique<VzdialenyServer>(parovanie, [this](const SpravaAkcie& a) {
             akcie.push_back(a);
-            return QString();
+            return vysledok(a);
         });
         ASSERT_FALSE(server->spusti(0));
         port = server->port();
@@ -142,6 +144,7 @@ protected:
 
     Parovanie parovanie;
     std::vector<SpravaAkcie> akcie;
+    std::function<VysledokAkcie(const SpravaAkcie&)> vysledok = [](const SpravaAkcie&) { return VysledokAkcie{}; };
     std::unique_ptr<VzdialenyServer> server;
     quint16 port = 0;
 };
@@ -214,9 +217,11 @@ TEST_F(ServerTest, SparovaneZariadenieOvladaAPrihlasiSaZnova) {
         EXPECT_EQ(akcie[0].druh, DruhAkcie::Dalsia);
         EXPECT_EQ(akcie[1].druh, DruhAkcie::Nacitat);
         EXPECT_EQ(akcie[1].text, QStringLiteral("254"));
+        EXPECT_EQ(typ(st.sprava(4)), QStringLiteral("hotovo"));
+        EXPECT_EQ(typ(st.sprava(5)), QStringLiteral("hotovo"));
         // An action not in the list reaches nothing.
         st.posli(R"({"typ":"akcia","akcia":"vypnut"})");
-        EXPECT_EQ(typ(st.sprava(4)), QStringLiteral("chyba"));
+        EXPECT_EQ(typ(st.sprava(6)), QStringLiteral("chyba"));
         EXPECT_EQ(akcie.size(), 2u);
     }
     // The page comes back (reload, network): its token logs it in.
@@ -248,6 +253,49 @@ TEST_F(ServerTest, SparovaneZariadenieOvladaAPrihlasiSaZnova) {
     po.sprava(1);
     po.posli(QByteArray(R"({"typ":"prihlasit","token":")") + token + "\"}");
     EXPECT_EQ(typ(po.sprava(2)), QStringLiteral("chyba"));
+}
+
+// Every action is answered: the page clears an old warning on success and shows what a load
+// brought; a refusal carries its reason.
+TEST_F(ServerTest, KazdaAkciaMaOdpoved) {
+    vysledok = [](const SpravaAkcie& a) {
+        if (a.text == QStringLiteral("9999")) return VysledokAkcie{QStringLiteral("„9999“ sa v priečinku piesní nenašlo."), {}};
+        if (a.druh == DruhAkcie::Nacitat) return VysledokAkcie{{}, QStringLiteral("Načítané: 254 – K Tebe, Pane")};
+        return VysledokAkcie{};
+    };
+    Stranka st(port);
+    ASSERT_TRUE(st.pripojena());
+    sparuj(st);
+    st.posli(R"({"typ":"akcia","akcia":"nacitat","text":"9999"})");
+    st.posli(R"({"typ":"akcia","akcia":"nacitat","text":"254"})");
+    st.posli(R"({"typ":"akcia","akcia":"dalsia"})");
+    const struct {
+        const char* typ;
+        const char* sprava;
+    } ocakavane[] = {
+        {"chyba", "„9999“ sa v priečinku piesní nenašlo."},
+        {"hotovo", "Načítané: 254 – K Tebe, Pane"},
+        {"hotovo", ""},
+    };
+    for (std::size_t i = 0; i < std::size(ocakavane); ++i) {
+        const QJsonObject o = st.sprava(4 + i);
+        EXPECT_EQ(typ(o), QString::fromUtf8(ocakavane[i].typ)) << i;
+        EXPECT_EQ(o.value(QStringLiteral("sprava")).toString(), QString::fromUtf8(ocakavane[i].sprava)) << i;
+    }
+}
+
+// The page asks whether the program is still there, paired or not, and is answered each time;
+// a page that only listens could not tell a silent program from a gone one.
+TEST_F(ServerTest, OzviSaMaOdpovedAjBezParovania) {
+    Stranka st(port);
+    ASSERT_TRUE(st.pripojena());
+    EXPECT_EQ(typ(st.sprava(1)), QStringLiteral("parovanie_potrebne"));
+    for (std::size_t i = 2; i <= 4; ++i) {
+        st.posli(R"({"typ":"ozvi_sa"})");
+        EXPECT_EQ(typ(st.sprava(i)), QStringLiteral("som_tu")) << i;
+    }
+    EXPECT_FALSE(st.zatvorena);
+    EXPECT_TRUE(akcie.empty());
 }
 
 TEST_F(ServerTest, ZleKodyZamknuParovanie) {

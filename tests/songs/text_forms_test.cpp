@@ -127,5 +127,23 @@ TEST(Typography, MarkFreeAndCleanForms) {
     EXPECT_EQ(remove_special_chars(QString(), false, false), QString());
 }
 
+TEST(Typography, TheStanzaEndMarkIsTiedToItsWordOnScreen) {
+    const QChar nbsp(0x00A0);
+    struct Case {
+        QString in;
+        bool znaky;
+        QString out;
+    };
+    const Case cases[] = {
+        {"služobník Tvoj. _", true, QStringLiteral("služobník Tvoj.") + nbsp + "_"},
+        {"Tvoj  \t_\nďalej _", true, QStringLiteral("Tvoj") + nbsp + "_\nďalej" + nbsp + "_"},
+        {"koniec _·\nobetovanie", true, QStringLiteral("koniec _·\nobetovanie")},  // not the end mark alone
+        {"a_b _x", true, "a_b _x"},                                                 // inside words it is text
+        {"riadok\n_", true, "riadok\n_"},                                          // a line of its own stays one
+        {"Tvoj. _", false, "Tvoj. "},                                                // no marks: nothing to tie
+    };
+    for (const Case& c : cases) EXPECT_EQ(text_projekcie(c.in, true, c.znaky), c.out) << c.in.toStdString();
+}
+
 }  // namespace
 }  // namespace tobrin

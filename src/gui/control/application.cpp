@@ -76,7 +76,7 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     VzdialenyPristup::Zavislosti vz;
     vz.stav = [this] { return strofy_->stav_podia(); };
     vz.vykonaj = [this](const SpravaAkcie& a) {
-        return skratky_ ? skratky_->vzdialena_akcia(a) : QStringLiteral("Program sa ukončuje.");
+        return skratky_ ? skratky_->vzdialena_akcia(a) : VysledokAkcie{QStringLiteral("Program sa ukončuje."), {}};
     };
     vz.pri_zmene = [this] { nastavenia_okno_->obnov_vzdialeny(); };
     vzdialeny_ = std::make_unique<VzdialenyPristup>(s_, std::move(vz));

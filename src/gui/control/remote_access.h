@@ -19,7 +19,7 @@ class VzdialenyPristup {
 public:
     struct Zavislosti {
         std::function<StavPodia()> stav;                        // what the projection shows
-        std::function<QString(const SpravaAkcie&)> vykonaj;     // a paired device's action
+        std::function<VysledokAkcie(const SpravaAkcie&)> vykonaj;  // a paired device's action
         std::function<void()> pri_zmene;                        // redraw the settings section
     };
     VzdialenyPristup(AppState& s, Zavislosti z);

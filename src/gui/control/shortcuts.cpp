@@ -136,20 +136,25 @@ bool Shortcuts::vykonaj(AkciaKlavesu akcia) {
     return false;
 }
 
-QString Shortcuts::vzdialena_akcia(const SpravaAkcie& a) {
+VysledokAkcie Shortcuts::vzdialena_akcia(const SpravaAkcie& a) {
+    const auto odmietnute = [](const QString& dovod) { return VysledokAkcie{dovod, {}}; };
     // While a dialog waits for the operator, the keyboard cannot reach the control window
     // either; a phone must not act behind the operator's back (or open a second dialog).
     if (QApplication::activeModalWidget())
-        return QStringLiteral("Na počítači je otvorené okno, ktoré čaká na obsluhu. Skúste to po jeho zatvorení.");
-    if (s_._closing) return QStringLiteral("Program sa ukončuje.");
+        return odmietnute(
+            QStringLiteral("Na počítači je otvorené okno, ktoré čaká na obsluhu. Skúste to po jeho zatvorení."));
+    if (s_._closing) return odmietnute(QStringLiteral("Program sa ukončuje."));
     if (a.druh == DruhAkcie::Nacitat) {
-        if (!najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, a.text))
-            return QStringLiteral("„%1“ sa v priečinku piesní nenašlo.").arg(a.text);
+        const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, a.text);
+        if (!piesen) return odmietnute(QStringLiteral("„%1“ sa v priečinku piesní nenašlo.").arg(a.text));
         view_.nastav_pole(a.text);
         s_.text_pola = a.text;
         s_._auto_nacitanie_after_id.cancel();
         app_.piesne().auto_nacitanie_suboru();
-        return {};
+        // The file the phone asked for, or the reason is on the operator's screen.
+        if (s_.aktualny_subor_cesta != piesen->cesta)
+            return odmietnute(QStringLiteral("„%1“ sa nepodarilo načítať.").arg(a.text));
+        return {{}, hlasenie_nacitania(app_.strofy().zobrazovane_cislo(), titul_z_textu(s_.obsah_suboru_povodny, {}))};
     }
     int kluc = Qt::Key_Plus;
     switch (a.druh) {

@@ -37,8 +37,8 @@ public:
 
     // A paired phone's button: the key it stands for, pressed and let go in the song-number
     // field, so it does exactly what that key does there. A number to load is typed into the
-    // field and loaded at once. A Slovak reason when it is refused, else empty.
-    QString vzdialena_akcia(const SpravaAkcie& a);
+    // field and loaded at once. A Slovak reason when it is refused; after a load, what was loaded.
+    VysledokAkcie vzdialena_akcia(const SpravaAkcie& a);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
