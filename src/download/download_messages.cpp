@@ -4,6 +4,7 @@
 
 #include "calendar/date_rules.h"
 #include "download/text_util.h"
+#include "foundation/plural.h"
 
 #include <QFileInfo>
 #include <stdexcept>
@@ -19,7 +20,7 @@ int rok_z_policka(const QString& text) {
     const int rok = text.trimmed().toInt(&ok, 10);
     if (!ok)
         throw std::invalid_argument(
-            QStringLiteral("Rok musí byť celé číslo, zadané: '%1'").arg(text).toStdString());
+            QStringLiteral("Rok musí byť celé číslo, zadané: „%1“").arg(text).toStdString());
     _over_gregoriansky_rok(rok);
     return rok;
 }
@@ -103,7 +104,7 @@ SpravaChyby sprava_vespery_stiahnute(const QDate& datum, const QString& subor, c
     return {QStringLiteral("Vešpery aktualizované"),
             QStringLiteral("Vešpery pre %1 boli úspešne stiahnuté!\n\nZdroj: %2\nSúbor: %3\n\n"
                            "Vešpery boli pripravené pre projekciu. Môžete ich otvoriť priamo v aplikácii Tobrin "
-                           "(do vstupného poľa zadajte 'vespery') alebo ich podľa potreby ďalej doladiť pre projekciu "
+                           "(do vstupného poľa zadajte „vespery“) alebo ich podľa potreby ďalej doladiť pre projekciu "
                            "v Pomocníkovi.")
                 .arg(datum_pre_operatora(datum), host, subor)};
 }
@@ -159,13 +160,17 @@ NastaveniePriebehu ZbierkaRefrenov::nastavenie_priebehu(int rok) const {
 
 SpravaChyby ZbierkaRefrenov::sprava_uspechu(int rok, const VysledokRefrenov& v, const QString& host) const {
     const auto hodnota = [&](QStringView meno, QStringView arg) -> std::optional<QString> {
+        // "{chyby:chyba|chyby|chýb}": the count with the noun in the form it takes.
+        const auto pocet = [arg](qint64 n) {
+            return arg.isEmpty() ? QString::number(n) : pocet_s_tvarom(n, tvary_z_textu(arg.toString()));
+        };
         if (meno == u"host") return host;
-        if (meno == u"celkovo") return str(v.celkovo);
-        if (meno == u"chyby") return str(v.chyby);
-        if (meno == u"stiahnutych") return str(v.stiahnutych.value_or(0));
-        if (meno == u"preskocenych") return str(v.preskocenych.value_or(0));
+        if (meno == u"celkovo") return pocet(v.celkovo);
+        if (meno == u"chyby") return pocet(v.chyby);
+        if (meno == u"stiahnutych") return pocet(v.stiahnutych.value_or(0));
+        if (meno == u"preskocenych") return pocet(v.preskocenych.value_or(0));
         if (meno == u"preskocene_kody") return preskocene_kody(v);
-        if (meno == u"ulozenych") return str(v.subory.size());
+        if (meno == u"ulozenych") return pocet(static_cast<qint64>(v.subory.size()));
         if (meno == u"subory") return zoznam_suborov(v);
         if (meno == u"chybne") return _formatuj_chybne_kody_text(chybne_kody(v), arg.toString());
         if (meno == u"chybne_txt")

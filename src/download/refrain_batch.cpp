@@ -71,7 +71,7 @@ Datum prvy_den_v_tyzdni(int rok, int den_index) {
 int _validuj_rok_pre_gui(const QString& hodnota) {
     bool ok = false;
     const int rok = hodnota.trimmed().toInt(&ok, 10);
-    if (!ok) throw NeplatnyRokChyba(QStringLiteral("Rok musí byť celé číslo, zadané: '%1'").arg(hodnota));
+    if (!ok) throw NeplatnyRokChyba(QStringLiteral("Rok musí byť celé číslo, zadané: „%1“").arg(hodnota));
     _over_gregoriansky_rok(rok);
     return rok;
 }

@@ -11,7 +11,7 @@ const std::array<VazbaOvladaca, 19> VAZBY_NASTAVENI = {{
     {"pouzit_modru_farbu_pri_veceradle", DruhOvladaca::Zaskrtavacie,
      "Pri aktívnom filtri „Večeradlo“ sa zobrazí modrá farba", AkciaZmeny::UlozitAVzhlad},
     {"default_filter_obdobie", DruhOvladaca::Ponuka, "", AkciaZmeny::UlozitAFiltrovat},
-    {"zobrazovat_live_preview", DruhOvladaca::Zaskrtavacie, "Zobraziť náhľad projekcie (Live Preview)",
+    {"zobrazovat_live_preview", DruhOvladaca::Zaskrtavacie, "Zobraziť živý náhľad projekcie v hlavnom okne",
      AkciaZmeny::UlozitANahlad},
     {"fade_speed", DruhOvladaca::Ponuka, "", AkciaZmeny::Ulozit},
     {"zobrazit_direktorium", DruhOvladaca::Zaskrtavacie,

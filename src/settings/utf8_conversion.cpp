@@ -2,6 +2,7 @@
 
 #include "foundation/atomic_write.h"
 #include "foundation/log.h"
+#include "foundation/plural.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -182,7 +183,11 @@ VysledokKonverzie skonvertuj_subory_do_utf8(const QString& priecinok, const QStr
 }
 
 QString text_otazky_konverzie(int pocet, const QString& priecinok) {
-    return QStringLiteral("Prevedie sa ") + QString::number(pocet) + QStringLiteral(" súborov .txt v priečinku:\n") + priecinok +
+    const QString sloveso = tvar_poctu(pocet, {QStringLiteral("Prevedie sa"), QStringLiteral("Prevedú sa"),
+                                               QStringLiteral("Prevedie sa")});
+    return sloveso + QLatin1Char(' ') +
+           pocet_s_tvarom(pocet, {QStringLiteral("súbor"), QStringLiteral("súbory"), QStringLiteral("súborov")}) +
+           QStringLiteral(" .txt v priečinku:\n") + priecinok +
            QStringLiteral(
                "\nvrátane všetkých podpriečinkov (napr. „Večeradlo“).\n\nSúbory, ktoré už sú v čistom UTF-8, zostanú "
                "bez zmeny, rovnako súbory, ktorých kódovanie sa nedá s istotou rozpoznať. Každý iný súbor sa najprv "

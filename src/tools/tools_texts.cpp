@@ -186,7 +186,22 @@ const std::vector<StranaNavodu>& strany_navodu() {
                          "Zelená = projekcia je zapnutá, sivá = projekcia je vypnutá. Voliteľne sa vpravo dole "
                          "v hlavnom okne zobrazuje malý náhľad projekcie.\n\n"
                          "OKNÁ DIREKTÓRIUM A SLÁVENIA\n"
-                         "Dvojklikom na bunku vyberiete pieseň alebo kód žalmu.")});
+                         "Dvojklikom na bunku vyberiete pieseň alebo kód žalmu.\n\n"
+                         "PRÍPRAVA OMŠE\n"
+                         "Liturgické nástroje → Príprava omše… ukáže plán omše na zvolený deň: úvodný spev, "
+                         "čítania, žalm, obetovanie, prijímanie, poďakovanie, záverečný spev a v nedeľu a na "
+                         "slávnosť vešpery. Každý riadok má stav (pripravené, chýba, iný dátum). Tlačidlo "
+                         "Pripraviť stiahne chýbajúce čítania a vešpery; dvojklik alebo Enter na riadku načíta "
+                         "položku do hlavného okna, ďalší Enter ju premietne.\n\n"
+                         "PÓDIUM A OVLÁDANIE Z MOBILU\n"
+                         "Kantor, organista alebo kňaz môže vidieť aktuálnu a nasledujúcu strofu na mobile či "
+                         "tablete v tej istej sieti. Zapína sa v Nastaveniach (karta Pokročilé → Vzdialený "
+                         "prístup); mobil sa spáruje naskenovaním QR kódu alebo zadaním kódu párovania. "
+                         "Spárovaný mobil môže strofy aj posúvať, zobraziť či skryť projekciu a načítať pieseň.\n\n"
+                         "KARTY A KLÁVESNICA\n"
+                         "V oknách s kartami (Pomocník, Rýchly sprievodca, O aplikácii) prepína karty Ctrl+Tab "
+                         "a Ctrl+PgDn / Ctrl+PgUp, na karte aj šípky. Tab prechádza po tlačidlách, Esc zatvorí "
+                         "otvorený zoznam alebo okno.")});
         s.push_back({QStringLiteral("Vyhľadávanie"), 12, QStringLiteral("Vyhľadávanie"),
                      QStringLiteral(
                          "VYHĽADÁVANIE PIESNÍ, MODLITIEB A ŽALMOV\n"
@@ -244,7 +259,7 @@ const std::vector<StranaNavodu>& strany_navodu() {
                          "keď ju systém vidí ako samostatnú obrazovku.\n\n"
                          "AK SA PIESNE NENAČÍTAJÚ\n"
                          "Presúvajte vždy celý priečinok programu: program potrebuje vedľa seba svoj priečinok "
-                         "'piesne'. Samotný priečinok programu môžete pomenovať inak.\n"
+                         "„piesne“. Samotný priečinok programu môžete pomenovať inak.\n"
                          "  Tobrin/\n"
                          "  ├── tobrin\n"
                          "  └── piesne/\n"

@@ -171,8 +171,8 @@ TEST(ViewerSlaveni, FilterVianocneBezZaznamuBezObdobia) {
     const QStringList t = texty(r);
     ASSERT_GE(t.size(), 7);
     EXPECT_EQ(t.mid(0, 7), QStringList({U("Prikázané sviatky na Slovensku (3)"), U("  Panny Márie Bohorodičky"),
-                                        U("  ↳ 1. 1"), U("  Zjavenie Pána - Traja králi"), U("  ↳ 6. 1"),
-                                        U("  Narodenie Pána"), U("  ↳ 25. 12")}));
+                                        U("  ↳ 1. 1."), U("  Zjavenie Pána - Traja králi"), U("  ↳ 6. 1."),
+                                        U("  Narodenie Pána"), U("  ↳ 25. 12.")}));
     EXPECT_EQ(t[7], U("Neprikázané sviatky (2)"));
     EXPECT_FALSE(t.join('|').contains(U("Neviniatok")));
     // Name rows take the first shade and detail rows the second, across sections.

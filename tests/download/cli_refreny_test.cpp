@@ -102,7 +102,7 @@ TEST_F(CliRefreny, BadArgumentsExitTwoWithTheYearMessage) {
         const char* sprava;
     };
     const Pripad pripady[] = {
-        {{QStringLiteral("mesacne"), QStringLiteral("20x5"), QStringLiteral("--priecinok"), p}, "Rok musí byť celé číslo, zadané: '20x5'"},
+        {{QStringLiteral("mesacne"), QStringLiteral("20x5"), QStringLiteral("--priecinok"), p}, "Rok musí byť celé číslo, zadané: „20x5“"},
         {{QStringLiteral("mesacne"), QStringLiteral("1999"), QStringLiteral("--priecinok"), p}, "Zadaj platný rok v rozsahu 2000 – 2100."},
         {{QStringLiteral("mesacne"), QStringLiteral("2101"), QStringLiteral("--priecinok"), p}, "Zadaj platný rok v rozsahu 2000 – 2100."},
         {{QStringLiteral("mesacne"), QStringLiteral("1500"), QStringLiteral("--priecinok"), p}, "gregoriánsky"},

@@ -48,7 +48,7 @@ TEST(PolickaDialogov, YearDialogsAcceptOnly2000To2100) {
         rok_z_policka(QStringLiteral("2026a"));
         FAIL();
     } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Rok musí byť celé číslo, zadané: '2026a'"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Rok musí byť celé číslo, zadané: „2026a“"));
     }
 }
 
@@ -64,7 +64,7 @@ TEST(SpravyStahovania, ReadingsAndVespers) {
     EXPECT_EQ(v.nazov, QStringLiteral("Vešpery aktualizované"));
     EXPECT_TRUE(v.text.contains(QStringLiteral("Vešpery pre 01.04.2026 boli úspešne stiahnuté!\n\nZdroj: 127.0.0.1\n"
                                                "Súbor: vespery.txt\n\n")));
-    EXPECT_TRUE(v.text.contains(QStringLiteral("(do vstupného poľa zadajte 'vespery')")));
+    EXPECT_TRUE(v.text.contains(QStringLiteral("(do vstupného poľa zadajte „vespery“)")));
 }
 
 TEST(SpravyStahovania, MessagePieces) {
@@ -196,7 +196,7 @@ TEST(ZbierkyRefrenov, SuccessMessages) {
     EXPECT_EQ(v.nazov, QStringLiteral("Refrény žalmov aktualizované"));
     EXPECT_EQ(v.text, QStringLiteral("Refrény žalmov vianočného obdobia 2025/2026 boli úspešne stiahnuté.\n\n"
                                      "Zdroj: 127.0.0.1\nStiahnutých: 2\nPreskočených (neslávi sa v 2025/2026): 1 (SR)\n"
-                                     "Chyby pri sťahovaní: 1\nSúhrn: 2 súborov uložených, 1 preskočených, 1 chýb.\n"
+                                     "Chyby pri sťahovaní: 1\nSúhrn: 2 súbory uložené, 1 preskočený, 1 chyba.\n"
                                      "Chybné súbory: NEV.txt\n"
                                      "\nPôvodné súbory sviatkov neexistovali, záloha nebola potrebná.\n"
                                      "\nStiahnuté súbory:\nSTEF.txt\nSJE.txt\n"));
@@ -215,9 +215,11 @@ TEST(ZbierkyRefrenov, SuccessMessages) {
     VysledokRefrenov tyzdne;
     tyzdne.celkovo = 306;
     tyzdne.chyby = 2;
+    tyzdne.subory = QStringList{QStringLiteral("/p/1C1.txt"), QStringLiteral("/p/2C1.txt"), QStringLiteral("/p/3C1.txt"),
+                                QStringLiteral("/p/4C1.txt")};
     tyzdne.chybne_kody = QStringList{QStringLiteral("3C1")};
     const SpravaChyby t = z[5].sprava_uspechu(2025, tyzdne, QStringLiteral("h"));
-    EXPECT_TRUE(t.text.contains(QStringLiteral("Chyby: 2\nSúhrn: 0 súborov uložených, 2 chýb.\nTýždne s chybou: 3C1\n"
+    EXPECT_TRUE(t.text.contains(QStringLiteral("Chyby: 2\nSúhrn: 4 súbory uložené, 2 chyby.\nTýždne s chybou: 3C1\n"
                                                "Súbory: 1C1.txt až 34C1.txt\n")));
     tyzdne.parita = 2;  // the parity the batch used wins over the year's
     EXPECT_TRUE(z[5].sprava_uspechu(2025, tyzdne, QStringLiteral("h")).text.contains(QStringLiteral("Súbory: 1C2.txt až 34C2.txt\n")));

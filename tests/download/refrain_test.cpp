@@ -130,7 +130,7 @@ TEST(RefrenyRok, YearFieldAcceptsWholeNumbersInTheCalendarRange) {
             _validuj_rok_pre_gui(QString::fromUtf8(zle));
             ADD_FAILURE() << "accepted";
         } catch (const NeplatnyRokChyba& e) {
-            EXPECT_EQ(e.sprava(), QStringLiteral("Rok musí byť celé číslo, zadané: '%1'").arg(QString::fromUtf8(zle)));
+            EXPECT_EQ(e.sprava(), QStringLiteral("Rok musí byť celé číslo, zadané: „%1“").arg(QString::fromUtf8(zle)));
         }
     }
     EXPECT_THROW(_validuj_rok_pre_gui(QStringLiteral("1583")), RozsahKalendaraChyba);

@@ -157,6 +157,15 @@ TEST_F(Konverzia, Utf16WithoutAMarkIsConvertedAndOtherNulBytesAreLeftAlone) {
     EXPECT_TRUE(text_otazky_konverzie(3, tmp.path()).contains(QStringLiteral("už sú v čistom UTF-8, zostanú bez zmeny")));
 }
 
+TEST(OtazkaKonverzie, TheCountAgreesWithItsNounAndVerb) {
+    const struct {
+        int pocet;
+        const char* zaciatok;
+    } pripady[] = {{1, "Prevedie sa 1 súbor .txt"}, {3, "Prevedú sa 3 súbory .txt"}, {5, "Prevedie sa 5 súborov .txt"}};
+    for (const auto& p : pripady)
+        EXPECT_TRUE(text_otazky_konverzie(p.pocet, QStringLiteral("/p")).startsWith(QString::fromUtf8(p.zaciatok))) << p.pocet;
+}
+
 TEST_F(Konverzia, BackupFolderThatCannotBeCreatedChangesNothing) {
     QDir(p("_zaloha_original")).removeRecursively();
     zapis(p("_zaloha_original"), "nie priečinok");

@@ -470,7 +470,7 @@ TEST_F(Dialogy, CollectionRunsWithAHideableProgressWindow) {
     EXPECT_TRUE(pockaj([&] { return p.isNull(); }));
     EXPECT_TRUE(spravy.contains(QStringLiteral(
         "Refrény aktualizované|Refrény žalmov pre rok 2026 boli úspešne stiahnuté.\n\nZdroj: 127.0.0.1\n"
-        "Spracovaných dní: 2\nBez refrénu: 0\nSúhrn: 1 súborov uložených, 0 chýb.\nSúbory: 1L.txt až 12L.txt\n"
+        "Spracovaných dní: 2\nBez refrénu: 0\nSúhrn: 1 súbor uložený, 0 chýb.\nSúbory: 1L.txt až 12L.txt\n"
         "\nPôvodné mesačné súbory neexistovali, záloha nebola potrebná.\n")));
     EXPECT_EQ(obnovy, 2);
     EXPECT_FALSE(zamky._refreny_lock->locked());
