@@ -4,6 +4,7 @@
 
 #include "calendar/date_rules.h"
 #include "download/text_util.h"
+#include "foundation/sites.h"
 #include "foundation/plural.h"
 
 #include <QFileInfo>
@@ -92,12 +93,17 @@ QString log_text_vespier(const QDate& datum, bool uspech) {
     return QStringLiteral("[BREVIAR] Vešpery pre %1 stiahnuté: %2").arg(datum.toString(Qt::ISODate), pravda(uspech));
 }
 
-SpravaChyby sprava_citania_stiahnute(const QDate& datum, const QString& subor) {
+SpravaChyby sprava_citania_stiahnute(const QDate& datum, const QString& subor, const QString& host) {
+    // The publisher of the readings site by name; any other address (a mirror, a test server)
+    // as it is, since the texts came from there.
+    const QString zdroj = host.isEmpty() || host.compare(QLatin1String(LC_KBS_HOST), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("Konferencia biskupov Slovenska")
+                              : host;
     return {QStringLiteral("Čítania aktualizované"),
-            QStringLiteral("Čítania pre %1 boli úspešne stiahnuté!\n\nZdroj: Konferencia biskupov Slovenska\nSúbor: %2\n\n"
+            QStringLiteral("Čítania pre %1 boli úspešne stiahnuté!\n\nZdroj: %2\nSúbor: %3\n\n"
                            "Čítania boli pripravené pre projekciu. Môžete ich otvoriť priamo v aplikácii Tobrin alebo ich "
                            "podľa potreby ďalej doladiť pre projekciu v Pomocníkovi.")
-                .arg(datum_pre_operatora(datum), subor)};
+                .arg(datum_pre_operatora(datum), zdroj, subor)};
 }
 
 SpravaChyby sprava_vespery_stiahnute(const QDate& datum, const QString& subor, const QString& host) {

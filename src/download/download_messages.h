@@ -30,7 +30,8 @@ std::optional<int> rok_na_stiahnutie(const QString& text);
 // Readings and vespers.
 QString log_text_citani(const QDate& datum, bool uspech);
 QString log_text_vespier(const QDate& datum, bool uspech);
-SpravaChyby sprava_citania_stiahnute(const QDate& datum, const QString& subor);
+// `host`: where the texts were fetched from (the readings site's own host names its publisher).
+SpravaChyby sprava_citania_stiahnute(const QDate& datum, const QString& subor, const QString& host);
 SpravaChyby sprava_vespery_stiahnute(const QDate& datum, const QString& subor, const QString& host);
 
 // A collection run that wrote some files and missed others ("ciastocne"): what was saved,

@@ -56,7 +56,7 @@ TEST(SpravyStahovania, ReadingsAndVespers) {
     EXPECT_EQ(log_text_citani(QDate(2026, 2, 18), true), QStringLiteral("Čítania pre 2026-02-18 stiahnuté: áno"));
     EXPECT_EQ(log_text_vespier(QDate(2026, 2, 18), false),
               QStringLiteral("[BREVIAR] Vešpery pre 2026-02-18 stiahnuté: nie"));
-    const SpravaChyby c = sprava_citania_stiahnute(QDate(2026, 2, 8), QStringLiteral("citania.txt"));
+    const SpravaChyby c = sprava_citania_stiahnute(QDate(2026, 2, 8), QStringLiteral("citania.txt"), QStringLiteral("lc.kbs.sk"));
     EXPECT_EQ(c.nazov, QStringLiteral("Čítania aktualizované"));
     EXPECT_TRUE(c.text.startsWith(QStringLiteral("Čítania pre 08.02.2026 boli úspešne stiahnuté!\n\n"
                                                  "Zdroj: Konferencia biskupov Slovenska\nSúbor: citania.txt\n\n")));
@@ -65,6 +65,21 @@ TEST(SpravyStahovania, ReadingsAndVespers) {
     EXPECT_TRUE(v.text.contains(QStringLiteral("Vešpery pre 01.04.2026 boli úspešne stiahnuté!\n\nZdroj: 127.0.0.1\n"
                                                "Súbor: vespery.txt\n\n")));
     EXPECT_TRUE(v.text.contains(QStringLiteral("(do vstupného poľa zadajte „vespery“)")));
+}
+
+// The source named is where the readings came from; only the readings site itself is named
+// by its publisher.
+TEST(SpravyStahovania, ReadingsNameTheHostReallyUsed) {
+    const std::pair<const char*, const char*> pripady[] = {
+        {"lc.kbs.sk", "Zdroj: Konferencia biskupov Slovenska\n"},
+        {"127.0.0.1", "Zdroj: 127.0.0.1\n"},
+        {"zrkadlo.example.org", "Zdroj: zrkadlo.example.org\n"},
+    };
+    for (const auto& [host, riadok] : pripady) {
+        const QString text = sprava_citania_stiahnute(QDate(2026, 2, 8), QStringLiteral("citania.txt"), QString::fromUtf8(host)).text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(riadok))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Zdroj:")), 1);
+    }
 }
 
 TEST(SpravyStahovania, MessagePieces) {

@@ -215,7 +215,7 @@ bool StahovanieDialogy::spusti_citania(const QDate& datum, std::function<void()>
         }
         if (v.ok()) {
             if (z_.obnov_zoznam) guarded(QStringLiteral("aktualizovat_citania_gui: obnova zoznamu zlyhala"), z_.obnov_zoznam);
-            const SpravaChyby sprava = sprava_citania_stiahnute(datum, meno);
+            const SpravaChyby sprava = sprava_citania_stiahnute(datum, meno, host_citani());
             z_.spravy.info(hlavne_, sprava.nazov, sprava.text);
         } else {
             zobraz_chybu_stahovania(QStringLiteral("čítania"), host_citani(), v.dovod, TEXT_SUBOR_BEZ_ZMENY);

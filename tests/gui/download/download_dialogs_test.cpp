@@ -211,7 +211,9 @@ TEST_F(Dialogy, ReadingsAreDownloadedAndReCutBeforeTheMessage) {
     EXPECT_EQ(resety, 1);
     ASSERT_TRUE(pockaj([&] { return !spravy.isEmpty(); }));
     EXPECT_TRUE(pockaj([&] { return d.isNull(); }));
-    ASSERT_TRUE(spravy[0].startsWith(QStringLiteral("Čítania aktualizované|Čítania pre 18.02.2026 boli úspešne stiahnuté!")))
+    // The readings came from the local server, and the message names it.
+    ASSERT_TRUE(spravy[0].startsWith(QStringLiteral("Čítania aktualizované|Čítania pre 18.02.2026 boli úspešne stiahnuté!\n\n"
+                                                    "Zdroj: 127.0.0.1\nSúbor: citania.txt\n")))
         << spravy[0].toStdString();
     // The file seen when the message came is already the projection form: blocks, no separator lines.
     EXPECT_TRUE(citania_pri_sprave.startsWith(QStringLiteral("ČÍTANIA NA SVÄTÚ OMŠU")));
