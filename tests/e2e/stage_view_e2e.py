@@ -74,7 +74,10 @@ class WebDriver:
             "--window-size=412,915", f"--user-data-dir={profil}",
         ]
         odpoved = self._volaj("POST", "/session", {"capabilities": {"alwaysMatch": {
-            "browserName": "chrome", "goog:chromeOptions": {"binary": shutil.which("chromium"), "args": argumenty}}}})
+            "browserName": "chrome", "goog:chromeOptions": {
+                "binary": shutil.which("chromium"), "args": argumenty,
+                # A phone's viewport exactly; the window alone has a desktop minimum width.
+                "mobileEmulation": {"deviceMetrics": {"width": 412, "height": 915, "pixelRatio": 1.0}}}}}})
         self.session = odpoved["sessionId"]
 
     def _stav(self):
@@ -341,10 +344,12 @@ def meraj_pamat(p, wd, piesne, port, stranok):
 
 
 def test_parovanie_a_ovladanie(p, wd, cli, piesne, port):
-    """Pairing with the QR code from the settings window, then the remote steps the projection."""
+    """Pairing with the QR code from the settings window, then the remote steps the projection.
+    Returns the config: the next test goes on with the same program and the paired page."""
     zoznam = strofy(cli, piesne)
-    p.spusti({"preferred_monitor_index": 1, "vzdialeny_pristup": True, "vzdialeny_port": port,
-              "podium_bez_parovania": False, "song_folder": piesne, "fade_speed": "rýchle"})
+    config = {"preferred_monitor_index": 1, "vzdialeny_pristup": True, "vzdialeny_port": port,
+              "podium_bez_parovania": False, "song_folder": piesne, "fade_speed": "rýchle"}
+    p.spusti(config)
     # Unpaired, the page shows nothing of the projection and asks for the code.
     wd.otvor(f"http://127.0.0.1:{port}/", port)
     if not cakaj(lambda: wd.js("return !document.getElementById('parovanie').hidden"), 15):
@@ -425,6 +430,148 @@ def test_parovanie_a_ovladanie(p, wd, cli, piesne, port):
     if p.podiel_textu(p.snimka("projektor_c", PROJEKTOR)) > 0.0005:
         raise Chyba("blank from the phone: the projector still shows text")
     print("pairing and remote: OK")
+    return config
+
+DLHA_PIESEN = "Dlhá pieseň na skúšku\n\n" + "\n".join(
+    f"{i}. riadok dlhej strofy, ktorý sa na telefóne zalomí" for i in range(1, 25)) + "\n\nKrátka strofa _\n"
+
+# Every "_" of the stanza at many widths: those where it starts a line apart from its word.
+ZNACKY_NA_NOVOM_RIADKU = r"""
+const st = document.getElementById('strofa');
+const uzel = st.firstChild;
+if (!uzel) return null;
+const t = uzel.textContent, zle = [], povodna = st.style.width;
+const pismeno = (i) => { const r = document.createRange(); r.setStart(uzel, i); r.setEnd(uzel, i + 1);
+                         return r.getClientRects()[0]; };
+for (let w = 200; w <= 400; w += 2) {
+  st.style.width = w + 'px';
+  for (let i = t.indexOf('_'); i >= 0; i = t.indexOf('_', i + 1)) {
+    let j = i - 1;
+    while (j >= 0 && ' \t\u00a0'.includes(t[j])) j--;
+    if (j < 0 || t[j] === '\n') continue;
+    const a = pismeno(i), b = pismeno(j);
+    if (a && b && Math.abs(a.top - b.top) > 2) zle.push(w);
+  }
+}
+st.style.width = povodna;
+return zle;
+"""
+
+ROZMERY = r"""
+const r = (id) => { const b = document.getElementById(id).getBoundingClientRect(); return [b.top, b.bottom]; };
+return {nav: r('ovladanie'), podium: r('podium'), vyska: innerHeight, sirka: innerWidth,
+        posun: document.scrollingElement.scrollHeight - innerHeight,
+        dalsia: parseFloat(getComputedStyle(document.getElementById('dalsia')).fontSize),
+        dalsia_opacity: parseFloat(getComputedStyle(document.getElementById('dalsia')).opacity)};
+"""
+
+
+def nacitaj_z_telefonu(wd, text):
+    wd.js("document.getElementById('cislo').value = arguments[0]; document.getElementById('nacitat').click();", text)
+
+
+def test_telefon_v_ruke(p, wd, cli, piesne, port, config):
+    """The paired phone as the organist holds it: what it loaded, the verse count, the end mark,
+    the buttons in one place, messages that go away, and a program that is gone."""
+    zoznam = strofy(cli, piesne)
+    titul = json.loads(subprocess.run([cli, "strofy", "254", "--priecinok", piesne], capture_output=True,
+                                      text=True, check=True).stdout)["titul"]
+    sprava = lambda: normal(wd.text("sprava"))
+
+    # A refusal shows, and the next successful action clears it; left alone it goes by itself.
+    nacitaj_z_telefonu(wd, "9999")
+    if not cakaj(lambda: "9999" in sprava()):
+        raise Chyba(f"no message for an unknown number: {sprava()!r}")
+    wd.klikni("button[data-akcia=zhasnut]")
+    if not cakaj(lambda: sprava() == ""):
+        raise Chyba(f"the message stays after a successful action: {sprava()!r}")
+    nacitaj_z_telefonu(wd, "9999")
+    if not cakaj(lambda: "9999" in sprava()):
+        raise Chyba(f"no message for an unknown number: {sprava()!r}")
+    if not cakaj(lambda: sprava() == "", 12):
+        raise Chyba(f"the message never goes away: {sprava()!r}")
+
+    # What was loaded, by number and title.
+    nacitaj_z_telefonu(wd, "254")
+    if not cakaj(lambda: sprava() == normal(f"Načítané: 254 – {titul}")):
+        raise Chyba(f"after Načítať the page says {sprava()!r}")
+    wd.klikni("button[data-akcia=zobrazit]")
+    cakaj(lambda: not wd.js("return document.body.classList.contains('prazdne')"))
+    # The same song again keeps its place: back to its number.
+    for _ in range(len(zoznam) + 1):
+        pred = wd.text("strofa")
+        if normal(pred) == "254":
+            break
+        wd.klikni("button[data-akcia=predosla]")
+        cakaj(lambda: wd.text("strofa") != pred)
+    if normal(wd.text("strofa")) != "254":
+        raise Chyba(f"back from the phone: page shows {wd.text('strofa')!r}")
+    # The title screen, then the first verse: counted as verse 1, without the title.
+    wd.klikni("button[data-akcia=dalsia]")
+    cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[0]))
+    wd.klikni("button[data-akcia=dalsia]")
+    if not cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[1])):
+        raise Chyba(f"the first verse did not come: {wd.text('strofa')!r}")
+    ocakavane = f"1/{len(zoznam) - 1}" if "\n" not in zoznam[0] else f"2/{len(zoznam)}"
+    if not cakaj(lambda: wd.text("poradie") == ocakavane):
+        raise Chyba(f"the first verse is counted as {wd.text('poradie')!r}, expected {ocakavane!r}")
+    if "_" not in wd.text("strofa"):
+        raise Chyba(f"the verse has no end mark to check: {wd.text('strofa')!r}")
+    zle = wd.js(ZNACKY_NA_NOVOM_RIADKU)
+    if zle:
+        raise Chyba(f"the end mark starts a line of its own at widths {zle[:10]}")
+    kratka = wd.js(ROZMERY)
+    if (kratka["sirka"], kratka["vyska"]) != (412, 915):
+        raise Chyba(f"the page is not at phone size: {kratka['sirka']}x{kratka['vyska']}")
+    wd.screenshot(os.path.join(p.praca, "telefon_strofa.png"))
+    if kratka["dalsia"] < 20 or kratka["dalsia_opacity"] < 0.75:
+        raise Chyba(f"the next stanza is hard to read: {kratka['dalsia']} px at {kratka['dalsia_opacity']}")
+
+    # A long stanza: the buttons stay where they were, at the bottom, and nothing scrolls.
+    nacitaj_z_telefonu(wd, "900")
+    cakaj(lambda: sprava().startswith("Načítané: 900"))
+    wd.klikni("button[data-akcia=zobrazit]")
+    cakaj(lambda: normal(wd.text("strofa")) == "900")
+    wd.klikni("button[data-akcia=dalsia]")
+    wd.klikni("button[data-akcia=dalsia]")
+    if not cakaj(lambda: "24. riadok" in (wd.text("strofa") or "")):
+        raise Chyba(f"the long stanza did not come: {wd.text('strofa')!r}")
+    dlha = wd.js(ROZMERY)
+    wd.screenshot(os.path.join(p.praca, "telefon_dlha_strofa.png"))
+    for r in (kratka, dlha):
+        if abs(r["nav"][1] - r["vyska"]) > 2 or r["posun"] > 0 or r["podium"][1] > r["nav"][0] + 1:
+            raise Chyba(f"the buttons are not at the bottom of the screen: {r}")
+    if abs(kratka["nav"][0] - dlha["nav"][0]) > 1:
+        raise Chyba(f"the buttons move with the stanza: {kratka['nav']} -> {dlha['nav']}")
+    print("phone layout, count, end mark, messages: OK")
+
+    # The program is gone: at once a dimmed stanza and a plain word at the top, then nothing.
+    p.app.kill()
+    p.app.wait(10)
+    if not cakaj(lambda: wd.js("return !document.getElementById('nedostupny').hidden"), 5):
+        raise Chyba("no word that Tobrin is not reachable")
+    if not cakaj(lambda: wd.js("return parseFloat(getComputedStyle(document.getElementById('podium')).opacity)") <= 0.35, 3):
+        raise Chyba("the stanza of a gone program stays at full brightness")
+    if not (wd.text("strofa") or "").strip():
+        raise Chyba("the stanza went before it was shown dimmed")
+    hore = wd.js("const b = document.getElementById('nedostupny').getBoundingClientRect(); return [b.top, b.height];")
+    if hore[0] > 1 or hore[1] < 20 or "nie je dostupný" not in wd.text("nedostupny"):
+        raise Chyba(f"the word about the gone program is not at the top: {hore} {wd.text('nedostupny')!r}")
+    wd.screenshot(os.path.join(p.praca, "telefon_bez_programu.png"))
+    if not cakaj(lambda: wd.js("return document.body.classList.contains('prazdne')") and not wd.text("strofa"), 10):
+        raise Chyba("the old stanza stays on a page without the program")
+    if wd.text("oznacenie") or wd.text("poradie"):
+        raise Chyba(f"the header keeps {wd.text('oznacenie')!r} {wd.text('poradie')!r} without the program")
+
+    # A new run of the program does not know the phone: the code form under an empty header.
+    p.spusti(config)
+    if not cakaj(lambda: wd.js("return !document.getElementById('parovanie').hidden"
+                               " && document.getElementById('nedostupny').hidden"), 30):
+        raise Chyba("the page does not ask for a new code after the program restarted")
+    if wd.text("oznacenie") or wd.text("poradie") or wd.text("strofa"):
+        raise Chyba(f"the old song stays above the pairing form: {wd.text('oznacenie')!r} {wd.text('poradie')!r}")
+    wd.screenshot(os.path.join(p.praca, "telefon_nove_parovanie.png"))
+    print("phone without the program, new pairing: OK")
 
 
 def main():
@@ -439,8 +586,12 @@ def main():
             print(f"SKIP: {t} not installed")
             return 77
     praca = tempfile.mkdtemp(prefix="tobrin-podium.", dir=os.environ.get("TMPDIR"))
-    piesne = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "piesne")
-    piesne = os.path.realpath(piesne)
+    # The sample songs and one long song, in the test's own folder.
+    piesne = os.path.join(praca, "piesne")
+    shutil.copytree(os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "piesne")),
+                    piesne)
+    with open(os.path.join(piesne, "900.txt"), "w", encoding="utf-8") as f:
+        f.write(DLHA_PIESEN)
     p = Pracovisko(tobrin, praca)
     wd = None
     vysledok = 0
@@ -450,7 +601,9 @@ def main():
             meraj_pamat(p, wd, piesne, volny_port(), pamat)
             return 0
         test_podium_bez_parovania(p, wd, cli, piesne, volny_port(), meraj)
-        test_parovanie_a_ovladanie(p, wd, cli, piesne, volny_port())
+        port = volny_port()
+        config = test_parovanie_a_ovladanie(p, wd, cli, piesne, port)
+        test_telefon_v_ruke(p, wd, cli, piesne, port, config)
     except Chyba as e:
         print(f"FAIL: {e}")
         vysledok = 1
