@@ -550,7 +550,8 @@ def test_telefon_v_ruke(p, wd, cli, piesne, port, config):
     p.app.wait(10)
     if not cakaj(lambda: wd.js("return !document.getElementById('nedostupny').hidden"), 5):
         raise Chyba("no word that Tobrin is not reachable")
-    if not cakaj(lambda: wd.js("return parseFloat(getComputedStyle(document.getElementById('podium')).opacity)") <= 0.35, 3):
+    jas = lambda: wd.js("return parseFloat(getComputedStyle(document.getElementById('podium')).opacity)")
+    if not cakaj(lambda: jas() <= 0.35, 3):
         raise Chyba("the stanza of a gone program stays at full brightness")
     if not (wd.text("strofa") or "").strip():
         raise Chyba("the stanza went before it was shown dimmed")
