@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
+
 namespace tobrin {
 
 namespace {
@@ -119,7 +121,9 @@ QByteArray sprava_som_tu() {
 QString hlasenie_nacitania(const QString& oznacenie, const QString& titul) {
     QString t = titul.simplified();
     if (t.size() > 80) t = t.left(79).trimmed() + QChar(0x2026);  // a first line may be a whole sentence
-    if (t.isEmpty() || t.compare(oznacenie.simplified(), Qt::CaseInsensitive) == 0)
+    // A ruled line (the readings open with one) names nothing.
+    const bool ma_slovo = std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (!ma_slovo || t.compare(oznacenie.simplified(), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Načítané: ") + oznacenie;
     return QStringLiteral("Načítané: %1 – %2").arg(oznacenie, t);
 }

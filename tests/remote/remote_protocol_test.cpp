@@ -96,6 +96,7 @@ TEST(ProtokolPodia, HlasenieNacitaniaMenujeCisloATitul) {
         {"254", "K Tebe, Pane, dvíham dušu", "Načítané: 254 – K Tebe, Pane, dvíham dušu"},
         {"Anjel Pána", "Anjel  Pána ", "Načítané: Anjel Pána"},  // a file named by its title: once
         {"1AD", "", "Načítané: 1AD"},                              // an empty file has no title
+        {"Čítania", "------------------------------", "Načítané: Čítania"},  // the readings' ruled line
         {"15", "  Príď,\tDuchu Svätý  ", "Načítané: 15 – Príď, Duchu Svätý"},
     };
     for (const auto& p : pripady)
