@@ -318,3 +318,51 @@ TEST_F(Nastavenia_, TabReachesRemoteAccessAndTheSectionShowsItIsOff) {
 
 }  // namespace
 }  // namespace tobrin
+
+namespace tobrin {
+namespace {
+
+TEST_F(Nastavenia_, EscapeOnAnOpenListClosesOnlyTheList) {
+    okno_n()->show();
+    QApplication::setActiveWindow(okno_n());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(okno_n()));
+    auto* fade = ovladac<QComboBox>("fade_speed");
+    fade->setFocus();
+    fade->showPopup();
+    ASSERT_TRUE(pockaj([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
+    QWidget* zoznam = QApplication::activePopupWidget();
+    // As the window system hands it over: to the open list's own window.
+    QTest::keyClick(zoznam->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(pockaj([] { return QApplication::activePopupWidget() == nullptr; }, 1000));
+    QCoreApplication::processEvents();
+    ASSERT_NE(okno_n(), nullptr);
+    EXPECT_TRUE(okno_n()->isVisible());
+    // The next Escape closes the window, not the program.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(okno_n(), nullptr);
+    EXPECT_TRUE(app->okna().master->isVisible());
+}
+
+TEST_F(Nastavenia_, WrappedTextsShowTheirLastLine) {
+    // The diagnostics note lost its last line in a window wider than the note: a label
+    // narrower than its place reported the height of fewer lines.
+    for (const int sirka : {620, 1000}) {
+        SCOPED_TRACE(sirka);
+        okno_n()->resize(sirka, 660);
+        okno_n()->show();
+        for (int karta : {0, 1}) {
+            okno_n()->karty()->setCurrentIndex(karta);
+            QCoreApplication::processEvents();
+            int zalomenych = 0;
+            for (QLabel* l : okno_n()->karty()->currentWidget()->findChildren<QLabel*>()) {
+                if (!l->wordWrap() || !l->isVisible() || l->text().isEmpty()) continue;
+                ++zalomenych;
+                EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+            }
+            EXPECT_GT(zalomenych, 3);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tobrin

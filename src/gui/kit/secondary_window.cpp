@@ -37,16 +37,52 @@ public:
     }
 };
 
+// Remembers that the Escape being handled belongs to an open drop-down list or menu. Qt
+// closes such a list already while it asks who takes the key, so by the time the window's
+// Escape runs no list is open any more, and the window closed with it.
+class EscapeZoznamu : public QObject {
+public:
+    static EscapeZoznamu& instancia() {
+        static auto* e = [] {
+            auto* x = new EscapeZoznamu(qApp);
+            qApp->installEventFilter(x);
+            return x;
+        }();
+        return *e;
+    }
+    bool zoznamu() const { return zoznamu_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        const QEvent::Type t = ev->type();
+        if ((t != QEvent::ShortcutOverride && t != QEvent::KeyPress) || zoznamu_ ||
+            static_cast<QKeyEvent*>(ev)->key() != Qt::Key_Escape)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (QApplication::activePopupWidget() || (w && w->window()->windowType() == Qt::Popup)) {
+            zoznamu_ = true;
+            // One key: forgotten once its handling is over.
+            QTimer::singleShot(0, this, [this] { zoznamu_ = false; });
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    bool zoznamu_ = false;
+};
+
 // Watches the window's own events; a child of the window, so it goes with it.
 class StrazOkna : public QObject {
 public:
     StrazOkna(QWidget* okno, SekundarneOkno n) : QObject(okno), okno_(okno), n_(std::move(n)) {
+        EscapeZoznamu::instancia();
         okno->installEventFilter(this);
         // Escape from anywhere in the active window; the filter below catches it when the
         // window is not active (the key then reaches it only through its children).
         auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), okno);
         esc->setContext(Qt::WindowShortcut);
-        connect(esc, &QShortcut::activated, this, [this] { zatvor(); });
+        connect(esc, &QShortcut::activated, this, [this] { escape(); });
     }
 
 protected:
@@ -57,7 +93,7 @@ protected:
             // Reaches the window only when the focused child did not take it.
             if (static_cast<QKeyEvent*>(ev)->key() != Qt::Key_Escape) return false;
             ev->accept();
-            zatvor();
+            escape();
             return true;
         case QEvent::Close:
             if (!n_.zatvorit) return false;
@@ -75,6 +111,15 @@ protected:
     }
 
 private:
+    void escape() {
+        // An open drop-down list or menu takes its Escape: only it closes, the window stays.
+        if (EscapeZoznamu::instancia().zoznamu()) return;
+        if (QWidget* zoznam = QApplication::activePopupWidget()) {
+            zoznam->close();
+            return;
+        }
+        zatvor();
+    }
     void zatvor() {
         if (n_.zatvorit)
             guarded(QStringLiteral("sekundárne okno: zatvorenie"), n_.zatvorit);

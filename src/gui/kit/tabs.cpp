@@ -14,8 +14,10 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <QVBoxLayout>
 #include <QTextEdit>
@@ -34,7 +36,79 @@ void farba_pruhu(QFrame* pruh, const QString& farba) {
     pruh->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(farba));
 }
 
+// Arrow keys on the buttons of a strip and the window-wide Ctrl keys.
+class KlavesnicaKariet : public QObject {
+public:
+    KlavesnicaKariet(QWidget* okno, std::vector<QPushButton*> tlacidla, std::function<int()> aktualna,
+                     std::function<void(int)> zvol)
+        : QObject(okno), tlacidla_(std::move(tlacidla)), aktualna_(std::move(aktualna)), zvol_(std::move(zvol)) {
+        const auto skratka = [this, okno](const QKeySequence& k, int krok) {
+            auto* s = new QShortcut(k, okno);
+            s->setContext(Qt::WindowShortcut);
+            connect(s, &QShortcut::activated, this, [this, krok] { posun(krok, true); });
+        };
+        skratka(QKeySequence(Qt::CTRL | Qt::Key_Tab), +1);
+        skratka(QKeySequence(Qt::CTRL | Qt::Key_PageDown), +1);
+        skratka(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
+        skratka(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+        skratka(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+        for (QPushButton* b : tlacidla_) {
+            b->setFocusPolicy(Qt::TabFocus);
+            b->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() != QEvent::KeyPress) return false;
+        const auto* e = static_cast<QKeyEvent*>(ev);
+        if (e->modifiers() & ~Qt::KeypadModifier) return false;
+        const int pocet = static_cast<int>(tlacidla_.size());
+        switch (e->key()) {
+        case Qt::Key_Left: posun(-1, false); return true;
+        case Qt::Key_Right: posun(+1, false); return true;
+        case Qt::Key_Home: zvol(1); return true;
+        case Qt::Key_End: zvol(pocet); return true;
+        default: return false;
+        }
+    }
+
+private:
+    void posun(int krok, bool dookola) {
+        const int pocet = static_cast<int>(tlacidla_.size());
+        if (pocet == 0) return;
+        int n = aktualna_() + krok;
+        if (dookola) n = (n - 1 + pocet) % pocet + 1;
+        zvol(std::clamp(n, 1, pocet));
+    }
+    void zvol(int n) {
+        if (n != aktualna_()) zvol_(n);
+        QPushButton* b = tlacidla_.at(static_cast<std::size_t>(n - 1));
+        if (b->isVisible()) b->setFocus(Qt::TabFocusReason);
+    }
+
+    std::vector<QPushButton*> tlacidla_;
+    std::function<int()> aktualna_;
+    std::function<void(int)> zvol_;
+};
+
 }  // namespace
+
+QString styl_karty(const QString& bg, const QString& fg, const QString& fg_stlacene, const QString& dalsie) {
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %1; padding: 3px 1px;%4 }"
+                          "QPushButton:pressed, QPushButton:hover { background: %1; color: %3; }"
+                          "QPushButton:focus { border: 1px dotted %2; }")
+        .arg(bg, fg, fg_stlacene, dalsie);
+}
+
+void klavesnica_kariet(QWidget* okno, const std::vector<QPushButton*>& tlacidla, std::function<int()> aktualna,
+                       std::function<void(int)> zvol) {
+    new KlavesnicaKariet(okno, tlacidla, std::move(aktualna), std::move(zvol));
+}
+
+bool stlacene_klavesnicou(const QPushButton* tlacidlo) {
+    return tlacidlo && tlacidlo->hasFocus();
+}
 
 qreal tab_stop_stlpca(const QString& text, const QFont& font) {
     const QFontMetricsF fm(font);
@@ -72,12 +146,10 @@ KartyHlavicky _build_info_tabs_header(QWidget* parent, const QString& font_name,
         auto* b = new QPushButton(text, parent);
         b->setFont(f);
         b->setFlat(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setCursor(Qt::PointingHandCursor);
         b->setFixedWidth(sirka_znakov(f, znakov));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 4px 2px;%3 }"
-                                        "QPushButton:pressed, QPushButton:hover { background: %1; color: %2; }")
-                             .arg(bg, fg, css_velkost(f)));
+        b->setStyleSheet(styl_karty(bg, fg, fg, css_velkost(f)));
         auto* pruh = new QFrame(parent);
         pruh->setFixedHeight(3);
         farba_pruhu(pruh, bg);
@@ -155,11 +227,13 @@ QPushButton* zoom_tlacidlo(QWidget* parent, const QString& text, int znakov) {
     const QFont f = font_rozhrania(12, true);
     b->setFont(f);
     b->setFlat(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedWidth(sirka_znakov(f, znakov));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: #2a2a2a; color: #E0E0E0; border: none; padding: 3px; font-size: 12pt; }"
-                                    "QPushButton:pressed { background: #3a3a3a; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #2a2a2a; color: #E0E0E0; border: 1px solid #2a2a2a;"
+                                    " padding: 2px; font-size: 12pt; }"
+                                    "QPushButton:pressed { background: #3a3a3a; }"
+                                    "QPushButton:focus { border: 1px dotted #E0E0E0; }"));
     return b;
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,20 @@ KartyHlavicky _build_info_tabs_header(QWidget* parent, const QString& font_name,
                                       const QString& fg, const std::vector<std::pair<QString, int>>& tab_specs,
                                       int medzera = 2);
 
+// The style sheet of a tab button: its colours, and a frame in the text colour while it has
+// the keyboard focus (a frame in the background colour otherwise, so the size stays).
+QString styl_karty(const QString& bg, const QString& fg, const QString& fg_stlacene, const QString& dalsie = {});
+
+// The keyboard of a tab strip (or of any row of buttons of which one is chosen) in `okno`:
+// Ctrl+Tab and Ctrl+PageDown choose the next one, Ctrl+Shift+Tab and Ctrl+PageUp the previous
+// one, round, wherever the focus is in the window; Left/Right and Home/End move along the
+// row while one of its buttons has the focus. The focus then stays on the chosen button.
+// The buttons take the focus from the Tab key, not from a click (a click hands the keyboard
+// where the window's own rule says). `aktualna` tells the chosen one, `zvol` chooses one (both
+// numbered from 1).
+void klavesnica_kariet(QWidget* okno, const std::vector<QPushButton*>& tlacidla, std::function<int()> aktualna,
+                       std::function<void(int)> zvol);
+
 // Shows page n (1-based): the others hidden, its stripe in the active colour, its caption bold.
 void _show_tab(int n, const std::vector<QWidget*>& pages, const KartyHlavicky& karty, const QString& font_name,
                const QString& bg, const QString& active);
@@ -62,7 +77,11 @@ void _zablokovat_klik(QAbstractScrollArea* text);
 // width, a 20-pixel margin, the slim dark scrollbar.
 QTextEdit* tmava_stranka_textu(QWidget* rodic);
 
-// "+", "−" and "Reset" of the zoom panels: flat, never focused, bold 12 points.
+// "+", "−" and "Obnoviť" of the zoom panels: flat, bold 12 points, reached with Tab (with a
+// frame then), never focused by a click.
 QPushButton* zoom_tlacidlo(QWidget* parent, const QString& text, int znakov);
+// A button pressed with the keyboard (Space on the focused button) keeps the keyboard in its
+// window; a click hands it back where the window's rule says.
+bool stlacene_klavesnicou(const QPushButton* tlacidlo);
 
 }  // namespace tobrin

@@ -2,6 +2,7 @@
 
 #include "gui/kit/qr_image.h"
 #include "gui/kit/secondary_window.h"
+#include "gui/kit/wrapped_label.h"
 #include "foundation/log.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ QFont pismo(int body, bool tucne = false, bool kurziva = false) {
 }
 
 QLabel* popis(const QString& text, const char* farba = "#555555") {
-    auto* l = new QLabel(text);
+    auto* l = new ZalomenyText(text);
     l->setFont(pismo(10, false, true));
     l->setWordWrap(true);
     l->setMaximumWidth(550);
@@ -293,7 +294,7 @@ QWidget* SettingsWindow::postav_zakladne() {
         "tlačidlo „Skonvertovať do UTF-8…“ – bezpečne prevedie všetky .txt súbory v priečinku na správne UTF-8 "
         "kódovanie. Originály sa pred tým zálohujú.")));
     auto* priecinok = new QHBoxLayout;
-    folder_label_ = new QLabel;
+    folder_label_ = new ZalomenyText;
     folder_label_->setFont(pismo(10));
     folder_label_->setFrameShape(QFrame::Panel);
     folder_label_->setFrameShadow(QFrame::Sunken);
@@ -372,7 +373,7 @@ QWidget* SettingsWindow::postav_pokrocile() {
         "automatickou rotáciou, aby súbor nerástol donekonečna). Pri probléme s aplikáciou tento súbor pomôže zistiť "
         "príčinu – v takom prípade je dobré mať diagnostiku zapnutú.")));
     diag_l->addWidget(ovladac_pre(*najdi_vazbu("diagnostika_povolena")));
-    auto* subor = new QLabel(QStringLiteral("Súbor: ") + log_path_);
+    auto* subor = new ZalomenyText(QStringLiteral("Súbor: ") + log_path_);
     subor->setFont(pismo(9));
     subor->setWordWrap(true);
     subor->setMaximumWidth(450);
@@ -512,7 +513,7 @@ QWidget* vytvor_info_rezervy(QWidget* vlastnik) {
     okno->setWindowTitle(QStringLiteral("Viac o rezervách"));
     okno->resize(550, 660);
     auto* l = new QVBoxLayout(okno);
-    auto* text = new QLabel(QStringLiteral(
+    auto* text = new ZalomenyText(QStringLiteral(
         "Každý projektor, televízor aj monitor má iný overscan (orezanie okrajov) a iné rozlíšenie, preto aj výsledná "
         "veľkosť písma vyzerá na každom zariadení inak. Veľkosť písma závisí od zariadenia a od dvoch rezerv "
         "aplikácie.\n\n"

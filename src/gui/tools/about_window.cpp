@@ -96,7 +96,7 @@ OAplikaciiOkno::OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner)
         hl->addWidget(pas);
         plus_ = zoom_tlacidlo(hlavicka_, QStringLiteral("+"), 3);
         minus_ = zoom_tlacidlo(hlavicka_, QStringLiteral("−"), 3);
-        reset_ = zoom_tlacidlo(hlavicka_, QStringLiteral("Reset"), 6);
+        reset_ = zoom_tlacidlo(hlavicka_, QStringLiteral("Obnoviť"), 8);
         hl->addWidget(plus_);
         hl->addWidget(minus_);
         hl->addSpacing(5);
@@ -125,10 +125,13 @@ OAplikaciiOkno::OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner)
         }
         karty_ = _build_info_tabs_header(pas, font_name_or_default(), NASTROJE_BG, NASTROJE_FG, karty_pasu, 8);
         for (int n = 1; n <= static_cast<int>(karty_.tlacidla.size()); ++n)
-            connect(karty_.tlacidlo(n), &QPushButton::clicked, this, [this, n] { prepni_kartu(n); });
-        connect(plus_, &QPushButton::clicked, this, [this] { zmen_velkost(+1); });
-        connect(minus_, &QPushButton::clicked, this, [this] { zmen_velkost(-1); });
-        connect(reset_, &QPushButton::clicked, this, [this] { reset_velkosti(); });
+            connect(karty_.tlacidlo(n), &QPushButton::clicked, this,
+                    [this, n] { prepni_kartu(n, !stlacene_klavesnicou(karty_.tlacidlo(n))); });
+        klavesnica_kariet(
+            this, karty_.tlacidla, [this] { return aktualna_karta_; }, [this](int n) { prepni_kartu(n, false); });
+        connect(plus_, &QPushButton::clicked, this, [this] { zmen_velkost(+1, !stlacene_klavesnicou(plus_)); });
+        connect(minus_, &QPushButton::clicked, this, [this] { zmen_velkost(-1, !stlacene_klavesnicou(minus_)); });
+        connect(reset_, &QPushButton::clicked, this, [this] { reset_velkosti(!stlacene_klavesnicou(reset_)); });
 
         _show(karta_o_aplikacii(p.about_last_tab));
     });
@@ -203,33 +206,33 @@ void OAplikaciiOkno::_show(int n) {
     _show_tab(aktualna_karta_, stranky_, karty_, font_name_or_default(), NASTROJE_BG, NASTROJE_AKTIVNA);
 }
 
-void OAplikaciiOkno::prepni_kartu(int n) {
+void OAplikaciiOkno::prepni_kartu(int n, bool fokus_spat) {
     Nastavenia& p = nastroje_.nastavenia();
     p.about_last_tab = n;
     nastroje_.ulozit_nastavenia(false);
     _show(n);
-    nastroje_.zamerat_manual_entry();
+    if (fokus_spat) nastroje_.zamerat_manual_entry();
 }
 
-void OAplikaciiOkno::zmen_velkost(int krok) {
-    aplikuj_velkost(posun_velkost_pisma(velkost_, krok));
+void OAplikaciiOkno::zmen_velkost(int krok, bool fokus_spat) {
+    aplikuj_velkost(posun_velkost_pisma(velkost_, krok), fokus_spat);
 }
 
-void OAplikaciiOkno::aplikuj_velkost(int velkost) {
+void OAplikaciiOkno::aplikuj_velkost(int velkost, bool fokus_spat) {
     velkost_ = velkost;
     for (std::size_t i = 0; i < texty_.size(); ++i) napln_stranku(texty_[i], strany_navodu()[i], velkost_);
     Nastavenia& p = nastroje_.nastavenia();
     p.about_font_size = velkost_;
     nastroje_.ulozit_nastavenia(false);
-    nastroje_.zamerat_manual_entry();
+    if (fokus_spat) nastroje_.zamerat_manual_entry();
 }
 
-void OAplikaciiOkno::reset_velkosti() {
+void OAplikaciiOkno::reset_velkosti(bool fokus_spat) {
     QApplication::processEvents();  // pending layout first
     const int sirka = sirka_o_aplikacii_po_resete(hlavicka_->sizeHint().width());
     resize(sirka, 650);
     move(poloha_vpravo_hore(sirka, nastroje_.velkost_obrazovky().width()));
-    aplikuj_velkost(ABOUT_PREDVOLENE_PISMO);
+    aplikuj_velkost(ABOUT_PREDVOLENE_PISMO, fokus_spat);
 }
 
 void OAplikaciiOkno::_uloz_geometriu() {

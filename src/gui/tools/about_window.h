@@ -41,10 +41,12 @@ public:
     QWidget* hlavicka() const { return hlavicka_; }
 
     void _show(int n);
-    void prepni_kartu(int n);
-    void zmen_velkost(int krok);
-    void aplikuj_velkost(int velkost);
-    void reset_velkosti();
+    // `fokus_spat`: the keyboard goes to the song-number field afterwards (a click); chosen
+    // with the keyboard, it stays here.
+    void prepni_kartu(int n, bool fokus_spat = true);
+    void zmen_velkost(int krok, bool fokus_spat = true);
+    void aplikuj_velkost(int velkost, bool fokus_spat = true);
+    void reset_velkosti(bool fokus_spat = true);
     void zatvorit();
 
 protected:

@@ -27,8 +27,8 @@ const std::vector<KartaPomocnika>& KARTY_POMOCNIKA() {
         {QStringLiteral("1 Poznámky"), QStringLiteral("1 Poznámky.txt"), false},
         {QStringLiteral("2 Poznámky"), QStringLiteral("2 Poznámky.txt"), false},
         {QStringLiteral("Večeradlo"), QStringLiteral("Večeradlo.txt"), false},
-        {QStringLiteral("Citania 🖉"), QStringLiteral("citania.txt"), true},
-        {QStringLiteral("Vespery 🖉"), QStringLiteral("vespery.txt"), true},
+        {QStringLiteral("Čítania 🖉"), QStringLiteral("citania.txt"), true},
+        {QStringLiteral("Vešpery 🖉"), QStringLiteral("vespery.txt"), true},
         {QStringLiteral("Skratky žalmov"), QString(), false},
     };
     return k;
@@ -79,7 +79,7 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     hl->addWidget(pas);
     plus_ = zoom_tlacidlo(hlavicka, QStringLiteral("+"), 3);
     minus_ = zoom_tlacidlo(hlavicka, QStringLiteral("−"), 3);
-    reset_ = zoom_tlacidlo(hlavicka, QStringLiteral("Reset"), 6);
+    reset_ = zoom_tlacidlo(hlavicka, QStringLiteral("Obnoviť"), 8);
     hl->addWidget(plus_);
     hl->addWidget(minus_);
     hl->addSpacing(5);
@@ -163,10 +163,13 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     hlavny->addWidget(pata);
 
     for (int n = 1; n <= static_cast<int>(karty_.tlacidla.size()); ++n)
-        connect(karty_.tlacidlo(n), &QPushButton::clicked, this, [this, n] { prepni_kartu(n); });
-    connect(plus_, &QPushButton::clicked, this, [this] { zmen_velkost(+1); });
-    connect(minus_, &QPushButton::clicked, this, [this] { zmen_velkost(-1); });
-    connect(reset_, &QPushButton::clicked, this, [this] { reset_velkosti(); });
+        connect(karty_.tlacidlo(n), &QPushButton::clicked, this,
+                [this, n] { prepni_kartu(n, !stlacene_klavesnicou(karty_.tlacidlo(n))); });
+    klavesnica_kariet(
+        this, karty_.tlacidla, [this] { return aktualna_karta_; }, [this](int n) { prepni_kartu(n, false); });
+    connect(plus_, &QPushButton::clicked, this, [this] { zmen_velkost(+1, !stlacene_klavesnicou(plus_)); });
+    connect(minus_, &QPushButton::clicked, this, [this] { zmen_velkost(-1, !stlacene_klavesnicou(minus_)); });
+    connect(reset_, &QPushButton::clicked, this, [this] { reset_velkosti(!stlacene_klavesnicou(reset_)); });
 
     nastav_sekundarne_okno(this, {.modalne = false,
                                   .zatvorit =
@@ -190,28 +193,28 @@ void PomocnikOkno::_show(int n) {
     _show_tab(aktualna_karta_, pages, karty_, font_name_or_default(), NASTROJE_BG, NASTROJE_AKTIVNA);
 }
 
-void PomocnikOkno::prepni_kartu(int n) {
+void PomocnikOkno::prepni_kartu(int n, bool fokus_spat) {
     Nastavenia& p = nastroje_.nastavenia();
     p.pomocnik_last_tab = n;
     nastroje_.ulozit_nastavenia(true);
     _show(n);
-    nastroje_.zamerat_manual_entry();
+    if (fokus_spat) nastroje_.zamerat_manual_entry();
 }
 
-void PomocnikOkno::zmen_velkost(int krok) {
-    aplikuj_velkost(posun_velkost_pisma(velkost_, krok));
+void PomocnikOkno::zmen_velkost(int krok, bool fokus_spat) {
+    aplikuj_velkost(posun_velkost_pisma(velkost_, krok), fokus_spat);
 }
 
-void PomocnikOkno::aplikuj_velkost(int velkost) {
+void PomocnikOkno::aplikuj_velkost(int velkost, bool fokus_spat) {
     velkost_ = velkost;
     for (QPlainTextEdit* p : stranky_) p->setFont(font_rozhrania(velkost_));
     Nastavenia& p = nastroje_.nastavenia();
     p.pomocnik_font_size = velkost_;
     nastroje_.ulozit_nastavenia(true);
-    nastroje_.zamerat_manual_entry();
+    if (fokus_spat) nastroje_.zamerat_manual_entry();
 }
 
-void PomocnikOkno::reset_velkosti() {
+void PomocnikOkno::reset_velkosti(bool fokus_spat) {
     const QRect g = reset_geometria_pomocnika(nastroje_.velkost_obrazovky());
     Nastavenia& p = nastroje_.nastavenia();
     p.pomocnik_x = g.x();
@@ -220,7 +223,7 @@ void PomocnikOkno::reset_velkosti() {
     p.pomocnik_height = g.height();
     resize(g.size());
     move(g.topLeft());
-    aplikuj_velkost(POMOCNIK_RESET_PISMO);
+    aplikuj_velkost(POMOCNIK_RESET_PISMO, fokus_spat);
 }
 
 void PomocnikOkno::_na_zmenu_geometrie() {

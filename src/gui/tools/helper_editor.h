@@ -24,8 +24,8 @@ struct KartaPomocnika {
 const std::vector<KartaPomocnika>& KARTY_POMOCNIKA();
 
 inline const QString POMOCNIK_POZNAMKA = QStringLiteral(
-    "1 a 2 Poznámky, Večeradlo a Skratky žalmov sú len na čítanie. Citania.txt a vespery.txt sú editovateľné.\n"
-    "Po dopísaní vráťte kurzor myšou späť do poľa s piesňami.");
+    "1 a 2 Poznámky, Večeradlo a Skratky žalmov sú len na čítanie; Čítania a Vešpery sú editovateľné.\n"
+    "Karty: Ctrl+Tab. Esc zavrie pomocníka (text sa uloží) a vráti kurzor do poľa s piesňami.");
 
 class PomocnikOkno : public QWidget {
     Q_OBJECT
@@ -49,11 +49,12 @@ public:
 
     // Shows tab n without remembering it.
     void _show(int n);
-    // Tab button: remembers, saves, shows, focus back to the song-number field.
-    void prepni_kartu(int n);
-    void zmen_velkost(int krok);
-    void aplikuj_velkost(int velkost);
-    void reset_velkosti();
+    // Tab button: remembers, saves, shows, focus back to the song-number field (not when the
+    // keyboard chose the tab: it stays in this window).
+    void prepni_kartu(int n, bool fokus_spat = true);
+    void zmen_velkost(int krok, bool fokus_spat = true);
+    void aplikuj_velkost(int velkost, bool fokus_spat = true);
+    void reset_velkosti(bool fokus_spat = true);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -209,14 +209,13 @@ void SprievodcaOkno::_build_tabs_header() {
     for (int i = 0; i < 3; ++i) {
         grid->setColumnStretch(i, 1);
         karty_.tlacidla[static_cast<std::size_t>(i)]->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 4px 2px; font-size: 12pt; }"
-                           "QPushButton:pressed { background: %1; color: %3; }")
-                .arg(NASTROJE_BG, NASTROJE_FG, NASTROJE_AKTIVNA));
+            styl_karty(NASTROJE_BG, NASTROJE_FG, NASTROJE_AKTIVNA, QStringLiteral(" font-size: 12pt;")));
     }
 }
 
 void SprievodcaOkno::_wire_tab_switching() {
     for (int n = 1; n <= 3; ++n) connect(karty_.tlacidlo(n), &QPushButton::clicked, this, [this, n] { _show(n); });
+    klavesnica_kariet(this, karty_.tlacidla, [this] { return aktualna_karta_; }, [this](int n) { _show(n); });
 }
 
 void SprievodcaOkno::_show(int n) {

@@ -6,6 +6,7 @@
 #include "foundation/guarded.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 namespace tobrin {
 
@@ -40,7 +44,7 @@ DirektoriumApp::DirektoriumApp(QWidget* owner, const std::shared_ptr<const Direk
     hladaj_->setFont(font);
     horny->addWidget(hladaj_, 1);
     auto* tlacidlo_hladaj = new QPushButton(QStringLiteral("Hľadaj"), this);
-    auto* tlacidlo_reset = new QPushButton(QStringLiteral("Reset"), this);
+    auto* tlacidlo_reset = new QPushButton(QStringLiteral("Obnoviť"), this);
     for (auto* b : {tlacidlo_hladaj, tlacidlo_reset}) {
         b->setFont(font);
         b->setAutoDefault(false);
@@ -83,6 +87,8 @@ DirektoriumApp::DirektoriumApp(QWidget* owner, const std::shared_ptr<const Direk
     tabulka_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tabulka_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hlavny->addWidget(tabulka_, 1);
+    prisposob_sirky_stlpcov();
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { prisposob_sirky_stlpcov(); });
 
     connect(hladaj_, &QLineEdit::textChanged, this, &DirektoriumApp::vyhladaj);
     connect(hladaj_, &QLineEdit::returnPressed, this, &DirektoriumApp::search);
@@ -97,6 +103,24 @@ DirektoriumApp::DirektoriumApp(QWidget* owner, const std::shared_ptr<const Direk
     aktualizuj_tlacidlo_verzie();
     nastav_okno_prehliadaca(this, DIREKTORIUM_TITUL, pociatocna_velkost_okna(sirka, vyska, {1000, 660}));
     hladaj_->setFocus(Qt::OtherFocusReason);
+}
+
+void DirektoriumApp::prisposob_sirky_stlpcov() {
+    // The cell's margins and the focus frame around the text.
+    constexpr int OKRAJ = 16;
+    std::array<int, DIREKTORIUM_STLPCE> sirky{};
+    for (int c = 0; c < DIREKTORIUM_STLPCE; ++c) {
+        const QFont f = model_->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>();
+        sirky[c] = std::max(DIREKTORIUM_SIRKY_STLPCOV()[c],
+                            QFontMetrics(f).horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + OKRAJ);
+    }
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const QFont f = model_->index(r, 0).data(Qt::FontRole).value<QFont>();
+        const QFontMetrics fm(f);
+        for (int c = 0; c < DIREKTORIUM_STLPCE; ++c)
+            sirky[c] = std::max(sirky[c], fm.horizontalAdvance(model_->index(r, c).data().toString()) + OKRAJ);
+    }
+    for (int c = 0; c < DIREKTORIUM_STLPCE; ++c) tabulka_->horizontalHeader()->resizeSection(c, sirky[c]);
 }
 
 void DirektoriumApp::reset() { filter_->nastav_dotaz(QString()); }

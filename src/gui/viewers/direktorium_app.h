@@ -46,6 +46,9 @@ protected:
 private:
     void aktualizuj_tlacidlo_verzie();
     void vyhladaj(const QString& text);
+    // Each column at least its usual width and as wide as its longest text, so no song list
+    // ends in "…" (the table scrolls sideways then).
+    void prisposob_sirky_stlpcov();
 
     QString verzia_;
     TextCallback on_verzia_, on_select_;

@@ -4,6 +4,8 @@
 #include "calendar/viewers/viewer_rows.h"
 #include "gui/viewers/viewer_window.h"
 #include "foundation/guarded.h"
+#include "gui/kit/tabs.h"
+#include "gui/kit/wrapped_label.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,7 +29,7 @@ constexpr int VYSKA_RIADKU = 38;
 constexpr int ZALAMOVANIE_POZNAMOK = 950;
 
 QLabel* riadok_poznamky(const QString& text, bool tucny, const char* farba, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new ZalomenyText(text, parent);
     QFont f = font_rozhrania(11, tucny);
     f.setItalic(!tucny);
     l->setFont(f);
@@ -87,6 +89,15 @@ SlavnostiApp::SlavnostiApp(QWidget* owner, int sirka, int vyska, ZatvorenieCallb
     }
     lista->setColumnStretch(FILTRE_SLAVENI().size(), 1);
     hlavny->addLayout(lista);
+    // The season row is chosen like tabs: Tab reaches it, the arrows move along it, Ctrl+Tab
+    // from anywhere in the window.
+    klavesnica_kariet(
+        this, tlacidla_,
+        [this] { return static_cast<int>(FILTRE_SLAVENI().indexOf(filter_.value_or(FILTER_VSETKO))) + 1; },
+        [this](int n) {
+            const QString nazov = FILTRE_SLAVENI().at(n - 1);
+            apply_filter(nazov == FILTER_VSETKO ? std::nullopt : std::optional<QString>(nazov));
+        });
 
     model_ = new SlavnostiModel(this);
     model_->nastav_font(font);
@@ -98,6 +109,8 @@ SlavnostiApp::SlavnostiApp(QWidget* owner, int sirka, int vyska, ZatvorenieCallb
     tabulka_->setSelectionMode(QAbstractItemView::SingleSelection);
     tabulka_->setShowGrid(false);
     tabulka_->setWordWrap(false);
+    // Tab leaves the table for the next control instead of walking its rows.
+    tabulka_->setTabKeyNavigation(false);
     tabulka_->verticalHeader()->hide();
     tabulka_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tabulka_->verticalHeader()->setDefaultSectionSize(VYSKA_RIADKU);
@@ -170,7 +183,9 @@ void SlavnostiApp::update_filter_button_colors() {
         const bool je_aktivny = tlacidla_[i]->text() == aktivny;
         // The active button keeps its look under the pointer; the others light up.
         tlacidla_[i]->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; background: transparent; color: black; padding: 4px; }") +
+            QStringLiteral("QPushButton { border: 1px solid transparent; background: transparent; color: black;"
+                           " padding: 3px; }"
+                           "QPushButton:focus { border: 1px dotted black; }") +
             (je_aktivny ? QString() : QStringLiteral("QPushButton:hover { background: #e6e6e6; }")));
         QPalette p = pasiky_[i]->palette();
         p.setColor(QPalette::Window, je_aktivny ? QColor(farba_pasika_filtra(aktivny)) : pozadie);

@@ -40,7 +40,7 @@ TEST_F(Pomocnik, OpensAtTheDefaultPlaceOnFirstUseAndOnTheRememberedTab) {
     EXPECT_TRUE(okno()->karty().tlacidlo(1)->font().bold());
     EXPECT_FALSE(okno()->karty().tlacidlo(2)->font().bold());
     EXPECT_TRUE(okno()->karty().pruh(1)->styleSheet().contains(QStringLiteral("#F2F2F2")));
-    EXPECT_EQ(okno()->karty().tlacidlo(4)->text(), QStringLiteral("Citania 🖉"));
+    EXPECT_EQ(okno()->karty().tlacidlo(4)->text(), QStringLiteral("Čítania 🖉"));
     okno()->close();
 
     pamat.pomocnik_last_tab = 5;

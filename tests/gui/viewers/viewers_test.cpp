@@ -1,5 +1,6 @@
 // The directory and feast windows on the offscreen platform, driven like an operator would.
 #include "calendar/directory.h"
+#include "calendar/viewers/viewer_rows.h"
 #include "gui/viewers/direktorium_app.h"
 #include "gui/viewers/slavnosti_app.h"
 #include "gui/viewers/viewer_models.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFrame>
@@ -73,7 +75,7 @@ TEST_F(DirektoriumOkno, OtvaraSaVPravomHornomRohuSoZapamatanouVelkostou) {
     EXPECT_EQ(o->tabulka()->model()->rowCount(), 107);
     EXPECT_EQ(o->tlacidlo_verzie()->text(), "Verzia: A");
     EXPECT_EQ(o->tabulka()->model()->headerData(4, Qt::Horizontal).toString(), "Kant.");
-    EXPECT_EQ(o->tabulka()->columnWidth(0), 350);
+    EXPECT_GE(o->tabulka()->columnWidth(0), 350);  // wider where a text needs it
     delete o;
     otvor(350, 250);
     EXPECT_EQ(okno->size(), QSize(1000, 660));
@@ -94,7 +96,7 @@ TEST_F(DirektoriumOkno, HladaPriPisaniAResetUkazeVsetko) {
     EXPECT_EQ(m->rowCount(), 0);
     o->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
     for (auto* b : o->findChildren<QPushButton*>())
-        if (b->text() == QLatin1String("Reset")) QTest::mouseClick(b, Qt::LeftButton);
+        if (b->text() == QStringLiteral("Obnoviť")) QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(m->rowCount(), 107);
     EXPECT_TRUE(o->vyhladavanie()->text().isEmpty());
 }
@@ -164,6 +166,23 @@ TEST_F(DirektoriumOkno, ZlyhanieCallbackovNevypadneZOkna) {
     EXPECT_TRUE(okno.isNull());
 }
 
+TEST_F(DirektoriumOkno, KazdyTextSaVojdeDoSvojhoStlpca) {
+    // Song lists such as "67, 1-2 / 219, 1-3" were cut to "…" by the fixed widths.
+    auto* o = otvor();
+    for (const char* verzia : {"A", "B"}) {
+        if (o->verzia() != QLatin1String(verzia)) o->prepnut_verziu();
+        const auto* m = o->tabulka()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QFont f = m->index(r, c).data(Qt::FontRole).value<QFont>();
+                const QString text = m->index(r, c).data().toString();
+                // Both sides of the cell keep their margin.
+                EXPECT_GE(o->tabulka()->columnWidth(c), QFontMetrics(f).horizontalAdvance(text) + 8)
+                    << verzia << " " << text.toStdString();
+            }
+    }
+}
+
 // ---- feast viewer ----------------------------------------------------------------------
 
 class SlavnostiOkno : public ::testing::Test {
@@ -218,6 +237,57 @@ TEST_F(SlavnostiOkno, OtvoriSaSoVsetkymiSekciamiAFiltrujePodlaObdobia) {
     QTest::mouseClick(o->tlacidlo_filtra(U("Všetko")), Qt::LeftButton);
     EXPECT_EQ(o->aktivny_filter(), std::nullopt);
     EXPECT_GE(riadok_s_textom(m, U("  Sv. Neviniatok, mučeníkov")), 0);
+}
+
+TEST_F(SlavnostiOkno, ObdobieSaVyberaKlavesnicouSoZnackouFokusu) {
+    auto* o = otvor();
+    QApplication::setActiveWindow(o);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o));
+    // Tab leaves the table for the next control instead of walking its rows.
+    o->tabulka()->setFocus();
+    QTest::keyClick(o->tabulka(), Qt::Key_Tab);
+    EXPECT_FALSE(o->tabulka()->hasFocus());
+    for (const QString& nazov : FILTRE_SLAVENI()) EXPECT_TRUE(o->tlacidlo_filtra(nazov)->focusPolicy() & Qt::TabFocus);
+
+    auto* vsetko = o->tlacidlo_filtra(U("Všetko"));
+    auto* advent = o->tlacidlo_filtra(U("Adventné"));
+    const QImage bez_fokusu = advent->grab().toImage();
+    vsetko->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key klaves;
+        Qt::KeyboardModifiers s;
+        std::optional<QString> filter;
+    } kroky[] = {
+        {Qt::Key_Right, {}, U("Adventné")},
+        {Qt::Key_Right, {}, U("Vianočné")},
+        {Qt::Key_Left, {}, U("Adventné")},
+        {Qt::Key_End, {}, U("Cezročné")},
+        {Qt::Key_Right, {}, U("Cezročné")},  // the row ends here
+        {Qt::Key_Home, {}, std::nullopt},
+        {Qt::Key_Tab, Qt::ControlModifier, U("Adventné")},
+        {Qt::Key_PageDown, Qt::ControlModifier, U("Vianočné")},
+        {Qt::Key_PageUp, Qt::ControlModifier, U("Adventné")},
+    };
+    for (const auto& k : kroky) {
+        QTest::keyClick(QApplication::focusWidget(), k.klaves, k.s);
+        EXPECT_EQ(o->aktivny_filter(), k.filter) << k.klaves;
+        EXPECT_TRUE(o->tlacidlo_filtra(k.filter.value_or(U("Všetko")))->hasFocus()) << k.klaves;
+    }
+    // The focused button shows it.
+    ASSERT_TRUE(advent->hasFocus());
+    EXPECT_NE(advent->grab().toImage(), bez_fokusu);
+    // Ctrl+Tab works from the table too.
+    o->tabulka()->setFocus();
+    QTest::keyClick(o->tabulka(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(o->aktivny_filter(), U("Vianočné"));
+}
+
+TEST_F(SlavnostiOkno, DatumyKonciaBodkou) {
+    auto* o = otvor();
+    const auto* m = o->tabulka()->model();
+    const int petra = riadok_s_textom(m, U("  Sv. Petra a Pavla, apoštolov"));
+    ASSERT_GE(petra, 0);
+    EXPECT_EQ(m->index(petra + 1, 0).data().toString(), U("  ↳ 29. 6."));
 }
 
 TEST_F(SlavnostiOkno, PoznamkyADvojklik) {
