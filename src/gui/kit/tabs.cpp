@@ -204,7 +204,7 @@ bool ZablokovatKlik::eventFilter(QObject* obj, QEvent* ev) {
 }
 
 void _zablokovat_klik(QAbstractScrollArea* text) {
-    text->setFocusPolicy(Qt::NoFocus);
+    text->setFocusPolicy(Qt::TabFocus);
     text->viewport()->installEventFilter(new ZablokovatKlik(text));
 }
 
@@ -216,7 +216,9 @@ QTextEdit* tmava_stranka_textu(QWidget* rodic) {
     text->setFrameShape(QFrame::NoFrame);
     text->setLineWrapMode(QTextEdit::WidgetWidth);
     text->document()->setDocumentMargin(20);
-    text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: none; }").arg(NASTROJE_BG, NASTROJE_FG) +
+    text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; color: %2; border: 1px solid %1; }"
+                                       "QTextEdit:focus { border: 1px dotted %2; }")
+                            .arg(NASTROJE_BG, NASTROJE_FG) +
                         TOBRIN_DARK_SCROLLBAR);
     l->addWidget(text);
     return text;

@@ -60,8 +60,8 @@ void klavesnica_kariet(QWidget* okno, const std::vector<QPushButton*>& tlacidla,
 void _show_tab(int n, const std::vector<QWidget*>& pages, const KartyHlavicky& karty, const QString& font_name,
                const QString& bg, const QString& active);
 
-// Swallows mouse clicks, so a read-only text never takes the keyboard focus; the wheel
-// scrolls one line per 120 units.
+// Swallows mouse clicks, so a click on a read-only text never takes the keyboard focus; the
+// wheel scrolls one line per 120 units.
 class ZablokovatKlik : public QObject {
     Q_OBJECT
 public:
@@ -70,7 +70,8 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 };
-// Installs the click blocker on a read-only text view (its viewport receives the clicks).
+// Installs the click blocker on a read-only text view (its viewport receives the clicks). The
+// Tab key still reaches the text, so that it can be scrolled without the mouse.
 void _zablokovat_klik(QAbstractScrollArea* text);
 
 // A read-only text page of the dark windows in `rodic`'s layout: no frame, wrapped to the

@@ -94,8 +94,9 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
     ol->setContentsMargins(0, 0, 0, 0);
     hlavny->addWidget(obsah, 1);
 
-    const QString styl = QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none;"
-                                        " selection-background-color: #3a3a3a; }")
+    const QString styl = QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %1;"
+                                        " selection-background-color: #3a3a3a; }"
+                                        "QPlainTextEdit:focus { border: 1px dotted %2; }")
                              .arg(NASTROJE_BG, NASTROJE_FG);
     for (const KartaPomocnika& k : KARTY_POMOCNIKA()) {
         const QString cesta = k.subor.isEmpty() ? QString() : QDir(priecinok).filePath(k.subor);

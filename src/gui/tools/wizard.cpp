@@ -25,8 +25,11 @@ namespace tobrin {
 namespace {
 
 QString styl_tlacidla(const QString& farba, const QString& stlacene) {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none; padding: 6px 14px; font-size: 11pt; }"
-                          "QPushButton:pressed { background: %2; }")
+    // A dotted frame shows where the keyboard is; the plain frame keeps the size.
+    return QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; padding: 5px 13px;"
+                          " font-size: 11pt; }"
+                          "QPushButton:pressed { background: %2; }"
+                          "QPushButton:focus { border: 1px dotted white; }")
         .arg(farba, stlacene);
 }
 
@@ -65,6 +68,16 @@ SprievodcaOkno::SprievodcaOkno(PomocneNastroje& nastroje, QWidget* owner)
     _wire_tab_switching();
     _show(1);
     _build_footer();
+    // Tab goes from the tabs into the shown page and then to the footer (the pages were
+    // built before the tabs, which put them first).
+    QWidget* predosly = karty_.tlacidla.back();
+    QWidget* text_klaves = stranky_[0]->findChild<QTextEdit*>();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{text_klaves, priecinok_, vybrat_, monitor_combo_, test_, zavriet_, ulozit_}) {
+        if (!w) continue;
+        setTabOrder(predosly, w);
+        predosly = w;
+    }
     nastav_sekundarne_okno(this, {.modalne = true, .zatvorit = [this] { zatvorit(); }, .geometria = {}, .po_zatvoreni = {}});
 }
 
@@ -136,7 +149,9 @@ void SprievodcaOkno::_build_tab_piesne() {
     priecinok_ = new QLineEdit(nastroje_.nastavenia().song_folder, s);
     priecinok_->setReadOnly(true);
     priecinok_->setFont(font_rozhrania(11));
-    priecinok_->setStyleSheet(QStringLiteral("QLineEdit { background: #2e2e2e; color: white; border: none; padding: 4px; }"));
+    priecinok_->setStyleSheet(QStringLiteral("QLineEdit { background: #2e2e2e; color: white; border: 1px solid #2e2e2e;"
+                                             " padding: 3px; }"
+                                             "QLineEdit:focus { border: 1px dotted white; }"));
     l->addWidget(priecinok_);
     l->addSpacing(15);
     vybrat_ = tlacidlo(s, QStringLiteral("Vybrať priečinok..."));
@@ -164,7 +179,8 @@ void SprievodcaOkno::_build_tab_projektor() {
             monitor_combo_->setCurrentIndex(
                 pociatocna_polozka_monitora(*monitory, nastroje_.nastavenia().preferred_monitor_index));
             monitor_combo_->setStyleSheet(QStringLiteral(
-                "QComboBox { background: #2e2e2e; color: white; border: none; padding: 4px; }"
+                "QComboBox { background: #2e2e2e; color: white; border: 1px solid #2e2e2e; padding: 3px; }"
+                "QComboBox:focus { border: 1px dotted white; }"
                 "QComboBox QAbstractItemView { background: #2e2e2e; color: white; selection-background-color: #555555; }"));
             connect(monitor_combo_, &QComboBox::activated, this, [this](int i) {
                 guarded(QStringLiteral("Sprievodca: výber monitora"), [this, i] { vyber_monitora(i); });

@@ -68,7 +68,8 @@ TEST_F(OAplikacii, ManualPagesBeginWithTheirHeading) {
         const QString text = okno()->text_stranky(n)->toPlainText();
         EXPECT_TRUE(text.startsWith(strany_navodu()[static_cast<std::size_t>(n - 1)].nadpis + QStringLiteral("\n\n")))
             << n;
-        EXPECT_EQ(okno()->text_stranky(n)->focusPolicy(), Qt::NoFocus);
+        // A click never takes the keyboard there; Tab does, to scroll the text by keys.
+        EXPECT_EQ(okno()->text_stranky(n)->focusPolicy(), Qt::TabFocus);
     }
     EXPECT_EQ(okno()->karty().tlacidlo(6)->text(), QStringLiteral("Web"));
 }

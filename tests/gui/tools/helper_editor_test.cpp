@@ -79,7 +79,7 @@ TEST_F(Pomocnik, ShowsTheFilesOfTheSongFolderAndTheFixedReference) {
     EXPECT_EQ(okno()->stranka(6)->tabStopDistance(), 80);
     for (int n : {1, 2, 3, 6}) {
         EXPECT_TRUE(okno()->stranka(n)->isReadOnly()) << n;
-        EXPECT_EQ(okno()->stranka(n)->focusPolicy(), Qt::NoFocus) << n;
+        EXPECT_EQ(okno()->stranka(n)->focusPolicy(), Qt::TabFocus) << n;  // never from a click
     }
     for (int n : {4, 5}) EXPECT_FALSE(okno()->stranka(n)->isReadOnly()) << n;
     bool poznamka = false;

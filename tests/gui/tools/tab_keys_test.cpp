@@ -7,6 +7,8 @@
 #include "tools_fixture.h"
 
 #include <QComboBox>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -147,10 +149,17 @@ TEST_F(BezMysi, TheProjectorTestRunsWithoutTheMouse) {
     QApplication::setActiveWindow(s);
     ASSERT_TRUE(QTest::qWaitForWindowActive(s));
     s->karty().tlacidlo(1)->setFocus(Qt::TabFocusReason);
+    // Tab goes from the strip into the shown page: the key list first.
+    s->karty().tlacidlo(3)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s->karty().tlacidlo(3), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->stranka(1)->findChild<QTextEdit*>());
+    s->karty().tlacidlo(1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(s->karty().tlacidlo(1), Qt::Key_End);
     ASSERT_EQ(s->aktualna_karta(), 3);
-    for (int i = 0; i < 10 && QApplication::focusWidget() != s->tlacidlo_test(); ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Tab goes from the tab into its page: the monitor list, then the test.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->_wizard_monitor_combo());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), s->tlacidlo_test());
     QTest::keyClick(s->tlacidlo_test(), Qt::Key_Space);
     EXPECT_TRUE(projekcia.contains(QStringLiteral("test 0")));
@@ -178,6 +187,23 @@ TEST_F(BezMysi, EscapeOnTheOpenMonitorListClosesOnlyTheList) {
     EXPECT_TRUE(s->isVisible());
     QTest::keyClick(combo, Qt::Key_Escape);
     EXPECT_EQ(nastroje().wizard_window(), nullptr);
+}
+
+TEST_F(BezMysi, AManualPageIsScrolledByKeys) {
+    nastroje().zobrazit_o_aplikacii();
+    OAplikaciiOkno* a = nastroje().about_window();
+    a->resize(600, 400);
+    a->show();
+    QApplication::setActiveWindow(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+    QTextEdit* text = a->text_stranky(a->aktualna_karta());
+    QScrollBar* sb = text->verticalScrollBar();
+    ASSERT_GT(sb->maximum(), 0);
+    a->tlacidlo_reset()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(a->tlacidlo_reset(), Qt::Key_Tab);
+    ASSERT_TRUE(text->hasFocus());
+    QTest::keyClick(text, Qt::Key_PageDown);
+    EXPECT_GT(sb->value(), 0);
 }
 
 TEST_F(BezMysi, TheHelperEditorNamesItsTabsAndKeysInSlovak) {
