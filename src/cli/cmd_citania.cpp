@@ -44,7 +44,7 @@ QString parsuj(const QStringList& args, bool povol_projekciu, Volby& v) {
     if (!v.zdroj.isNull()) {
         const QString z = normalizuj_base_url(v.zdroj);
         if (z.isEmpty() || !v.zdroj.contains(QLatin1String("://")))
-            return QStringLiteral("Neplatná adresa --zdroj '%1' (očakáva sa napr. http://127.0.0.1:8080).").arg(v.zdroj);
+            return QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(v.zdroj);
         v.zdroj = z;
     }
     return {};

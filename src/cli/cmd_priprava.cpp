@@ -51,11 +51,11 @@ QString parsuj(const QStringList& args, Volby& v) {
     if (v.priecinok.isEmpty()) return QStringLiteral("Chýba voľba --priecinok DIR.");
     if (!QFileInfo(v.priecinok).isDir()) return QStringLiteral("Priečinok piesní neexistuje: %1").arg(v.priecinok);
     if (!v.verzia.isEmpty() && v.verzia != QLatin1String("A") && v.verzia != QLatin1String("B"))
-        return QStringLiteral("Neplatná verzia direktória '%1' (A alebo B).").arg(v.verzia);
+        return QStringLiteral("Neplatná verzia direktória „%1“ (A alebo B).").arg(v.verzia);
     if (!v.zdroj.isNull()) {
         const QString z = normalizuj_base_url(v.zdroj);
         if (z.isEmpty() || !v.zdroj.contains(QLatin1String("://")))
-            return QStringLiteral("Neplatná adresa --zdroj '%1' (očakáva sa napr. http://127.0.0.1:8080).").arg(v.zdroj);
+            return QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(v.zdroj);
         v.zdroj = z;
     }
     return {};

@@ -90,13 +90,13 @@ QString parsuj(const QStringList& args, Argumenty& a) {
             } else if (arg == QLatin1String("--zdroj")) {
                 const QString z = normalizuj_base_url(hodnota);
                 if (z.isEmpty() || !hodnota.contains(QLatin1String("://")))
-                    return QStringLiteral("Neplatná adresa --zdroj '%1' (očakáva sa napr. http://127.0.0.1:8080).").arg(hodnota);
+                    return QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(hodnota);
                 a.zdroj = z;
             } else {
                 bool ok = false;
                 const double s = hodnota.trimmed().toDouble(&ok);
                 if (!ok || !std::isfinite(s) || s < 0)
-                    return QStringLiteral("Neplatná pauza '%1' (očakáva sa nezáporný počet sekúnd).").arg(hodnota);
+                    return QStringLiteral("Neplatná pauza „%1“ (očakáva sa nezáporný počet sekúnd).").arg(hodnota);
                 a.pauza_s = s;
             }
         } else if (arg.startsWith(QLatin1String("--"))) {

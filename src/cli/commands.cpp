@@ -10,7 +10,7 @@ namespace tobrin::cli {
 
 QString nacitaj_datum(const QString& text, QDate& datum) {
     datum = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!datum.isValid()) return QStringLiteral("Neplatný dátum '%1' (očakáva sa RRRR-MM-DD).").arg(text);
+    if (!datum.isValid()) return QStringLiteral("Neplatný dátum „%1“ (očakáva sa RRRR-MM-DD).").arg(text);
     if (datum.year() < GREGORIANSKY_MIN_ROK || datum.year() > GREGORIANSKY_MAX_ROK)
         return QStringLiteral("Dátum musí byť v rokoch %1 až %2.").arg(GREGORIANSKY_MIN_ROK).arg(GREGORIANSKY_MAX_ROK);
     return {};

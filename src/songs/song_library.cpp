@@ -475,7 +475,7 @@ QString sprava_nenajdene_enter(const QString& napisane) {
 }
 
 QString sprava_nenajdene_manualne(const QString& napisane) {
-    return QStringLiteral("Súbor '") + napisane + QStringLiteral("' neexistuje v priečinku piesní.");
+    return QStringLiteral("Súbor „") + napisane + QStringLiteral("“ neexistuje v priečinku piesní.");
 }
 
 std::optional<QString> sprava_neobycajneho_suboru(const QString& hlavny, const QString& filter, const QString& napisane) {
