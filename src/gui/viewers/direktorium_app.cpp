@@ -87,6 +87,7 @@ DirektoriumApp::DirektoriumApp(QWidget* owner, const std::shared_ptr<const Direk
     tabulka_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tabulka_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     hlavny->addWidget(tabulka_, 1);
+    tabulka_->viewport()->installEventFilter(this);
     prisposob_sirky_stlpcov();
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { prisposob_sirky_stlpcov(); });
 
@@ -107,12 +108,11 @@ DirektoriumApp::DirektoriumApp(QWidget* owner, const std::shared_ptr<const Direk
 
 void DirektoriumApp::prisposob_sirky_stlpcov() {
     // The cell's margins and the focus frame around the text.
-    constexpr int OKRAJ = 16;
+    constexpr int OKRAJ = 12;
     std::array<int, DIREKTORIUM_STLPCE> sirky{};
     for (int c = 0; c < DIREKTORIUM_STLPCE; ++c) {
         const QFont f = model_->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>();
-        sirky[c] = std::max(DIREKTORIUM_SIRKY_STLPCOV()[c],
-                            QFontMetrics(f).horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + OKRAJ);
+        sirky[c] = QFontMetrics(f).horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + OKRAJ;
     }
     for (int r = 0; r < model_->rowCount(); ++r) {
         const QFont f = model_->index(r, 0).data(Qt::FontRole).value<QFont>();
@@ -120,7 +120,25 @@ void DirektoriumApp::prisposob_sirky_stlpcov() {
         for (int c = 0; c < DIREKTORIUM_STLPCE; ++c)
             sirky[c] = std::max(sirky[c], fm.horizontalAdvance(model_->index(r, c).data().toString()) + OKRAJ);
     }
+    // Room the texts leave goes to the day names, so the table fills the window as before;
+    // the usual widths hold while the window is wide enough for them.
+    int spolu = 0, zvycajne = 0;
+    for (int c = 0; c < DIREKTORIUM_STLPCE; ++c) {
+        spolu += sirky[c];
+        zvycajne += std::max(sirky[c], DIREKTORIUM_SIRKY_STLPCOV()[c]);
+    }
+    const int miesto = tabulka_->viewport()->width();
+    if (zvycajne <= miesto) {
+        for (int c = 0; c < DIREKTORIUM_STLPCE; ++c) sirky[c] = std::max(sirky[c], DIREKTORIUM_SIRKY_STLPCOV()[c]);
+        spolu = zvycajne;
+    }
+    if (spolu < miesto) sirky[0] += miesto - spolu;
     for (int c = 0; c < DIREKTORIUM_STLPCE; ++c) tabulka_->horizontalHeader()->resizeSection(c, sirky[c]);
+}
+
+bool DirektoriumApp::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == tabulka_->viewport() && e->type() == QEvent::Resize) prisposob_sirky_stlpcov();
+    return QWidget::eventFilter(obj, e);
 }
 
 void DirektoriumApp::reset() { filter_->nastav_dotaz(QString()); }

@@ -41,13 +41,14 @@ public:
     QTableView* tabulka() const { return tabulka_; }
 
 protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void aktualizuj_tlacidlo_verzie();
     void vyhladaj(const QString& text);
-    // Each column at least its usual width and as wide as its longest text, so no song list
-    // ends in "…" (the table scrolls sideways then).
+    // Each column as wide as its longest text, so no song list ends in "…", and the table as
+    // wide as the view when the texts leave room (else it scrolls sideways).
     void prisposob_sirky_stlpcov();
 
     QString verzia_;
