@@ -62,8 +62,8 @@ void LivePreview::update_live_preview(const QString& text) {
             view_.vycisti_nahlad();
             return;
         }
-        const QString cisty = remove_special_chars(text, s_.nastavenia.zobrazovat_znaky_chorov,
-                                                   s_.nastavenia.zobrazovat_specialne_znaky);
+        // The text comes as the congregation sees it; the preview only sizes it.
+        const QString& cisty = text;
         const QSize plocha = view_.plocha_textu_nahladu();
         const int bw = plocha.width(), bh = plocha.height();
         if (!_preview_test_font) _preview_test_font = merajuci_font(PREVIEW_FONT_INIT);

@@ -15,17 +15,18 @@ void ProjectionControl::set_projection_indicator(bool active) {
     view_.set_indicator(active);
 }
 
-void ProjectionControl::zobraz(const QString& titul, int aktualna, int celkova, const QString& text) {
-    // The state is already decided: pages are told before the slower layout and painting.
-    ohlas_zmenu();
+void ProjectionControl::zobraz(const Zobrazenie& z) {
     ProjekcnyVystup* pw = okno_();
-    guarded(QStringLiteral("zobraz_aktualnu_strofu: titulok"), [&] {
-        if (pw) pw->update_title(titul, aktualna, celkova);
-    });
-    guarded(QStringLiteral("zobraz_aktualnu_strofu: projekcia"), [&] {
-        if (pw) pw->update_text(text);
-    });
-    guarded(QStringLiteral("zobraz_aktualnu_strofu: náhľad"), [&] { nahlad_.update_live_preview(text); });
+    if (z.viditelne) {
+        guarded(QStringLiteral("zobraz_aktualnu_strofu: titulok"), [&] {
+            if (pw) pw->update_title(z.titul, z.aktualna, z.celkova);
+        });
+        guarded(QStringLiteral("zobraz_aktualnu_strofu: projekcia"), [&] {
+            if (pw) pw->update_text(z.text);
+        });
+    }
+    ohlas_zmenu();
+    if (z.viditelne) guarded(QStringLiteral("zobraz_aktualnu_strofu: náhľad"), [&] { nahlad_.update_live_preview(z.text); });
 }
 
 void ProjectionControl::ohlas_zmenu() {
@@ -40,11 +41,13 @@ void ProjectionControl::zobraz_test(const QString& titul, const QString& text) {
 }
 
 void ProjectionControl::prefitovat(bool aj_bez_zmeny) {
-    ProjekcnyVystup* pw = okno_();
-    if (!pw || pw->zadany_text().isEmpty()) return;
-    const QString text = pw->zadany_text();
-    if (aj_bez_zmeny) pw->zabudni_zobrazeny_text();
-    pw->update_text(text);
+    const Zobrazenie z = zobrazenie();
+    if (!z.viditelne || z.text.isEmpty()) return;
+    if (ProjekcnyVystup* pw = okno_()) {
+        if (aj_bez_zmeny) pw->zabudni_zobrazeny_text();
+        guarded(QStringLiteral("prefitovat: projekcia"), [&] { pw->update_text(z.text); });
+    }
+    guarded(QStringLiteral("prefitovat: náhľad"), [&] { nahlad_.update_live_preview(z.text); });
 }
 
 void ProjectionControl::vypni_projekciu() {

@@ -2,6 +2,7 @@
 // The projection as an output: the stanza and its title on the projection window and in
 // the preview, blanking, the indicator, the background. Every text on the projection window
 // goes through this class; what to show is decided above it.
+#include "app/display_value.h"
 #include "app/projection_output.h"
 
 #include <QString>
@@ -22,12 +23,15 @@ public:
     // place that blanks the congregation's screen.
     void vypni_projekciu();
     void set_projection_indicator(bool active);
-    // While projecting: the title line and the text on the projection and in the preview.
-    void zobraz(const QString& titul, int aktualna, int celkova, const QString& text);
+    // Hands what is shown now to every output, the projector first, then the stage page and
+    // the preview; while the projection is off only the pages hear of it.
+    void zobraz(const Zobrazenie& z);
+    // What is shown now, from the state as it stands.
+    Zobrazenie zobrazenie() const { return vypocitaj_zobrazenie(s_); }
     // The wizard's projection test: a test text, not in the preview.
     void zobraz_test(const QString& titul, const QString& text);
-    // The shown text laid out again (new options, another monitor); `aj_bez_zmeny`: even
-    // when the window thinks it shows it already.
+    // What is shown handed again to the sized outputs (new options, another monitor);
+    // `aj_bez_zmeny`: laid out even when the window thinks it shows it already.
     void prefitovat(bool aj_bez_zmeny = false);
     // Background of the projection and of the control window's panels.
     void nastav_pozadie(const QString& farba);

@@ -108,13 +108,12 @@ void SettingsController::_synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat
     const QString farba = _farba_textu_pre_projekciu(s_.nastavenia.text_color);
     ControlView& view = view_;
     view.nastav_farbu_nahladu(farba);
-    if (s_.is_text_visible && !view.text_nahladu().isEmpty()) nahlad_.update_live_preview(view.text_nahladu());
     guarded(QStringLiteral("ulozit_nastavenia: Chyba pri synchronizácii projekcie"), [&] {
         ProjekcnyVystup* pw = okno_();
-        if (!pw) return;
-        pw->nastav_moznosti(moznosti_projekcie());
+        if (pw) pw->nastav_moznosti(moznosti_projekcie());
+        // The projector and the preview are handed what is shown under the new settings.
         projekcia_.prefitovat();
-        if (sluzby_.obnov_vzhlad) sluzby_.obnov_vzhlad();
+        if (pw && sluzby_.obnov_vzhlad) sluzby_.obnov_vzhlad();
     });
     if (aktualizovat_label && s_.aktualne_strofy.size() > 0) {
         guarded(QStringLiteral("ulozit_nastavenia: Chyba pri prekreslení aktuálnej strofy"), [&] {

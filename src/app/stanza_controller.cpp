@@ -38,25 +38,23 @@ QString StanzaController::zobrazovane_cislo() const {
     return tobrin::zobrazovane_cislo(s_.aktualne_cislo_piesne, s_.nazov_piesne);
 }
 
-StavPodia StanzaController::stav_podia() const {
+StavPodia stav_podia_zo_zobrazenia(const Zobrazenie& z) {
     StavPodia p;
-    p.farba_textu = _farba_textu_pre_projekciu(s_.nastavenia.text_color, s_.nastavenia.pouzit_modru_farbu_pri_veceradle,
-                                               s_.filter_var);
-    p.farba_pozadia = BACKGROUND_COLOR;
-    const int index = s_.aktualny_index_strofa;
-    if (!s_.is_text_visible || s_.aktualne_strofy.isEmpty() || index < 0 || index >= s_.aktualne_strofy.size())
-        return p;
+    p.farba_textu = z.farba_textu;
+    p.farba_pozadia = z.farba_pozadia;
+    if (!z.viditelne) return p;
     p.prazdne = false;
-    p.oznacenie = zobrazovane_cislo();
-    std::tie(p.aktualna, p.celkova) = poradie_versa(s_.aktualne_strofy, index);
-    // Each stanza exactly as the projector shows it; stanza 0 is the song's number alone.
-    const auto ako_na_platne = [this](int i) {
-        return text_projekcie(format_typography(s_.aktualne_strofy.value(i)), s_.nastavenia.zobrazovat_znaky_chorov,
-                              s_.nastavenia.zobrazovat_specialne_znaky);
-    };
-    p.strofa = index == 0 ? p.oznacenie : ako_na_platne(index);
-    if (index + 1 < s_.aktualne_strofy.size()) p.dalsia = ako_na_platne(index + 1);
+    p.oznacenie = z.oznacenie;
+    // Singers count verses, not the title screen.
+    p.aktualna = z.vers;
+    p.celkova = z.versov;
+    p.strofa = z.text;
+    p.dalsia = z.dalsia;
     return p;
+}
+
+StavPodia StanzaController::stav_podia() const {
+    return stav_podia_zo_zobrazenia(projekcia_.zobrazenie());
 }
 
 std::pair<int, int> StanzaController::ziskaj_aktualnu_a_celkovu() const {
@@ -159,16 +157,8 @@ void StanzaController::zobraz_aktualnu_strofu() {
         if (s_.is_text_visible) projekcia_.vypni_projekciu();  // nothing left to show
         return;
     }
-    const int index = s_.aktualny_index_strofa;
-    const auto [aktualna, celkova] = ziskaj_aktualnu_a_celkovu();
     // The congregation's screen first, then the control window.
-    if (s_.is_text_visible) {
-        if (index <= 0)
-            projekcia_.zobraz(QString(), 0, celkova, zobrazovane_cislo());
-        else
-            projekcia_.zobraz(zobrazovane_cislo(), aktualna, celkova,
-                                    format_typography(s_.aktualne_strofy.value(index)));
-    }
+    if (s_.is_text_visible) projekcia_.zobraz(projekcia_.zobrazenie());
     oznac_aktualnu_strofu_v_obsahu();
 }
 
@@ -185,7 +175,7 @@ void StanzaController::oznac_aktualnu_strofu_v_obsahu() {
                                  s_.aktualny_index_strofa);
     };
     if (index == 0) {
-        p.strofa = zobrazovane_cislo();
+        p.strofa = projekcia_.zobrazenie().text;
         p.velkost_pisma = STROFA_NULA_FONT;
         p.stav = stav();
         view_.render(p);

@@ -1,6 +1,7 @@
 #pragma once
 // The loaded song on screen: loading, stepping through stanzas, the stanza panel, the
 // highlight in the file-content view and the state label.
+#include "app/display_value.h"
 #include "app/window_services.h"
 #include "remote/remote_protocol.h"
 #include "songs/song_library.h"
@@ -18,6 +19,9 @@ struct AppState;
 
 // The description label of a song (and the directory label cleared when it has none).
 void ukaz_popis(ControlView& view, const QString& stem);
+
+// The stage page's message: what is shown, as the page draws it.
+StavPodia stav_podia_zo_zobrazenia(const Zobrazenie& z);
 
 class StanzaController {
 public:

@@ -240,5 +240,41 @@ TEST_F(Dialkove, FloodFromTheNetworkDoesNotSlowTheKeys) {
                 spojeni.load());
 }
 
+class DialkoveSoZnakmi : public Dialkove {
+protected:
+    void pred_spustenim() override {
+        zapis(tmp.filePath(QStringLiteral("piesne/016.txt")),
+              QStringLiteral("Názov\n\n[L] Príď, Duchu,\nnaplň nás. _\n\n[P] Svätý, svätý ·\n"));
+    }
+};
+
+TEST_F(DialkoveSoZnakmi, StagePreviewAndProjectorShowTheSameText) {
+    // With the marks off no output may show "_", "·", "[L]" or "[P]", and all three agree.
+    for (const bool znaky : {false, true}) {
+        s().nastavenia.zobrazovat_specialne_znaky = znaky;
+        s().nastavenia.zobrazovat_znaky_chorov = znaky;
+        app->ulozit_nastavenia(false);
+        akcia(DruhAkcie::Nacitat, QStringLiteral("16"));
+        akcia(DruhAkcie::ZobrazitSkryt);
+        for (int krok = 0; krok < 4; ++krok) {
+            SCOPED_TRACE(testing::Message() << "marks " << znaky << ", stanza " << s().aktualny_index_strofa);
+            const StavPodia p = podium();
+            ASSERT_FALSE(p.prazdne);
+            EXPECT_EQ(p.strofa, pw()->current_text_content);
+            ASSERT_TRUE(pockaj([&] { return v().live_preview_label->text() == p.strofa; }))
+                << v().live_preview_label->text().toStdString() << " / " << p.strofa.toStdString();
+            if (!znaky)
+                for (const char* znak : {"_", "·", "[L]", "[P]"}) {
+                    EXPECT_FALSE(p.strofa.contains(QString::fromUtf8(znak))) << p.strofa.toStdString();
+                    EXPECT_FALSE(p.dalsia.contains(QString::fromUtf8(znak))) << p.dalsia.toStdString();
+                }
+            akcia(DruhAkcie::Dalsia);
+        }
+        akcia(DruhAkcie::Zhasnut);
+        EXPECT_TRUE(podium().prazdne);
+        EXPECT_TRUE(pw()->current_text_content.isEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace tobrin

@@ -176,9 +176,10 @@ TEST_F(Preview, ShowsTheProjectedStanzaWithoutMarksScaledIntoTheBox) {
     QTest::keyClick(pole(), Qt::Key_Plus);
     QTest::keyClick(pole(), Qt::Key_Plus);  // "Svätý_·"
     ASSERT_TRUE(posun_kym([&] { return !label()->text().isEmpty(); }));
+    // The settings change hands the preview the text as the projector now shows it.
     s().nastavenia.zobrazovat_specialne_znaky = false;
-    app->update_live_preview(QStringLiteral("Svätý_·"));
-    EXPECT_EQ(label()->text(), QStringLiteral("Svätý"));
+    app->ulozit_nastavenia(false);
+    ASSERT_TRUE(posun_kym([&] { return label()->text() == QStringLiteral("Svätý"); })) << label()->text().toStdString();
     EXPECT_GE(label()->font().pointSize(), PREVIEW_FONT_MIN);
     EXPECT_LE(label()->font().pointSize(), PREVIEW_FONT_INIT);
 
