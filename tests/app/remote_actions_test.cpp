@@ -2,6 +2,7 @@
 // change of the projection reaches the stage state the pages get.
 #include "app_fixture.h"
 
+#include "app/key_actions.h"
 #include "app/projection_control.h"
 #include "app/stanza_controller.h"
 #include "gui/control/remote_access.h"
@@ -23,7 +24,7 @@ namespace {
 class Dialkove : public Aplikacia {
 protected:
     VysledokAkcie vysledok(DruhAkcie d, const QString& text = QString()) {
-        return app->skratky().vzdialena_akcia({d, text});
+        return app->akcie().vzdialena_akcia({d, text});
     }
     // The reason of a refusal, empty when done.
     QString akcia(DruhAkcie d, const QString& text = QString()) { return vysledok(d, text).chyba; }

@@ -71,12 +71,14 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     piesne_ = std::make_unique<SongFilesController>(s_, view(), *strofy_, *projekcia_, sluzby);
     nastavenia_ = std::make_unique<SettingsController>(s_, cesty_, view(), *nahlad_, *strofy_, *projekcia_,
                                                        projekcne_okno, ProjectionWindow::monitory_platformy, sluzby);
+    okna_akcii_ = std::make_unique<OknaPreKlavesy>(*this);
+    akcie_ = std::make_unique<KlavesoveAkcie>(s_, view(), *projekcia_, *strofy_, *piesne_, *okna_akcii_);
     skratky_ = std::make_unique<Shortcuts>(*this);
     nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
     VzdialenyPristup::Zavislosti vz;
     vz.stav = [this] { return strofy_->stav_podia(); };
     vz.vykonaj = [this](const SpravaAkcie& a) {
-        return skratky_ ? skratky_->vzdialena_akcia(a) : VysledokAkcie{QStringLiteral("Program sa ukončuje."), {}};
+        return akcie_ ? akcie_->vzdialena_akcia(a) : VysledokAkcie{QStringLiteral("Program sa ukončuje."), {}};
     };
     vz.pri_zmene = [this] { nastavenia_okno_->obnov_vzdialeny(); };
     vzdialeny_ = std::make_unique<VzdialenyPristup>(s_, std::move(vz));
@@ -173,6 +175,7 @@ Application::~Application() {
     pripoj_pomocne_vlakna(termin);
     vzdialeny_.reset();  // no page may act while the collaborators go
     skratky_.reset();  // no key may reach the collaborators while they go
+    akcie_.reset();  // nor a phone's button
     nastroje_.reset();  // open helper windows write their pending pages first
     s_._auto_nacitanie_after_id.cancel();
 }

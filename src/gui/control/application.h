@@ -20,6 +20,8 @@ class SongFilesController;
 class StanzaController;
 class ProjectionControl;
 class Shortcuts;
+class KlavesoveAkcie;
+class OknaPreKlavesy;
 class SettingsController;
 class LivePreview;
 class SettingsWindowController;
@@ -65,6 +67,7 @@ public:
     StanzaController& strofy() { return *strofy_; }
     ProjectionControl& projekcia() { return *projekcia_; }
     Shortcuts& skratky() { return *skratky_; }
+    KlavesoveAkcie& akcie() { return *akcie_; }
     SettingsController& nastavenia() { return *nastavenia_; }
     LivePreview& nahlad() { return *nahlad_; }
     SettingsWindowController& nastavenia_okno() { return *nastavenia_okno_; }
@@ -121,6 +124,8 @@ private:
     std::unique_ptr<SongFilesController> piesne_;
     std::unique_ptr<StanzaController> strofy_;
     std::unique_ptr<ProjectionControl> projekcia_;
+    std::unique_ptr<OknaPreKlavesy> okna_akcii_;
+    std::unique_ptr<KlavesoveAkcie> akcie_;
     std::unique_ptr<Shortcuts> skratky_;
     std::unique_ptr<SettingsController> nastavenia_;
     std::unique_ptr<LivePreview> nahlad_;

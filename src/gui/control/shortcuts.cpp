@@ -1,14 +1,11 @@
 #include "gui/control/shortcuts.h"
 
 #include "gui/control/application.h"
-#include "app/projection_control.h"
 #include "app/song_files_controller.h"
-#include "app/stanza_controller.h"
 #include "foundation/guarded.h"
 #include "gui/control/control_view_widgets.h"
 #include "gui/control/control_window_builder.h"
 #include "gui/tools/helper_tools.h"
-#include "songs/song_library.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -37,7 +34,27 @@ Klaves klaves(const QKeyEvent* e) {
 
 }  // namespace
 
-Shortcuts::Shortcuts(Application& app) : app_(app), s_(app.state()), view_(app.view()) {}
+void OknaPreKlavesy::prepni_focus() {
+    app_.okno_ovladania().prepni_focus();
+}
+
+void OknaPreKlavesy::vyber_zo_zoznamu_piesni() {
+    app_.okno_ovladania().vyber_zo_zoznamu_piesni();
+}
+
+bool OknaPreKlavesy::zatvor_nastroj_pri_escape() {
+    return app_.nastroje().zatvor_pri_escape();
+}
+
+void OknaPreKlavesy::potvrdit_ukoncenie() {
+    app_.okno_ovladania().potvrdit_ukoncenie();
+}
+
+bool OknaPreKlavesy::caka_dialog() const {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+Shortcuts::Shortcuts(Application& app) : app_(app), view_(app.view()) {}
 
 Shortcuts::~Shortcuts() {
     if (nainstalovane_ && qApp) qApp->removeEventFilter(this);
@@ -85,106 +102,15 @@ bool Shortcuts::eventFilter(QObject* obj, QEvent* ev) {
     auto* e = static_cast<QKeyEvent*>(ev);
     bool pohltene = false;
     try {
-        if (t == QEvent::KeyPress) {
-            const RozhodnutieKlavesu r = rozhodni_stlacenie(klaves(e), kde, s_.is_text_visible, backspace_len_skryl_);
-            pohltene = vykonaj(r.akcia) && r.pohltene;
-        } else {
-            na_uvolnenie(kde, e);
-        }
+        if (t == QEvent::KeyPress)
+            pohltene = app_.akcie().stlacenie(klaves(e), kde);
+        else
+            app_.akcie().na_uvolnenie(kde, klaves(e));
     } catch (...) {
         log_exception(QStringLiteral("Shortcuts: obsluha klávesu zlyhala"));
         pohltene = true;
     }
     return pohltene;
-}
-
-bool Shortcuts::vykonaj(AkciaKlavesu akcia) {
-    switch (akcia) {
-    case AkciaKlavesu::Nic:
-        return false;
-    case AkciaKlavesu::Pohltit:
-        return true;
-    case AkciaKlavesu::Skryt:
-        app_.projekcia().vypni_projekciu();
-        backspace_len_skryl_ = true;
-        return true;
-    case AkciaKlavesu::DalsiaStrofa:
-        app_.strofy().posun_strofu(+1);
-        return true;
-    case AkciaKlavesu::PredoslaStrofa:
-        app_.strofy().posun_strofu(-1);
-        return true;
-    case AkciaKlavesu::PrepnutFokus:
-        app_.okno_ovladania().prepni_focus();
-        return true;
-    case AkciaKlavesu::OtvoritZoznam:
-        view_.otvor_zoznam();
-        return true;
-    case AkciaKlavesu::EnterVPoli:
-        app_.piesne().manual_entry_enter();
-        return true;
-    case AkciaKlavesu::VyberZoZoznamu:
-        app_.okno_ovladania().vyber_zo_zoznamu_piesni();
-        return true;
-    case AkciaKlavesu::Escape:
-        if (!app_.nastroje().zatvor_pri_escape()) app_.okno_ovladania().potvrdit_ukoncenie();
-        return true;
-    case AkciaKlavesu::VymazatObrazovku:
-        app_.piesne().vymazat_obrazovku();
-        return true;
-    }
-    return false;
-}
-
-VysledokAkcie Shortcuts::vzdialena_akcia(const SpravaAkcie& a) {
-    const auto odmietnute = [](const QString& dovod) { return VysledokAkcie{dovod, {}}; };
-    // While a dialog waits for the operator, the keyboard cannot reach the control window
-    // either; a phone must not act behind the operator's back (or open a second dialog).
-    if (QApplication::activeModalWidget())
-        return odmietnute(
-            QStringLiteral("Na počítači je otvorené okno, ktoré čaká na obsluhu. Skúste to po jeho zatvorení."));
-    if (s_._closing) return odmietnute(QStringLiteral("Program sa ukončuje."));
-    if (a.druh == DruhAkcie::Nacitat) {
-        const auto piesen = najdi_piesen(s_.nastavenia.song_folder, s_.filter_var, a.text);
-        if (!piesen) return odmietnute(QStringLiteral("„%1“ sa v priečinku piesní nenašlo.").arg(a.text));
-        view_.nastav_pole(a.text);
-        s_.text_pola = a.text;
-        s_._auto_nacitanie_after_id.cancel();
-        app_.piesne().auto_nacitanie_suboru();
-        // The file the phone asked for, or the reason is on the operator's screen.
-        if (s_.aktualny_subor_cesta != piesen->cesta)
-            return odmietnute(QStringLiteral("„%1“ sa nepodarilo načítať.").arg(a.text));
-        return {{}, hlasenie_nacitania(app_.strofy().zobrazovane_cislo(), titul_z_textu(s_.obsah_suboru_povodny, {}))};
-    }
-    int kluc = Qt::Key_Plus;
-    switch (a.druh) {
-    case DruhAkcie::Dalsia: kluc = Qt::Key_Plus; break;
-    case DruhAkcie::Predosla: kluc = Qt::Key_Minus; break;
-    case DruhAkcie::ZobrazitSkryt: kluc = Qt::Key_Return; break;
-    case DruhAkcie::Zhasnut:
-        kluc = Qt::Key_Backspace;
-        if (!s_.is_text_visible) return {};  // already blank: the field's number stays
-        break;
-    case DruhAkcie::Nacitat: break;
-    }
-    const Klaves k{kluc, QString(), Qt::NoModifier, false};
-    const RozhodnutieKlavesu r = rozhodni_stlacenie(k, MiestoKlavesu::PoleCisla, s_.is_text_visible, backspace_len_skryl_);
-    vykonaj(r.akcia);
-    na_uvolnenie(MiestoKlavesu::PoleCisla, k);
-    return {};
-}
-
-void Shortcuts::na_uvolnenie(MiestoKlavesu kde, QKeyEvent* e) {
-    na_uvolnenie(kde, klaves(e));
-}
-
-void Shortcuts::na_uvolnenie(MiestoKlavesu kde, const Klaves& k) {
-    const RozhodnutieUvolnenia r = rozhodni_uvolnenie(k, kde, backspace_len_skryl_);
-    if (r.skryt && s_.is_text_visible)
-        guarded(QStringLiteral("Shortcuts: skrytie projekcie"), [this] { app_.projekcia().vypni_projekciu(); });
-    if (r.koniec_backspace) backspace_len_skryl_ = false;
-    if (r.auto_nacitanie)
-        guarded(QStringLiteral("odlozene_auto_nacitanie"), [&] { app_.piesne().odlozene_auto_nacitanie(k.kluc); });
 }
 
 }  // namespace tobrin
