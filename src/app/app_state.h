@@ -1,9 +1,6 @@
 #pragma once
 // The one shared state record of the controller: every operation group reads and writes it.
 // Plain data only; the widgets live in ControlView and the windows in Application.
-#include "download/download_runner.h"
-#include "foundation/delayed_call.h"
-#include "foundation/worker_pool.h"
 #include "settings/config_file.h"
 
 #include <QString>
@@ -21,20 +18,8 @@ struct AppState {
     bool _closing = false;
     bool initializing = true;
     bool is_text_visible = false;
-    bool _live_preview_updating = false;
     bool _direktorium_open = false;
     bool _slavnosti_open = false;
-
-    // One lock per download family (_citania_lock ... _liturgicke_tyzdne_lock), taken without
-    // waiting so a second start is refused.
-    ZamkyStahovania zamky_stahovania;
-    std::unique_ptr<WorkerPool> _download_executor;
-
-    // Pending delayed calls, one per purpose.
-    std::vector<std::unique_ptr<DelayedCall>> _startup_after_ids;
-    DelayedCall _main_geom_after_id, _settings_geom_after_id;
-    DelayedCall _live_preview_after_id;
-    DelayedCall _auto_nacitanie_after_id;
 
     // The settings as loaded, repaired and changed since; config.json is written from them.
     Nastavenia nastavenia;

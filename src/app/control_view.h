@@ -83,7 +83,6 @@ public:
     // Status bar: hidden while its text is empty.
     virtual void nastav_status_bar(const QString& text) = 0;
     virtual bool ma_status_bar() const = 0;
-    virtual void nastav_titul(const QString& text) = 0;
 
     // The projection colour in the field, the stanza panel and the preview; the dark background.
     virtual void nastav_farbu_textu(const QString& farba) = 0;

@@ -70,7 +70,7 @@ VysledokAkcie KlavesoveAkcie::vzdialena_akcia(const SpravaAkcie& a) {
         if (!piesen) return odmietnute(QStringLiteral("„%1“ sa v priečinku piesní nenašlo.").arg(a.text));
         view_.nastav_pole(a.text);
         s_.text_pola = a.text;
-        s_._auto_nacitanie_after_id.cancel();
+        piesne_.auto_nacitanie_odklad().cancel();
         piesne_.auto_nacitanie_suboru();
         // The file the phone asked for, or the reason is on the operator's screen.
         if (s_.aktualny_subor_cesta != piesen->cesta)

@@ -18,12 +18,12 @@ int velkost_pisma_nahladu(const QString& text, QFont& font_obj, int sirka_boxu, 
 LivePreview::LivePreview(AppState& s, ControlView& view) : s_(s), view_(view) {}
 
 void LivePreview::_cancel_pending_live_preview() {
-    s_._live_preview_after_id.cancel();
+    _live_preview_after_id.cancel();
 }
 
 void LivePreview::_schedule_live_preview(const QString& text, int delay) {
     _cancel_pending_live_preview();
-    s_._live_preview_after_id.schedule(delay, [this, text] { _on_scheduled_live_preview(text); });
+    _live_preview_after_id.schedule(delay, [this, text] { _on_scheduled_live_preview(text); });
 }
 
 void LivePreview::_on_scheduled_live_preview(const QString& text) {
@@ -32,7 +32,7 @@ void LivePreview::_on_scheduled_live_preview(const QString& text) {
 }
 
 void LivePreview::update_live_preview(const QString& text) {
-    if (s_._live_preview_updating) {
+    if (_live_preview_updating) {
         _schedule_live_preview(text);
         return;
     }
@@ -56,7 +56,7 @@ void LivePreview::update_live_preview(const QString& text) {
         return;
     }
 
-    s_._live_preview_updating = true;
+    _live_preview_updating = true;
     guarded(QStringLiteral("update_live_preview zlyhal"), [&] {
         if (!s_.is_text_visible) {
             view_.vycisti_nahlad();
@@ -70,7 +70,7 @@ void LivePreview::update_live_preview(const QString& text) {
         view_.vykresli_nahlad(cisty, velkost_pisma_nahladu(cisty, *_preview_test_font, bw, bh), bw);
         ++vykreslenia_;
     });
-    s_._live_preview_updating = false;
+    _live_preview_updating = false;
 }
 
 }  // namespace tobrin

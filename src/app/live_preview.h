@@ -1,5 +1,7 @@
 #pragma once
 // The small copy of the projection in the control window's corner.
+#include "foundation/delayed_call.h"
+
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -30,11 +32,14 @@ public:
     void _cancel_pending_live_preview();
 
     int pocet_vykresleni() const { return vykreslenia_; }  // renders that reached the label
+    DelayedCall& odklad() { return _live_preview_after_id; }
 
 private:
     AppState& s_;
     ControlView& view_;
     std::optional<QFont> _preview_test_font;
+    DelayedCall _live_preview_after_id;  // the retry while busy or not laid out
+    bool _live_preview_updating = false;
     int vykreslenia_ = 0;
 };
 

@@ -19,7 +19,7 @@ void ProjectionControl::zobraz(const Zobrazenie& z) {
     ProjekcnyVystup* pw = okno_();
     if (z.viditelne) {
         guarded(QStringLiteral("zobraz_aktualnu_strofu: titulok"), [&] {
-            if (pw) pw->update_title(z.titul, z.aktualna, z.celkova);
+            if (pw) pw->update_title(z.titul);
         });
         guarded(QStringLiteral("zobraz_aktualnu_strofu: projekcia"), [&] {
             if (pw) pw->update_text(z.text);

@@ -11,7 +11,7 @@ public:
     virtual ~ProjekcnyVystup() = default;
 
     virtual void update_text(const QString& text) = 0;
-    virtual void update_title(const QString& name, int current = 0, int total = 0) = 0;
+    virtual void update_title(const QString& name) = 0;  // the title line shows the name alone
     virtual void update_style(const QString& bg_color) = 0;
     // Takes effect with the next text, title or placement.
     virtual void nastav_moznosti(const MoznostiProjekcie& moznosti) = 0;

@@ -109,7 +109,7 @@ void SongFilesController::nacitat_podla_menu(const QString& polozka) {
 void SongFilesController::odlozene_auto_nacitanie(int qt_key) {
     if (ignoruje_auto_nacitanie(qt_key)) return;
     strofy_.zabudni_nahlasenu_chybu();  // new text: a file that fails is named again
-    s_._auto_nacitanie_after_id.schedule(auto_nacitanie_ms, [this] { auto_nacitanie_suboru(); });
+    _auto_nacitanie_after_id.schedule(auto_nacitanie_ms, [this] { auto_nacitanie_suboru(); });
 }
 
 void SongFilesController::_vylozit() {
@@ -141,8 +141,8 @@ void SongFilesController::auto_nacitanie_suboru() {
 
 void SongFilesController::manual_entry_enter() {
     // The typed number is loaded first, so that the field and the loaded song agree.
-    if (s_._auto_nacitanie_after_id.pending()) {
-        s_._auto_nacitanie_after_id.cancel();
+    if (_auto_nacitanie_after_id.pending()) {
+        _auto_nacitanie_after_id.cancel();
         auto_nacitanie_suboru();
     }
     const QString text = s_.text_pola;

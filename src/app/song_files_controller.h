@@ -2,6 +2,7 @@
 // What the operator types or chooses becomes a loaded file: the filter and file menus,
 // the song-number field (auto-load, Enter), the description and directory labels.
 #include "app/window_services.h"
+#include "foundation/delayed_call.h"
 #include "songs/song_library.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ public:
 
     // Delay of the auto-load after the last key release (tests shorten it).
     int auto_nacitanie_ms;
+    DelayedCall& auto_nacitanie_odklad() { return _auto_nacitanie_after_id; }
 
     void nacitaj_piesne_do_zoznamu_z_priecinka();
     // The song list of the folder and filter in the settings starts being read on another
@@ -67,6 +69,7 @@ private:
     ProjectionControl& projekcia_;
     SluzbyOkna sluzby_;
     PredcitanyZoznam predcitany_;
+    DelayedCall _auto_nacitanie_after_id;
 };
 
 }  // namespace tobrin

@@ -264,7 +264,7 @@ TEST_F(Aplikacia, BackspaceHidesFirstThenDeletesADigit) {
     // With the projection off it edits the field.
     QTest::keyClick(pole(), Qt::Key_Backspace);
     EXPECT_EQ(pole()->text(), QStringLiteral("1"));
-    EXPECT_TRUE(s()._auto_nacitanie_after_id.pending());  // the key release schedules the auto-load
+    EXPECT_TRUE(app->piesne().auto_nacitanie_odklad().pending());  // the key release schedules the auto-load
 
     // Deleting the last digit with the file menu idle unloads the song.
     QTest::keyClick(pole(), Qt::Key_Backspace);
@@ -326,16 +326,16 @@ TEST_F(Aplikacia, EscapeAsksAndNoKeepsEverythingRunning) {
     ASSERT_EQ(dialogy.size(), 1);
     EXPECT_EQ(dialogy.first(), QStringLiteral("Tobrin: Ukončiť|Naozaj ukončiť program?"));
     EXPECT_FALSE(okno.isNull());
-    ASSERT_EQ(s()._startup_after_ids.size(), 3u);
-    EXPECT_TRUE(s()._startup_after_ids[2]->pending());
+    ASSERT_EQ(app->startovacie_odklady().size(), 3u);
+    EXPECT_TRUE(app->startovacie_odklady()[2]->pending());
 
     // A refrain collection under way: the question says so and what becomes of its files.
-    ASSERT_TRUE(s().zamky_stahovania._refreny_lock->try_lock());
+    ASSERT_TRUE(app->zamky_stahovania()._refreny_lock->try_lock());
     QTest::keyClick(pole(), Qt::Key_Escape);
     ASSERT_EQ(dialogy.size(), 2);
     EXPECT_TRUE(dialogy.last().startsWith(QStringLiteral("Tobrin: Ukončiť|Práve prebieha sťahovanie.")));
     EXPECT_TRUE(dialogy.last().contains(QStringLiteral("zostanú uložené")));
-    s().zamky_stahovania._refreny_lock->unlock();
+    app->zamky_stahovania()._refreny_lock->unlock();
 
     odpoved_ano = true;
     QTest::keyClick(pole(), Qt::Key_Escape);
@@ -354,7 +354,7 @@ TEST_F(Aplikacia, BackspaceWhileProjectingOnlyBlanksAndEnterShowsTheSameStanza) 
     EXPECT_FALSE(s().is_text_visible);
     EXPECT_TRUE(pw()->current_text_content.isEmpty());
     EXPECT_EQ(pole()->text(), QStringLiteral("15"));
-    EXPECT_FALSE(s()._auto_nacitanie_after_id.pending());  // nothing typed, nothing to load
+    EXPECT_FALSE(app->piesne().auto_nacitanie_odklad().pending());  // nothing typed, nothing to load
     EXPECT_EQ(s().nazov_piesne, nazov);
 
     // Held down: the repeats edit nothing either.
@@ -382,7 +382,7 @@ TEST_F(Aplikacia, EnterWithinTheAutoLoadDelayLoadsTheTypedNumberFirst) {
     ASSERT_TRUE(s().is_text_visible);
     pole()->selectAll();
     QTest::keyClicks(pole(), QStringLiteral("1"));  // auto-load pending
-    ASSERT_TRUE(s()._auto_nacitanie_after_id.pending());
+    ASSERT_TRUE(app->piesne().auto_nacitanie_odklad().pending());
     QTest::keyClick(pole(), Qt::Key_Return);
     EXPECT_EQ(s().nazov_piesne, QStringLiteral("001"));
     EXPECT_TRUE(s().is_text_visible);

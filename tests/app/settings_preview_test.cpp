@@ -211,7 +211,7 @@ TEST_F(Preview, TwoRequestsWithinTheDebounceRenderOnceTheLaterText) {
     EXPECT_EQ(n.pocet_vykresleni(), pred + 1);
     EXPECT_EQ(label()->text(), QStringLiteral("druhý"));
     // Nothing of the first request is left to come: no call pending, and none runs later.
-    EXPECT_FALSE(s()._live_preview_after_id.pending());
+    EXPECT_FALSE(app->nahlad().odklad().pending());
     hodiny.posun(2 * PREVIEW_RETRY_MS);
     EXPECT_EQ(n.pocet_vykresleni(), pred + 1);
     EXPECT_EQ(label()->text(), QStringLiteral("druhý"));
@@ -223,21 +223,21 @@ TEST_F(Preview, SettingOffHidesTheBoxAndSchedulesNothing) {
     app->update_live_preview(QStringLiteral("text"));
     EXPECT_FALSE(box()->isVisible());
     EXPECT_TRUE(label()->text().isEmpty());
-    EXPECT_FALSE(s()._live_preview_after_id.pending());
+    EXPECT_FALSE(app->nahlad().odklad().pending());
 }
 
 TEST_F(Preview, BoxWithoutASizeRetriesUntilLaidOutButNotWhileMinimised) {
     s().is_text_visible = true;
     box()->setFixedSize(5, 5);
     app->update_live_preview(QStringLiteral("neskôr"));
-    EXPECT_TRUE(s()._live_preview_after_id.pending());
+    EXPECT_TRUE(app->nahlad().odklad().pending());
     box()->setFixedSize(350, 160);
     EXPECT_TRUE(posun_kym([&] { return label()->text() == QStringLiteral("neskôr"); }, PREVIEW_RETRY_MS));
 
     box()->setFixedSize(5, 5);
     okno->showMinimized();
     app->update_live_preview(QStringLiteral("nikdy"));
-    EXPECT_FALSE(s()._live_preview_after_id.pending());
+    EXPECT_FALSE(app->nahlad().odklad().pending());
 }
 
 }  // namespace

@@ -51,9 +51,7 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
       cesty_(cesty),
       dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()),
       hodiny_(hodiny ? std::move(hodiny) : odklady_slucky()) {
-    for (DelayedCall* d : {&s_._main_geom_after_id, &s_._settings_geom_after_id, &s_._live_preview_after_id,
-                           &s_._auto_nacitanie_after_id})
-        d->nastav_hodiny(hodiny_);
+    for (DelayedCall* d : {&_main_geom_after_id, &_settings_geom_after_id}) d->nastav_hodiny(hodiny_);
     // Each collaborator gets what it works with, lowest first: the projection output, the
     // loaded song over it, the song files over both, the settings over all three.
     okno_ovladania_ = std::make_unique<ControlWindowBuilder>(*this);
@@ -69,6 +67,7 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     projekcia_ = std::make_unique<ProjectionControl>(s_, view(), *nahlad_, projekcne_okno);
     strofy_ = std::make_unique<StanzaController>(s_, view(), *projekcia_, sluzby);
     piesne_ = std::make_unique<SongFilesController>(s_, view(), *strofy_, *projekcia_, sluzby);
+    for (DelayedCall* d : {&nahlad_->odklad(), &piesne_->auto_nacitanie_odklad()}) d->nastav_hodiny(hodiny_);
     nastavenia_ = std::make_unique<SettingsController>(s_, cesty_, view(), *nahlad_, *strofy_, *projekcia_,
                                                        projekcne_okno, ProjectionWindow::monitory_platformy, sluzby);
     okna_akcii_ = std::make_unique<OknaPreKlavesy>(*this);
@@ -87,7 +86,7 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     // The pool first: everything after may already queue work.
     log_info(QStringLiteral("Inicializujem Application..."));
     okna_.master = master;
-    s_._download_executor = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
+    _download_executor = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
     vytvor_stahovanie();
 
     // The window-close button ends without asking.
@@ -157,7 +156,7 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     projekcia_->vypni_projekciu();
     master->on_geometry_changed = [this] {
         if (s_.initializing) return;
-        _naplanuj_debounced_zapis(s_._main_geom_after_id, [this] { _uloz_geometriu_hlavneho_okna(); },
+        _naplanuj_debounced_zapis(_main_geom_after_id, [this] { _uloz_geometriu_hlavneho_okna(); },
                                   QStringLiteral("_uloz_geometriu_hlavneho_okna"));
     };
     master->setFocus();
@@ -171,13 +170,13 @@ Application::~Application() {
     // The threads end before the controller goes; a job stuck in a network call is waited
     // for a few seconds at most (LIMIT_UKONCENIA_VLAKIEN), then named in the log.
     const Termin termin = std::chrono::steady_clock::now() + LIMIT_UKONCENIA_VLAKIEN;
-    if (s_._download_executor) s_._download_executor->ukonci(termin);
+    if (_download_executor) _download_executor->ukonci(termin);
     pripoj_pomocne_vlakna(termin);
     vzdialeny_.reset();  // no page may act while the collaborators go
     skratky_.reset();  // no key may reach the collaborators while they go
     akcie_.reset();  // nor a phone's button
     nastroje_.reset();  // open helper windows write their pending pages first
-    s_._auto_nacitanie_after_id.cancel();
+    piesne_->auto_nacitanie_odklad().cancel();
 }
 
 void Application::zobrazit_projekcne_okno() {
@@ -194,13 +193,13 @@ void Application::naplanuj_startovacie_akcie() {
     for (const auto& [ms, fn] : akcie) {
         auto call = std::make_unique<DelayedCall>(hodiny_);
         call->schedule(ms, fn);
-        s_._startup_after_ids.push_back(std::move(call));
+        _startup_after_ids.push_back(std::move(call));
     }
     // Off by default: then nothing of the server is even built or planned.
     if (s_.nastavenia.vzdialeny_pristup) {
         auto call = std::make_unique<DelayedCall>(hodiny_);
         call->schedule(STARTUP_PREVIEW_DELAY_MS, [this] { spustit_vzdialeny_pristup(); });
-        s_._startup_after_ids.push_back(std::move(call));
+        _startup_after_ids.push_back(std::move(call));
     }
 }
 
@@ -211,20 +210,20 @@ void Application::spustit_vzdialeny_pristup() {
 }
 
 void Application::zrusit_startovacie_akcie() {
-    for (auto& call : s_._startup_after_ids) call->cancel();
+    for (auto& call : _startup_after_ids) call->cancel();
 }
 
 void Application::_shutdown_executor() {
     s_._closing = true;
-    if (s_._download_executor) s_._download_executor->shutdown();
+    if (_download_executor) _download_executor->shutdown();
     if (stahovanie_) stahovanie_->zastav_davky();
 }
 
 void Application::vytvor_stahovanie() {
     ZavislostiStahovania z;
     z.hlavne_okno = okna_.master;
-    z.pool = s_._download_executor.get();
-    z.zamky = &s_.zamky_stahovania;
+    z.pool = _download_executor.get();
+    z.zamky = &zamky_stahovania_;
     z.zatvara_sa = [this] { return s_._closing; };
     z.priecinok_piesni = [this] { return s_.nastavenia.song_folder; };
     z.znaky_chorov = [this] { return s_.nastavenia.zobrazovat_znaky_chorov; };
@@ -296,7 +295,7 @@ void Application::open_pripravu_omse() {
     tobrin::open_pripravu_omse(*this);
 }
 
-// Operations of the toolbar's menu entries; an empty body opens nothing.
+// Operations of the toolbar's menu entries.
 void Application::zobrazit_nastavenia() {
     nastavenia_okno_->zobrazit_nastavenia();
 }

@@ -3,6 +3,9 @@
 // the controllers over the state (lowest first) and wires the window side to them.
 #include "app/app_state.h"
 #include "app/dialogs.h"
+#include "download/download_runner.h"
+#include "foundation/delayed_call.h"
+#include "foundation/worker_pool.h"
 #include "gui/projection/projection_window.h"
 
 #include <QObject>
@@ -54,6 +57,11 @@ public:
     void zobrazit_projekcne_okno();
 
     AppState& state() { return s_; }
+    // One lock per download family, taken without waiting so a second start is refused.
+    ZamkyStahovania& zamky_stahovania() { return zamky_stahovania_; }
+    // Start-up steps still pending (focus, preview, first save).
+    std::vector<std::unique_ptr<DelayedCall>>& startovacie_odklady() { return _startup_after_ids; }
+    DelayedCall& odklad_geometrie_nastaveni() { return _settings_geom_after_id; }
     OknaAplikacie& okna() { return okna_; }
     // The control window's view, owned by ControlWindowBuilder.
     ControlViewWidgets& view();
@@ -98,8 +106,7 @@ public:
     void open_slavnosti();
     void open_pripravu_omse();
 
-    // The toolbar's menu entries (ControlWindowBuilder::_vytvor_toolbar connects each to one of these);
-    // an entry whose window is not built yet has an empty body here.
+    // The toolbar's menu entries (ControlWindowBuilder::_vytvor_toolbar connects each to one of these).
     void zobrazit_nastavenia();
     // Downloads of "Liturgické nástroje".
     void open_citanie();
@@ -116,6 +123,10 @@ private:
     void spustit_vzdialeny_pristup();
 
     AppState s_;
+    ZamkyStahovania zamky_stahovania_;
+    std::unique_ptr<WorkerPool> _download_executor;
+    std::vector<std::unique_ptr<DelayedCall>> _startup_after_ids;
+    DelayedCall _main_geom_after_id, _settings_geom_after_id;
     OknaAplikacie okna_;
     const Cesty& cesty_;
     Dialogy dialogy_;

@@ -274,10 +274,6 @@ bool ControlViewWidgets::ma_status_bar() const {
     return w_.status_bar_frame && w_.status_bar_zaltar_label;
 }
 
-void ControlViewWidgets::nastav_titul(const QString& text) {
-    if (w_.okno) w_.okno->setWindowTitle(text);
-}
-
 void ControlViewWidgets::nastav_farbu_textu(const QString& farba) {
     nastav_farbu_nahladu(farba);
     if (w_.manual_entry)

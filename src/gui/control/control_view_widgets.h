@@ -100,7 +100,6 @@ public:
     // Status bar: hidden while its text is empty.
     void nastav_status_bar(const QString& text) override;
     bool ma_status_bar() const override;
-    void nastav_titul(const QString& text) override;
 
     // The projection colour in the field, the stanza panel and the preview; the dark background.
     void nastav_farbu_textu(const QString& farba) override;

@@ -1,6 +1,7 @@
 #include "gui/control/control_window_builder.h"
 #include "gui/kit/theme.h"
 #include "gui/kit/ui_font.h"
+#include "app/live_preview.h"
 #include "app/settings_controller.h"
 
 #include "gui/control/application.h"
@@ -385,15 +386,15 @@ void ControlWindowBuilder::aktualizovat_info_liturgickeho_roka(const std::option
 
 void ControlWindowBuilder::potvrdit_ukoncenie() {
     // A download under way is named: it stops, and what it finished stays saved.
-    const QString otazka = s_.zamky_stahovania.nieco_bezi()
+    const QString otazka = app_.zamky_stahovania().nieco_bezi()
                                ? QStringLiteral("Práve prebieha sťahovanie. Ak program ukončíte, sťahovanie sa zastaví; "
                                                 "súbory, ktoré sa už stiahli, zostanú uložené.\n\nNaozaj ukončiť program?")
                                : QStringLiteral("Naozaj ukončiť program?");
     if (!app_.dialogy().otazka(app_.okna().master, QStringLiteral("Tobrin: Ukončiť"), otazka)) return;
     app_.zrusit_startovacie_akcie();
-    s_._startup_after_ids.clear();
-    s_._live_preview_after_id.cancel();
-    s_._auto_nacitanie_after_id.cancel();
+    app_.startovacie_odklady().clear();
+    app_.nahlad().odklad().cancel();
+    app_.piesne().auto_nacitanie_odklad().cancel();
     app_._shutdown_executor();
     if (app_.okna().master) app_.okna().master->deleteLater();
 }

@@ -54,7 +54,7 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
     };
     a.geometria = [this] {
         app_._naplanuj_debounced_zapis(
-            s_._settings_geom_after_id,
+            app_.odklad_geometrie_nastaveni(),
             [this] {
                 if (!okno_) return;
                 s_.nastavenia.settings_window_width = okno_->width();
@@ -95,7 +95,7 @@ void SettingsWindowController::zobrazit_nastavenia() {
 
 void SettingsWindowController::zatvorit_nastavenia() {
     guarded(QStringLiteral("zatvorit_nastavenia: kritická chyba pri ukladaní"), [&] { app_.ulozit_nastavenia(false); });
-    s_._settings_geom_after_id.cancel();
+    app_.odklad_geometrie_nastaveni().cancel();
     if (okno_) {
         okno_->hide();
         okno_->deleteLater();

@@ -264,7 +264,7 @@ void ProjectionWindow::update_text(const QString& text) {
         guarded(QStringLiteral("update_text: prekreslenie"), [this] { repaint(); });
 }
 
-void ProjectionWindow::update_title(const QString& name, int, int) {
+void ProjectionWindow::update_title(const QString& name) {
     try {
         const Rgb ciel = _get_safe_rgb(moznosti_.target_text_color);
         const QColor ciel_farba(ciel[0], ciel[1], ciel[2]);

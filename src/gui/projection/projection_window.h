@@ -44,7 +44,7 @@ public:
     ProjectionLabel* text_label = nullptr;
 
     void update_text(const QString& text) override;
-    void update_title(const QString& name, int current = 0, int total = 0) override;
+    void update_title(const QString& name) override;
     void update_style(const QString& bg_color) override;
     void move_and_maximize(bool zobrazit = true);
     void zobrazit_umiestnene();

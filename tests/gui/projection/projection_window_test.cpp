@@ -222,7 +222,7 @@ TEST(ProjectionWindowText, MarksRemovedOnlyInTheProjection) {
 
 TEST(ProjectionWindowTitle, ShowsNameAndFadesAgainAfterColourChange) {
     Okno o({HLAVNY});
-    o.pw->update_title(QStringLiteral("15"), 2, 5);
+    o.pw->update_title(QStringLiteral("15"));
     EXPECT_EQ(o.pw->title_label->text(), QStringLiteral("15"));
     EXPECT_TRUE(o.pw->fade_bezi(o.pw->title_label));
     o.pw->_animate_fade_in(o.pw->title_label, 19);
@@ -251,7 +251,7 @@ TEST(ProjectionWindowFit, NoBottomReserveCutsTheText) {
         for (int rezerva : {0, 100, 200, 300, 400}) {
             SCOPED_TRACE(QStringLiteral("%1x%2, %3 px").arg(m.width).arg(m.height).arg(rezerva).toStdString());
             Okno o({m});
-            o.pw->update_title(QStringLiteral("254"), 3, 5);
+            o.pw->update_title(QStringLiteral("254"));
             o.pw->update_text(QStringLiteral("x"));
             zmen(*o.pw, [&](MoznostiProjekcie& mo) { mo.bottom_margin = rezerva; });
             o.pw->update_text(text);
@@ -310,7 +310,7 @@ TEST(ProjectionWindowFit, TheLastLineIsPaintedWholeAboveTheReserve) {
                         mo.font_size = 200;
                     });
                     ASSERT_TRUE(pockaj([&] { return o.pw->size() == QSize(m.width, m.height); }));
-                    o.pw->update_title(QStringLiteral("254"), 3, 5);
+                    o.pw->update_title(QStringLiteral("254"));
                     o.pw->update_text(strofa);
                     const QImage obr = o.pw->grab().toImage();
                     ASSERT_EQ(obr.height(), m.height);
