@@ -95,7 +95,6 @@ public:
     virtual void zobraz_box_nahladu(bool zobrazit) = 0;
     virtual void zobraz_text_nahladu(bool zobrazit) = 0;  // the label, shown only while projecting
     virtual void vycisti_nahlad() = 0;
-    virtual QString text_nahladu() const = 0;
     virtual void vykresli_nahlad(const QString& text, int velkost, int sirka) = 0;
     virtual void nastav_farbu_nahladu(const QString& farba) = 0;
     // The window is shown and not minimised (a preview can be laid out).

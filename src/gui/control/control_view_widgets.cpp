@@ -329,10 +329,6 @@ void ControlViewWidgets::vycisti_nahlad() {
     if (w_.live_preview_label) w_.live_preview_label->clear();
 }
 
-QString ControlViewWidgets::text_nahladu() const {
-    return w_.live_preview_label ? w_.live_preview_label->text() : QString();
-}
-
 void ControlViewWidgets::vykresli_nahlad(const QString& text, int velkost, int sirka) {
     QLabel* label = w_.live_preview_label;
     if (!label) return;

@@ -112,7 +112,6 @@ public:
     void zobraz_box_nahladu(bool zobrazit) override;
     void zobraz_text_nahladu(bool zobrazit) override;  // the label, shown only while projecting
     void vycisti_nahlad() override;
-    QString text_nahladu() const override;
     void vykresli_nahlad(const QString& text, int velkost, int sirka) override;
     void nastav_farbu_nahladu(const QString& farba) override;
     // The window is shown and not minimised (a preview can be laid out).
