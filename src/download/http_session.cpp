@@ -389,7 +389,19 @@ void pockaj(double sekundy) {
     pockaj(sekundy, std::stop_token());
 }
 
+double skrat_pauzu(double sekundy, const QString& premenna) {
+    bool ok = false;
+    const double strop = premenna.toDouble(&ok);
+    return ok && strop >= 0 && strop < sekundy ? strop : sekundy;
+}
+
+double skrat_pauzu(double sekundy) {
+    static const QString premenna = qEnvironmentVariable(ENV_PAUZY_S);
+    return skrat_pauzu(sekundy, premenna);
+}
+
 void pockaj(double sekundy, const std::stop_token& zastavenie) {
+    sekundy = skrat_pauzu(sekundy);
     FunkciaCakania fn;
     {
         std::lock_guard lock(g_cakanie_mutex);

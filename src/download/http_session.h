@@ -78,11 +78,20 @@ HttpOdpoved http_get_jednorazovo(const QString& url, const HttpHlavicky& hlavick
 // stands within `timeout_s`; it is closed at once. No proxy is used.
 bool tcp_spojenie(const QString& adresa, int port, double timeout_s);
 
+// The pauses of the downloads (between attempts, between pages) are at most TOBRIN_PAUZY_S
+// seconds when it is set: tests of broken sites need not wait them out. It only shortens; a
+// value that is no number of seconds, negative, or longer than the pause is ignored. Read once.
+inline constexpr const char* ENV_PAUZY_S = "TOBRIN_PAUZY_S";
+double skrat_pauzu(double sekundy);
+// The same rule for a given value of the variable (empty when unset).
+double skrat_pauzu(double sekundy, const QString& premenna);
+
 // Waits between retries go through this; tests replace it so that no real seconds pass.
 using FunkciaCakania = std::function<void(double sekundy)>;
 void nastav_funkciu_cakania(FunkciaCakania fn);  // empty restores the real sleep
 void pockaj(double sekundy);
-// The same wait, ended early by a stop (the replacement of tests is called as it is).
+// The same wait, ended early by a stop. Both are shortened by skrat_pauzu first; the
+// replacement of tests gets the shortened pause.
 void pockaj(double sekundy, const std::stop_token& zastavenie);
 
 }  // namespace tobrin

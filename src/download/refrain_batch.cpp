@@ -360,12 +360,12 @@ QStringList RefrenyKontext::stiahni_refreny(Datum d) {
     over_zastavenie();
     const QStringList refreny =
         m_volby.stahovac ? m_volby.stahovac(d) : _stiahni_refreny_dna(d, session.get(), m_volby.stahovanie);
-    if (m_volby.pauza_s > 0) {
+    if (const double pauza = skrat_pauzu(m_volby.pauza_s); pauza > 0) {
         // The pause ends early when a stop is requested.
         std::mutex m;
         std::condition_variable_any cv;
         std::unique_lock zamok(m);
-        cv.wait_for(zamok, m_volby.zastavenie, std::chrono::duration<double>(m_volby.pauza_s), [] { return false; });
+        cv.wait_for(zamok, m_volby.zastavenie, std::chrono::duration<double>(pauza), [] { return false; });
     }
     over_zastavenie();
     return refreny;

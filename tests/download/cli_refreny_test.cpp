@@ -7,8 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace tobrin;
 
@@ -93,6 +99,33 @@ TEST_F(CliRefreny, DeadSiteExitsOneAfterFiveFailures) {
     EXPECT_TRUE(j["subory"].empty());
     EXPECT_EQ(s->poziadavky().size(), 5u);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// TOBRIN_PAUZY_S cuts both pauses of a run: before the second attempt at a page and between
+// the pages. Built in they would be 1.5 s and --pauza's 2 s between every two requests.
+TEST_F(CliRefreny, EnvironmentShortensThePauses) {
+    std::mutex zamok;
+    std::set<std::string> odmietnute;
+    std::vector<qint64> casy;
+    QElapsedTimer hodiny;
+    hodiny.start();
+    test::LokalnyServer s([&](const httplib::Request& req, httplib::Response& res, int) {
+        const std::string den = req.get_param_value("den");
+        std::lock_guard lock(zamok);
+        casy.push_back(hodiny.elapsed());
+        if (odmietnute.insert(den).second) {
+            res.status = 503;  // every page only at the second attempt
+            return;
+        }
+        res.set_content("<html><body><p>R.: Refrén " + den + "</p></body></html>", "text/html; charset=utf-8");
+    });
+    const test::BehCli b = spusti({QStringLiteral("turice"), QStringLiteral("2025"), QStringLiteral("--priecinok"), dir.path(),
+                                   QStringLiteral("--zdroj"), s.base_url(), QStringLiteral("--pauza"), QStringLiteral("2")},
+                                  {{QStringLiteral("TOBRIN_PAUZY_S"), QStringLiteral("0.05")}});
+    ASSERT_EQ(b.kod, 0) << b.err.toStdString();
+    std::lock_guard lock(zamok);
+    ASSERT_EQ(casy.size(), 30u);
+    for (std::size_t i = 1; i < casy.size(); ++i) EXPECT_LT(casy[i] - casy[i - 1], 1000) << "request " << i;
 }
 
 TEST_F(CliRefreny, BadArgumentsExitTwoWithTheYearMessage) {

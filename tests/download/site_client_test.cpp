@@ -394,6 +394,31 @@ TEST(InternetProbe, NameResolutionIsBoundedToo) {
     EXPECT_EQ(pocet_pomocnych_vlakien(), 0);
 }
 
+// The variable only shortens a pause; anything else leaves the built-in one.
+TEST(PauzyZProstredia, OnlyAShorterValueShortensThePause) {
+    const struct {
+        const char* premenna;
+        double vstavana;
+        double ucinna;
+    } pripady[] = {
+        {"", 1.5, 1.5},       // unset
+        {"0.2", 1.5, 0.2},
+        {"0", 3.0, 0.0},
+        {"1.5", 1.5, 1.5},
+        {"10", 1.5, 1.5},     // longer than the built-in pause
+        {"abc", 1.5, 1.5},
+        {"0,2", 1.5, 1.5},
+        {"nan", 1.5, 1.5},
+        {"-1", 1.5, 1.5},
+        {"-0.5", 0.0, 0.0},
+        {"0.2", 0.0, 0.0},    // no pause stays no pause
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.premenna);
+        EXPECT_DOUBLE_EQ(skrat_pauzu(p.vstavana, QString::fromLatin1(p.premenna)), p.ucinna);
+    }
+}
+
 TEST(SiteAddresses, ParsingOfOverrides) {
     EXPECT_EQ(normalizuj_base_url(QStringLiteral(" http://127.0.0.1:8080/ ")), QStringLiteral("http://127.0.0.1:8080"));
     EXPECT_EQ(normalizuj_base_url(QStringLiteral("mirror.example")), QStringLiteral("https://mirror.example"));
