@@ -58,7 +58,6 @@ spusti() {
         [ "$(stat -c '%i %Y' "$CONFIG" 2>/dev/null)" != "$cfg_pred" ] && break
         sleep 0.1
     done
-    sleep 0.3
 }
 spusti
 
@@ -110,7 +109,6 @@ NAHLAD="340x150+$((X + WIDTH - 355))+$((Y + HEIGHT - 165))"  # the live preview 
 
 # Typing loads after 400 ms; nothing is projected yet.
 xdotool type --delay 60 254
-sleep 0.5
 kym typed 'vacsie "$(podiel typed "$PANEL")" 0.001' || fail "stanza panel empty after typing 254"
 vacsie 0.0005 "$(podiel typed $PROJEKTOR)" || fail "projector shows something before Enter"
 
@@ -139,7 +137,6 @@ kym backspace 'vacsie 0.0005 "$(podiel backspace $PROJEKTOR)"' || fail "projecto
 xdotool key Return
 kym enter2 'vacsie "$(podiel enter2 $PROJEKTOR)" 0.002' || fail "no text on the projector after the second Enter"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 180)) click 1
-sleep 0.3
 xdotool key c
 kym clear 'vacsie 0.0005 "$(podiel clear $PROJEKTOR)" && vacsie 0.0005 "$(podiel clear "$PANEL")"' || fail "projector not blank after c"
 vacsie 0.0005 "$(podiel clear "$PANEL")" || fail "stanza panel not empty after c"
@@ -147,12 +144,20 @@ vacsie 0.0005 "$(podiel clear "$PANEL")" || fail "stanza panel not empty after c
 kill -0 "$APID" 2>/dev/null || fail "tobrin exited during the run"
 
 # Move and resize the control window, quit, start again: the same geometry.
+ulozene() {
+    python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); print(c["main_window_x"], c["main_window_y"], c["main_window_width"], c["main_window_height"], c["preferred_monitor_index"], c["text_color"])' "$CONFIG" 2>/dev/null
+}
+PRVA="$X $Y $WIDTH $HEIGHT"
 xdotool windowmove "$WID" 60 40 windowsize "$WID" 1400 900
-sleep 1.2  # geometry saves are debounced by 500 ms
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-PRED="$X $Y $WIDTH $HEIGHT"
+# The geometry save is debounced by 500 ms: wait until config.json holds the new place.
+for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    PRED="$X $Y $WIDTH $HEIGHT"
+    [ "$PRED" != "$PRVA" ] && case "$(ulozene)" in "$PRED "*) break ;; esac
+    sleep 0.1
+done
 kill "$APID"; wait "$APID" 2>/dev/null; APID=""
-ULOZENE=$(python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); print(c["main_window_x"], c["main_window_y"], c["main_window_width"], c["main_window_height"], c["preferred_monitor_index"], c["text_color"])' "$CONFIG")
+ULOZENE=$(ulozene)
 [ "$ULOZENE" = "$PRED 1 #FF80FF" ] || fail "config.json holds '$ULOZENE', window was '$PRED'"
 spusti
 eval "$(xdotool getwindowgeometry --shell "$WID")"

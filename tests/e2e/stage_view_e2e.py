@@ -174,7 +174,6 @@ class Pracovisko:
         self.wid = self.wid[0]
         # The start-up save comes after the focus step: typed keys are not lost after it.
         cakaj(lambda: os.stat(cesta).st_mtime_ns != pred, 20, 0.1)
-        time.sleep(0.3)
 
     def klaves(self, *klavesy):
         self.prikaz(["xdotool", "key", *klavesy])
@@ -182,12 +181,22 @@ class Pracovisko:
     def pis(self, text):
         self.prikaz(["xdotool", "type", "--delay", "60", text])
 
-    def snimka(self, meno, oblast=None):
+    def snimka(self, meno, oblast=None, okno="root"):
         cesta = os.path.join(self.praca, meno + ".png")
-        self.prikaz(["import", "-window", "root", cesta])
+        self.prikaz(["import", "-window", okno, cesta])
         if oblast:
             self.prikaz(["convert", cesta, "-crop", oblast, "+repage", cesta])
         return cesta
+
+    def ustalena_snimka(self, meno, oblast, sekundy=10.0):
+        """A screenshot of the area once two in a row agree: a fade has settled."""
+        pred = self.snimka(meno + "_pred", oblast)
+        koniec = time.monotonic() + sekundy
+        while True:
+            cesta = self.snimka(meno, oblast)
+            if self.rozdiel(pred, cesta) == 0 or time.monotonic() > koniec:
+                return cesta
+            os.replace(cesta, pred)
 
     def podiel_textu(self, cesta):
         """Share of pixels that differ from the projection background."""
@@ -239,7 +248,6 @@ def test_podium_bez_parovania(p, wd, cli, piesne, port, meraj):
     if not wd.js("return document.body.classList.contains('prazdne')"):
         raise Chyba("the page is not blank while the projection is")
     p.pis("254")
-    time.sleep(0.6)
     p.klaves("Return")
     if not cakaj(lambda: normal(wd.text("strofa")) == "254"):
         raise Chyba(f"page shows {wd.text('strofa')!r} instead of the number after Enter")
@@ -267,7 +275,6 @@ def test_podium_bez_parovania(p, wd, cli, piesne, port, meraj):
     if not cakaj(lambda: wd.js("return document.getElementById('spojenie').className") == "pripojene", 20):
         raise Chyba("the page did not reconnect after the program came back")
     p.pis("254")
-    time.sleep(0.6)
     p.klaves("Return")
     if not cakaj(lambda: normal(wd.text("strofa")) == "254"):
         raise Chyba(f"after reconnecting the page shows {wd.text('strofa')!r}")
@@ -329,7 +336,6 @@ def meraj_pamat(p, wd, piesne, port, stranok):
                 wd.otvor(f"http://127.0.0.1:{port}/", port)
                 cakaj(lambda: wd.js("return document.getElementById('spojenie').className") == "pripojene", 15)
             p.pis("254")
-            time.sleep(0.6)
             p.klaves("Return")
             for _ in range(20):
                 p.klaves("plus")
@@ -359,32 +365,30 @@ def test_parovanie_a_ovladanie(p, wd, cli, piesne, port):
 
     # Settings -> Pokročilé, scrolled to the bottom where the code and the QR code are.
     p.klaves("alt+n")
-    okno = cakaj(lambda: subprocess.run(["xdotool", "search", "--name", "^Nastavenia$"], env=p.env,
+    okno = cakaj(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Nastavenia$"], env=p.env,
                                         capture_output=True, text=True).stdout.split(), 10, 0.1)
     if not okno:
         raise Chyba("the settings window did not open")
     okno = okno[0]
     p.prikaz(["xdotool", "windowmove", okno, "100", "20", "windowsize", okno, "900", "1040"])
-    time.sleep(0.5)
     p.klaves("alt+p")
-    time.sleep(0.5)
-    geo = dict(r.split("=") for r in p.prikaz(["xdotool", "getwindowgeometry", "--shell", okno]).split())
-    x, y, w, h = (int(geo[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    # Tab through the page until the section with the code and the QR code is in view.
-    qr = ""
-    for i in range(60):
-        p.klaves("Tab")
-        time.sleep(0.15)
-        snimka = p.snimka("nastavenia", f"{w}x{h}+{x}+{y}")
-        qr = subprocess.run(["zbarimg", "--raw", "-q", snimka], capture_output=True, text=True).stdout.strip()
-        if qr:
-            break
+    # The wheel over the page (controls take it only with the focus) down to its end, screenshots
+    # of the settings window alone, until the QR code is in one.
+    p.prikaz(["xdotool", "mousemove", "--window", okno, "450", "600"])
+
+    def qr_kod():
+        p.prikaz(["xdotool", "click", "--repeat", "15", "--delay", "5", "5"])
+        snimka = p.snimka("nastavenia", okno=okno)
+        return subprocess.run(["zbarimg", "--raw", "-q", snimka], capture_output=True, text=True).stdout.strip()
+    qr = cakaj(qr_kod, 15, 0.1) or ""
     if "#t=" not in qr or f":{port}/" not in qr:
         raise Chyba(f"no pairing QR code in the settings window: {qr!r}")
     # The phone would open the address as it is; here the same server through loopback.
     token = qr.split("#t=", 1)[1]
     p.klaves("Escape")  # the settings window waits for the operator: close it first
-    time.sleep(0.5)
+    if not cakaj(lambda: not subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Nastavenia$"], env=p.env,
+                                            capture_output=True, text=True).stdout.split(), 10, 0.1):
+        raise Chyba("the settings window did not close")
     wd.otvor(f"http://127.0.0.1:{port}/#t={token}", port)
     if not cakaj(lambda: wd.js("return !document.getElementById('ovladanie').hidden"), 15):
         raise Chyba(f"pairing with the QR token failed: {wd.text('sprava')!r}")
@@ -394,16 +398,16 @@ def test_parovanie_a_ovladanie(p, wd, cli, piesne, port):
     # The remote loads 254, shows it and steps to the first stanza.
     wd.js("document.getElementById('cislo').value = '254';"
           "document.getElementById('nacitat').click();")
-    time.sleep(0.3)
+    if not cakaj(lambda: normal(wd.text("sprava")).startswith("Načítané: 254")):
+        raise Chyba(f"load from the phone: the page says {wd.text('sprava')!r}")
     wd.klikni("button[data-akcia=zobrazit]")
     if not cakaj(lambda: normal(wd.text("strofa")) == "254"):
         raise Chyba(f"show from the phone: page shows {wd.text('strofa')!r}")
     wd.klikni("button[data-akcia=dalsia]")
     if not cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[0])):
         raise Chyba(f"next from the phone: page shows {wd.text('strofa')!r}")
-    time.sleep(1.0)  # the fade settles
-    proj_a = p.snimka("projektor_a", PROJEKTOR)
-    ovl_a = p.snimka("ovladanie_a", "1900x1000+0+40")
+    proj_a = p.ustalena_snimka("projektor_a", PROJEKTOR)
+    ovl_a = p.ustalena_snimka("ovladanie_a", "1900x1000+0+40")
     if p.podiel_textu(proj_a) < 0.002:
         raise Chyba("the projector is blank after the phone's next")
 
@@ -414,9 +418,8 @@ def test_parovanie_a_ovladanie(p, wd, cli, piesne, port):
     wd.klikni("button[data-akcia=predosla]")
     if not cakaj(lambda: je_strofa(wd.text("strofa"), zoznam[0])):
         raise Chyba(f"previous from the phone: page shows {wd.text('strofa')!r}")
-    time.sleep(1.0)
-    proj_b = p.snimka("projektor_b", PROJEKTOR)
-    ovl_b = p.snimka("ovladanie_b", "1900x1000+0+40")
+    proj_b = p.ustalena_snimka("projektor_b", PROJEKTOR)
+    ovl_b = p.ustalena_snimka("ovladanie_b", "1900x1000+0+40")
     if p.rozdiel(proj_a, proj_b) > 50:
         raise Chyba(f"the projector differs for the same stanza: {p.rozdiel(proj_a, proj_b)} px")
     if p.rozdiel(ovl_a, ovl_b) > 400:  # the field's blinking cursor at most
@@ -426,8 +429,7 @@ def test_parovanie_a_ovladanie(p, wd, cli, piesne, port):
     wd.klikni("button[data-akcia=zhasnut]")
     if not cakaj(lambda: wd.js("return document.body.classList.contains('prazdne')")):
         raise Chyba("blank from the phone: the page still shows text")
-    time.sleep(1.0)
-    if p.podiel_textu(p.snimka("projektor_c", PROJEKTOR)) > 0.0005:
+    if not cakaj(lambda: p.podiel_textu(p.snimka("projektor_c", PROJEKTOR)) <= 0.0005, 10, 0.1):
         raise Chyba("blank from the phone: the projector still shows text")
     print("pairing and remote: OK")
     return config

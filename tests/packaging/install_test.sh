@@ -84,12 +84,13 @@ fi
 LOG="$HOME/.config/Tobrin/diagnostika.txt"
 QT_QPA_PLATFORM=offscreen "$USR/bin/tobrin" >"$WORK/tobrin.out" 2>&1 &
 APID=$!
+# The icon is set after the first records: its line (or the complaint) comes last.
 for _ in $(seq 300); do
-    grep -q "ICONS_DIR = " "$LOG" 2>/dev/null && grep -q "^=\{40\}$" "$LOG" && break
+    grep -q "ICONS_DIR = " "$LOG" 2>/dev/null && grep -q "^=\{40\}$" "$LOG" &&
+        grep -qE "APP_ICON = |Ikona nebola nájdená|Zlyhal aj PNG fallback" "$LOG" && break
     kill -0 "$APID" 2>/dev/null || break
     sleep 0.1
 done
-sleep 1  # the icon is set after the first records
 kill -0 "$APID" 2>/dev/null || fail "installed tobrin ended early: $(cat "$WORK/tobrin.out")"
 for riadok in "Režim: EXE" "Base Dir: $USR/bin" "Songs Dir: $HOME/.config/Tobrin/piesne" \
     "ICONS_DIR = $USR/share/tobrin/icons" "APP_ICON = $USR/share/tobrin/icons/Tobrin32.ico"; do
