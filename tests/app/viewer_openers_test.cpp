@@ -1,15 +1,19 @@
 // The directory and feast viewers opened from the controller: one of each kind, the loaded
 // song cleared, a double click loading through the normal path, size and version remembered.
 #include "gui/control/control_window_builder.h"
+#include "gui/control/settings_window_controller.h"
 #include "app/projection_control.h"
 #include "app_fixture.h"
 #include "calendar/directory.h"
 #include "gui/viewers/direktorium_app.h"
 #include "gui/viewers/slavnosti_app.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <functional>
 
 namespace tobrin {
 namespace {
@@ -140,6 +144,57 @@ TEST_F(Prehliadace, SlaveniaDvojklikNacitaKodAVelkostSaZapamata) {
     EXPECT_EQ(s().nastavenia.slavnosti_window_width, 990);
     EXPECT_EQ(s().nastavenia.slavnosti_window_height, 720);
     EXPECT_TRUE(config().contains(QStringLiteral("\"slavnosti_window_height\": 720")));
+}
+
+
+// The delays on the test's clock: a closed window hands the keyboard back to the song
+// number when the clock reaches FOKUS_PO_ZATVORENI_MS, not a millisecond sooner.
+class NavratFokusu : public Prehliadace {
+protected:
+    void pred_spustenim() override {
+        na_falosnych_hodinach = true;
+        Prehliadace::pred_spustenim();
+    }
+};
+
+TEST_F(NavratFokusu, AClosedWindowHandsTheKeyboardBackOnTheClock) {
+    hodiny.posun(STARTUP_SAVE_DELAY_MS);  // the start-up steps, the focus among them, are over
+    auto zavri = [](QWidget* w) { w->close(); };
+    const struct {
+        const char* nazov;
+        std::function<QWidget*()> otvor;
+        std::function<void(QWidget*)> zatvor;
+    } pripady[] = {
+        {"Direktórium", [&] { app->open_direktorium(); return app->okna().direktorium_window.data(); }, zavri},
+        {"Slávenia", [&] { app->open_slavnosti(); return app->okna().slavnosti_window.data(); }, zavri},
+        {"Príprava omše", [&] { app->open_pripravu_omse(); return app->okna().priprava_window.data(); }, zavri},
+        {"Nastavenia",
+         [&]() -> QWidget* {
+             app->zobrazit_nastavenia();
+             return app->nastavenia_okno().settings_window();
+         },
+         [&](QWidget*) { app->nastavenia_okno().zatvorit_nastavenia(); }},
+    };
+    for (const auto& p : pripady) {
+        QPointer<QWidget> w = p.otvor();
+        ASSERT_TRUE(w) << p.nazov;
+        p.zatvor(w);
+        if (std::string(p.nazov) != "Nastavenia") {
+            ASSERT_TRUE(pockaj([&] { return w.isNull(); })) << p.nazov;
+        }
+        // The operator is elsewhere in the control window meanwhile.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(okno);
+        v().song_combobox->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), v().song_combobox) << p.nazov;
+        hodiny.posun(FOKUS_PO_ZATVORENI_MS - 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), v().song_combobox) << p.nazov;
+        hodiny.posun(1);
+        QCoreApplication::processEvents();  // no real milliseconds: only what is already due
+        EXPECT_EQ(QApplication::focusWidget(), pole()) << p.nazov;
+    }
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
       cesty_(cesty),
       dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()),
       hodiny_(hodiny ? std::move(hodiny) : odklady_slucky()) {
-    for (DelayedCall* d : {&_main_geom_after_id, &_settings_geom_after_id}) d->nastav_hodiny(hodiny_);
+    for (DelayedCall* d : {&_main_geom_after_id, &_settings_geom_after_id, &_fokus_po_zatvoreni_id})
+        d->nastav_hodiny(hodiny_);
     // Each collaborator gets what it works with, lowest first: the projection output, the
     // loaded song over it, the song files over both, the settings over all three.
     okno_ovladania_ = std::make_unique<ControlWindowBuilder>(*this);
@@ -232,6 +233,7 @@ void Application::vytvor_stahovanie() {
     z.obnov_zoznam = [this] { piesne_->obnov_po_stiahnuti(); };
     z.spravy = dialogy_;
     z.zbierky = funkcie_zbierok_refrenov();
+    z.hodiny = hodiny_;
     stahovanie_ = std::make_unique<StahovanieDialogy>(std::move(z));
 }
 

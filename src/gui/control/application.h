@@ -35,6 +35,9 @@ class VzdialenyPristup;
 inline constexpr int STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int STARTUP_PREVIEW_DELAY_MS = 600;
 inline constexpr int STARTUP_SAVE_DELAY_MS = 800;
+// A window that closes hands the keyboard back to the song number this much later, once the
+// window manager has activated the control window again.
+inline constexpr int FOKUS_PO_ZATVORENI_MS = 100;
 
 // The windows the controller owns or keeps track of.
 struct OknaAplikacie {
@@ -62,6 +65,8 @@ public:
     // Start-up steps still pending (focus, preview, first save).
     std::vector<std::unique_ptr<DelayedCall>>& startovacie_odklady() { return _startup_after_ids; }
     DelayedCall& odklad_geometrie_nastaveni() { return _settings_geom_after_id; }
+    // The keyboard back to the song number after a viewer or "Príprava omše" closed.
+    DelayedCall& odklad_fokusu_po_zatvoreni() { return _fokus_po_zatvoreni_id; }
     OknaAplikacie& okna() { return okna_; }
     // The control window's view, owned by ControlWindowBuilder.
     ControlViewWidgets& view();
@@ -126,7 +131,7 @@ private:
     ZamkyStahovania zamky_stahovania_;
     std::unique_ptr<WorkerPool> _download_executor;
     std::vector<std::unique_ptr<DelayedCall>> _startup_after_ids;
-    DelayedCall _main_geom_after_id, _settings_geom_after_id;
+    DelayedCall _main_geom_after_id, _settings_geom_after_id, _fokus_po_zatvoreni_id;
     OknaAplikacie okna_;
     const Cesty& cesty_;
     Dialogy dialogy_;

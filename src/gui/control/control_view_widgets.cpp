@@ -144,6 +144,8 @@ void ControlViewWidgets::zamerat_pole_bez_vymazania(bool kurzor_na_koniec) {
 
 void ControlViewWidgets::zamerat_pole_bez_vymazania_po_udalosti() {
     if (!w_.manual_entry) return;
+    // Right after the event being handled, whatever clock the delays run on (a DelayedCall on a
+    // test's clock would hold it back): a zero-delay post, not a delay.
     QTimer::singleShot(0, w_.manual_entry, [this] { zamerat_pole_bez_vymazania(); });
 }
 

@@ -425,6 +425,8 @@ void ControlWindowBuilder::vyber_zo_zoznamu_piesni() {
         view_.obnov_zoznam(vsetky, text);
         s_.nazov_piesne = cislo;
         s_.aktualne_cislo_piesne = cislo;
+        // Right after the list's own handling of this pick, whatever clock the delays run on (a
+        // DelayedCall on a test's clock would hold it back): a zero-delay post, not a delay.
         QTimer::singleShot(0, app_.okna().master, [this] { view_.zamerat_pole_bez_vymazania(true); });
     });
 }

@@ -9,13 +9,8 @@
 
 #include <QMargins>
 #include <QScreen>
-#include <QTimer>
 
 namespace tobrin {
-
-namespace {
-constexpr int FOCUS_PO_ZATVORENI_MS = 100;
-}  // namespace
 
 void open_pripravu_omse(Application& app) {
     if (QWidget* otvorene = app.okna().priprava_window) {
@@ -46,7 +41,8 @@ void open_pripravu_omse(Application& app) {
     // Closed with Escape or its button: the keyboard goes back to the song number, as after a viewer.
     QObject::connect(okno, &QObject::destroyed, &app, [&app] {
         if (app.state()._closing) return;
-        QTimer::singleShot(FOCUS_PO_ZATVORENI_MS, &app, [&app] { app.piesne()._obnov_focus_manual_entry_bez_vymazania(); });
+        app.odklad_fokusu_po_zatvoreni().schedule(FOKUS_PO_ZATVORENI_MS,
+                                                  [&app] { app.piesne()._obnov_focus_manual_entry_bez_vymazania(); });
     });
     // Beside the control window on its own screen, never on the projector: both stay in view
     // during Mass; with no room beside it, the plan leaves its current-text area uncovered.

@@ -22,11 +22,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 
 namespace tobrin {
 
-SettingsWindowController::SettingsWindowController(Application& app) : app_(app), s_(app.state()) {}
+SettingsWindowController::SettingsWindowController(Application& app)
+    : app_(app), s_(app.state()), aktivacia_(app.hodiny()), navrat_(app.hodiny()) {}
 
 SettingsWindowController::~SettingsWindowController() {
     if (okno_) delete okno_.data();
@@ -78,7 +78,7 @@ void SettingsWindowController::vytvorit_nastavenia_okno() {
     aktualizovat_stav_tlacidla_farby();
     app_.aktualizovat_vzhlad();
     okno_->show();
-    QTimer::singleShot(50, okno_, [w = okno_] {
+    aktivacia_.schedule(FOKUS_PO_AKTIVACII_MS, [w = okno_] {
         if (w) w->activateWindow();
     });
 }
@@ -96,6 +96,7 @@ void SettingsWindowController::zobrazit_nastavenia() {
 void SettingsWindowController::zatvorit_nastavenia() {
     guarded(QStringLiteral("zatvorit_nastavenia: kritická chyba pri ukladaní"), [&] { app_.ulozit_nastavenia(false); });
     app_.odklad_geometrie_nastaveni().cancel();
+    aktivacia_.cancel();  // a window closed at once is not activated after it has gone
     if (okno_) {
         okno_->hide();
         okno_->deleteLater();
@@ -103,7 +104,7 @@ void SettingsWindowController::zatvorit_nastavenia() {
     okno_ = nullptr;
     app_.view().povol_pole(true);
     nastav_menu_hlavneho_okna(true);
-    QTimer::singleShot(100, &app_, [this] { app_.vratit_sa_do_ovladacieho_okna(); });
+    navrat_.schedule(FOKUS_PO_ZATVORENI_MS, [this] { app_.vratit_sa_do_ovladacieho_okna(); });
 }
 
 void SettingsWindowController::nastav_menu_hlavneho_okna(bool povolene) {

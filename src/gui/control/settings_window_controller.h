@@ -1,6 +1,7 @@
 #pragma once
 // The settings window as the controller drives it: opening and closing, what each control's
 // change sets off, the colour mode, the song folder, the UTF-8 conversion and restore defaults.
+#include "foundation/delayed_call.h"
 #include "gui/settings/settings_window.h"
 
 #include <QPointer>
@@ -40,6 +41,8 @@ private:
     Application& app_;
     AppState& s_;
     QPointer<SettingsWindow> okno_;
+    // The new window activated once shown; the keyboard back to the song number after closing.
+    DelayedCall aktivacia_, navrat_;
 };
 
 }  // namespace tobrin

@@ -13,14 +13,11 @@
 #include "foundation/guarded.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
 namespace tobrin {
 namespace {
-
-constexpr int FOCUS_PO_ZATVORENI_MS = 100;
 
 using Zatvorenie = std::function<void(int, int)>;
 using Vyber = std::function<void(const QString&)>;
@@ -43,8 +40,8 @@ void _otvor_prehliadaciu_pomocku(Application& app, const Prehliadac& p,
     // The window stays open without a nested event loop; its end runs when it is destroyed.
     auto ukonci = [&app, p] {
         app.state().*p.otvorene = false;
-        QTimer::singleShot(FOCUS_PO_ZATVORENI_MS, &app,
-                           [&app] { app.piesne()._obnov_focus_manual_entry_bez_vymazania(); });
+        app.odklad_fokusu_po_zatvoreni().schedule(FOKUS_PO_ZATVORENI_MS,
+                                                  [&app] { app.piesne()._obnov_focus_manual_entry_bez_vymazania(); });
     };
     const bool ok = guarded(QStringLiteral("Kritická chyba pri otváraní okna ") + QString::fromUtf8(p.popis), [&] {
         Zatvorenie pri_zatvoreni = [&app, p](int w, int h) {

@@ -10,7 +10,6 @@
 #include "foundation/sites.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QWidget>
 
 namespace tobrin {
@@ -18,6 +17,8 @@ namespace tobrin {
 namespace {
 
 const QString TEXT_SUBOR_BEZ_ZMENY = QStringLiteral("Pôvodný súbor zostal bez zmeny.");
+// After an error message the keyboard goes back once the message box has given it up.
+constexpr int FOKUS_PO_CHYBE_MS = 30;
 
 OknoStahovania okno_pre(const ZavislostiStahovania& z) {
     QPointer<QWidget> hlavne(z.hlavne_okno);
@@ -59,7 +60,11 @@ QString vynimka_text() {
 }  // namespace
 
 StahovanieDialogy::StahovanieDialogy(ZavislostiStahovania z, QObject* parent)
-    : QObject(parent), z_(doplnene(std::move(z))), hlavne_(z_.hlavne_okno), spustac_(z_.pool, z_.zamky, z_.zatvara_sa, okno_pre(z_)) {
+    : QObject(parent),
+      z_(doplnene(std::move(z))),
+      hlavne_(z_.hlavne_okno),
+      spustac_(z_.pool, z_.zamky, z_.zatvara_sa, okno_pre(z_)),
+      fokus_(z_.hodiny) {
     if (z_.test_internetu) spustac_.nastav_test_internetu(z_.test_internetu);
 }
 
@@ -87,8 +92,8 @@ void StahovanieDialogy::vrat_focus() {
 
 void StahovanieDialogy::zamerat_vstup_neskor() {
     if (!z_.zamerat_vstup || !hlavne_) return;
-    QTimer::singleShot(30, hlavne_, [f = z_.zamerat_vstup] {
-        guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), f);
+    fokus_.schedule(FOKUS_PO_CHYBE_MS, [this] {
+        if (hlavne_) guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), z_.zamerat_vstup);
     });
 }
 

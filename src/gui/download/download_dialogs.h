@@ -6,6 +6,7 @@
 #include "download/download_runner.h"
 #include "download/refrain_runs.h"
 #include "download/site_client.h"
+#include "foundation/delayed_call.h"
 
 #include <QDate>
 #include <QObject>
@@ -38,6 +39,8 @@ struct ZavislostiStahovania {
     VolbyStahovania volby_citania, volby_vespery;
     // Internet probe on the worker; empty means the probe endpoints of the settings.
     std::function<bool()> test_internetu;
+    // The clock of the delayed focus after an error message; empty: the event loop's.
+    VyrobaOdkladov hodiny;
 };
 
 class StahovanieDialogy : public QObject {
@@ -94,6 +97,7 @@ private:
     ZavislostiStahovania z_;
     QPointer<QWidget> hlavne_;  // dialogs and messages only while it exists
     SpustacStahovania spustac_;
+    DelayedCall fokus_;  // the keyboard back to the song number after an error message
 };
 
 }  // namespace tobrin

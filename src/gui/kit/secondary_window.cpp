@@ -1,5 +1,6 @@
 #include "gui/kit/secondary_window.h"
 
+#include "foundation/delay.h"
 #include "foundation/guarded.h"
 
 #include <QAbstractScrollArea>
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -61,7 +63,8 @@ protected:
         auto* w = qobject_cast<QWidget*>(o);
         if (QApplication::activePopupWidget() || (w && w->window()->windowType() == Qt::Popup)) {
             zoznamu_ = true;
-            // One key: forgotten once its handling is over.
+            // One key: forgotten once its handling is over, a zero-delay post rather than a
+            // DelayedCall, which a test's clock would hold back.
             QTimer::singleShot(0, this, [this] { zoznamu_ = false; });
         }
         return false;
@@ -148,12 +151,14 @@ void nastav_sekundarne_okno(QWidget* okno, SekundarneOkno nastavenie) {
     new StrazOkna(okno, std::move(nastavenie));
 }
 
-void do_popredia(QWidget* okno, bool fokus) {
+void do_popredia(QWidget* okno, Odklad* fokus) {
     okno->show();
     okno->raise();
     okno->activateWindow();
     if (fokus)
-        QTimer::singleShot(50, okno, [okno] { okno->setFocus(); });
+        fokus->schedule(FOKUS_PO_AKTIVACII_MS, [w = QPointer<QWidget>(okno)] {
+            if (w) w->setFocus();
+        });
 }
 
 QRect na_obrazovky(const QRect& ziadana) {

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace tobrin {
 
+class Odklad;
+
+// A window shown in front is activated by the window manager a moment later; the keyboard
+// is handed to it only after that.
+inline constexpr int FOKUS_PO_AKTIVACII_MS = 50;
+
 struct SekundarneOkno {
     bool modalne = true;
     // Escape that no child took, and the close button. Empty: the window simply closes.
@@ -23,9 +29,9 @@ struct SekundarneOkno {
 // Call once the window's children exist and before it is first shown.
 void nastav_sekundarne_okno(QWidget* okno, SekundarneOkno nastavenie);
 
-// Shows the window in front and active; `fokus`: the window itself takes the keyboard a
-// moment later (after the window manager has activated it).
-void do_popredia(QWidget* okno, bool fokus = false);
+// Shows the window in front and active; with `fokus` (a delayed call of the window's owner)
+// the window itself takes the keyboard FOKUS_PO_AKTIVACII_MS later.
+void do_popredia(QWidget* okno, Odklad* fokus = nullptr);
 
 // `ziadana` moved, and shrunk where needed, to lie whole on the screen it overlaps most
 // (the primary screen when it overlaps none).

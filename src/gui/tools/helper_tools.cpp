@@ -37,6 +37,7 @@ PomocneNastroje::PomocneNastroje(KontextNastrojov kontext, QObject* parent) : QO
     pomocnik_geom_ = k_.odklady();
     about_geom_ = k_.odklady();
     wizard_test_ = k_.odklady();
+    fokus_okna_ = k_.odklady();
 }
 
 PomocneNastroje::~PomocneNastroje() {
@@ -145,7 +146,7 @@ void PomocneNastroje::zobraz_rychly_sprievodca() {
     guarded(QStringLiteral("zobraz_rychly_sprievodca"), [this] {
         auto* w = new SprievodcaOkno(*this, k_.master);
         wizard_window_ = w;
-        do_popredia(w, true);
+        do_popredia(w, fokus_okna_.get());
     });
 }
 
@@ -158,7 +159,7 @@ void PomocneNastroje::zobrazit_o_aplikacii() {
     guarded(QStringLiteral("Kritická chyba pri otváraní okna O aplikácii"), [this] {
         auto* w = new OAplikaciiOkno(*this, k_.master);
         about_window_ = w;
-        do_popredia(w, true);
+        do_popredia(w, fokus_okna_.get());
         guarded(QStringLiteral("Chyba pri reset_ui v okne O aplikácii"), [this] {
             if (k_.reset_ui) k_.reset_ui();
             zamerat_manual_entry();

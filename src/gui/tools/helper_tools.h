@@ -95,6 +95,7 @@ private:
     QPointer<SprievodcaOkno> wizard_window_;
     QPointer<OAplikaciiOkno> about_window_;
     std::unique_ptr<Odklad> pomocnik_geom_, about_geom_, wizard_test_;
+    std::unique_ptr<Odklad> fokus_okna_;  // the wizard or the about window takes the keyboard
 };
 
 }  // namespace tobrin
