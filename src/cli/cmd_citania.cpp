@@ -12,66 +12,55 @@
 
 namespace tobrin::cli {
 
-namespace {
-
-struct Volby {
-    QDate datum;
-    QString vystup;
-    QString zdroj;
-    bool pre_projekciu = false;
-};
-
-// Parses "RRRR-MM-DD --vystup SUBOR [--zdroj URL] [--pre-projekciu]"; an error text on failure.
-QString parsuj(const QStringList& args, bool povol_projekciu, Volby& v) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (a == QLatin1String("--vystup") || a == QLatin1String("--zdroj")) {
-            if (i + 1 >= args.size()) return QStringLiteral("Voľbe %1 chýba hodnota.").arg(a);
-            (a == QLatin1String("--vystup") ? v.vystup : v.zdroj) = args.at(++i);
-        } else if (povol_projekciu && a == QLatin1String("--pre-projekciu")) {
-            v.pre_projekciu = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("Neznáma voľba: %1").arg(a);
-        } else if (v.datum.isValid()) {
-            return QStringLiteral("Nadbytočný argument: %1").arg(a);
-        } else {
-            if (QString chyba_datumu = nacitaj_datum(a, v.datum); !chyba_datumu.isEmpty()) return chyba_datumu;
-        }
+std::optional<int> nacitaj_volby_dna(const QString& meno, const QStringList& args, VolbyDna& v) {
+    const bool citania = meno == QLatin1String("citania");
+    ParserPrikazu p(meno);
+    p.pridaj_argument(QStringLiteral("RRRR-MM-DD"), citania ? QStringLiteral("deň čítaní") : QStringLiteral("deň vešpier"));
+    p.pridaj_volbu(QStringLiteral("vystup"),
+                   QStringLiteral("cieľový súbor; nahradí sa naraz až po úspešnom stiahnutí, pri chybe zostane nezmenený"),
+                   QStringLiteral("SUBOR"));
+    p.pridaj_volbu(QStringLiteral("zdroj"),
+                   QStringLiteral("základná adresa stránky, napr. http://127.0.0.1:8080; má prednosť pred premennou "
+                                  "prostredia"),
+                   QStringLiteral("URL"));
+    if (citania)
+        p.pridaj_volbu(QStringLiteral("pre-projekciu"),
+                       QStringLiteral("čítania sa pred zápisom rozdelia na bloky na premietanie"));
+    const QString e = p.parsuj(args);
+    if (p.ziada_napovedu()) {
+        vypis(p.napoveda());
+        return 0;
     }
-    if (!v.datum.isValid()) return QStringLiteral("Chýba dátum (RRRR-MM-DD).");
-    if (v.vystup.isEmpty()) return QStringLiteral("Chýba voľba --vystup SUBOR.");
-    if (QFileInfo(v.vystup).isDir()) return QStringLiteral("--vystup je priečinok: %1").arg(v.vystup);
-    if (!v.zdroj.isNull()) {
-        const QString z = normalizuj_base_url(v.zdroj);
-        if (z.isEmpty() || !v.zdroj.contains(QLatin1String("://")))
-            return QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(v.zdroj);
-        v.zdroj = z;
+    const auto zle = [&](const QString& dovod) {
+        chyba(dovod + QLatin1Char('\n') + p.riadok_pouzitia() + QLatin1Char('\n'));
+        return 2;
+    };
+    if (!e.isEmpty()) return zle(e);
+    const QStringList pozicne = p.pozicne();
+    if (!pozicne.isEmpty()) {
+        if (QString chyba_datumu = nacitaj_datum(pozicne.first(), v.datum); !chyba_datumu.isEmpty()) return zle(chyba_datumu);
     }
-    return {};
-}
-
-}  // namespace
-
-QString parsuj_volby_stahovania(const QStringList& args, bool povol_projekciu, QDate& datum, QString& vystup,
-                                QString& zdroj, bool& pre_projekciu) {
-    Volby v;
-    const QString chyba_text = parsuj(args, povol_projekciu, v);
-    datum = v.datum;
-    vystup = v.vystup;
-    zdroj = v.zdroj;
-    pre_projekciu = v.pre_projekciu;
-    return chyba_text;
+    if (pozicne.size() > 1) return zle(QStringLiteral("Nadbytočný argument: %1").arg(pozicne.at(1)));
+    if (!v.datum.isValid()) return zle(QStringLiteral("Chýba dátum (RRRR-MM-DD)."));
+    v.vystup = p.hodnota(QStringLiteral("vystup"));
+    if (v.vystup.isEmpty()) return zle(QStringLiteral("Chýba voľba --vystup SUBOR."));
+    if (QFileInfo(v.vystup).isDir()) return zle(QStringLiteral("--vystup je priečinok: %1").arg(v.vystup));
+    if (p.ma(QStringLiteral("zdroj"))) {
+        const QString zdroj = p.hodnota(QStringLiteral("zdroj"));
+        v.zdroj = normalizuj_base_url(zdroj);
+        if (v.zdroj.isEmpty() || !zdroj.contains(QLatin1String("://")))
+            return zle(QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(zdroj));
+    }
+    v.pre_projekciu = citania && p.ma(QStringLiteral("pre-projekciu"));
+    return std::nullopt;
 }
 
 int prikaz_citania(const QStringList& args) {
-    QDate datum;
-    QString vystup, zdroj;
-    bool pre_projekciu = false;
-    if (const QString e = parsuj_volby_stahovania(args, true, datum, vystup, zdroj, pre_projekciu); !e.isEmpty()) {
-        chyba(e + QStringLiteral("\nPoužitie: tobrin-cli citania RRRR-MM-DD --vystup SUBOR [--zdroj URL] [--pre-projekciu]\n"));
-        return 2;
-    }
-    const QString base = zdroj.isEmpty() ? lc_kbs_base_url() : zdroj;
+    VolbyDna d;
+    if (const auto koniec = nacitaj_volby_dna(QStringLiteral("citania"), args, d)) return *koniec;
+    const QDate& datum = d.datum;
+    const QString& vystup = d.vystup;
+    const QString base = d.zdroj.isEmpty() ? lc_kbs_base_url() : d.zdroj;
     // Leftovers of runs killed before their final rename.
     vycisti_stare_docasne_subory_ciela(vystup);
     // Download and re-cut stay in memory: SUBOR changes only in one final atomic step, and a
@@ -85,7 +74,7 @@ int prikaz_citania(const QStringList& args) {
         VolbyStahovania volby;
         volby.base_url = base;
         QString text;
-        const VysledokStahovania v = stiahni_text_citani(datum, volby, text, pre_projekciu);
+        const VysledokStahovania v = stiahni_text_citani(datum, volby, text, d.pre_projekciu);
         if (!v.ok()) return zlyhalo(v.text_chyby);
         _zapis_text_atomicky(vystup, text, QStringLiteral("utf-8"));
     } catch (const PrilisVelkyTextChyba& e) {

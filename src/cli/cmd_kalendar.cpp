@@ -217,14 +217,24 @@ void vypis_paralelne(Datum od, int dni, int blok) {
 }  // namespace
 
 int prikaz_kalendar(const QStringList& args) {
-    if (args.isEmpty() || args.size() > 2) {
-        chyba(QStringLiteral("Použitie: tobrin-cli kalendar OD [DO]   (dátumy v tvare RRRR-MM-DD)\n"));
+    ParserPrikazu p(QStringLiteral("kalendar"));
+    p.pridaj_argument(QStringLiteral("OD"), QStringLiteral("prvý deň (RRRR-MM-DD, roky 1584 až 9999)"));
+    p.pridaj_argument(QStringLiteral("DO"), QStringLiteral("posledný deň; bez neho len deň OD"));
+    const QString e = p.parsuj(args);
+    if (p.ziada_napovedu()) {
+        vypis(p.napoveda());
+        return 0;
+    }
+    const QString pouzitie = QStringLiteral("Použitie: tobrin-cli kalendar OD [DO]   (dátumy v tvare RRRR-MM-DD)\n");
+    const QStringList datumy = p.pozicne();
+    if (!e.isEmpty() || datumy.isEmpty() || datumy.size() > 2) {
+        chyba(e.isEmpty() ? pouzitie : e + QLatin1Char('\n') + pouzitie);
         return 2;
     }
     Datum od, po;
     try {
-        od = parsuj_datum(args.at(0));
-        po = args.size() > 1 ? parsuj_datum(args.at(1)) : od;
+        od = parsuj_datum(datumy.at(0));
+        po = datumy.size() > 1 ? parsuj_datum(datumy.at(1)) : od;
     } catch (const KalendarChyba& e) {
         chyba(e.sprava() + QLatin1Char('\n'));
         return 2;

@@ -16,9 +16,6 @@ namespace tobrin::cli {
 
 namespace {
 
-const QString POUZITIE = QStringLiteral(
-    "Použitie: tobrin-cli priprava RRRR-MM-DD --priecinok DIR [--stiahnut] [--zdroj URL] [--verzia A|B]\n");
-
 struct Volby {
     QDate datum;
     QString priecinok;
@@ -28,35 +25,25 @@ struct Volby {
 };
 
 // An error text for the operator, empty when the arguments are usable.
-QString parsuj(const QStringList& args, Volby& v) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (a == QLatin1String("--priecinok") || a == QLatin1String("--zdroj") || a == QLatin1String("--verzia")) {
-            if (i + 1 >= args.size()) return QStringLiteral("Voľbe %1 chýba hodnota.").arg(a);
-            const QString& h = args.at(++i);
-            if (a == QLatin1String("--priecinok")) v.priecinok = h;
-            else if (a == QLatin1String("--zdroj")) v.zdroj = h;
-            else v.verzia = h.trimmed().toUpper();
-        } else if (a == QLatin1String("--stiahnut")) {
-            v.stiahnut = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("Neznáma voľba: %1").arg(a);
-        } else if (v.datum.isValid()) {
-            return QStringLiteral("Nadbytočný argument: %1").arg(a);
-        } else {
-            if (QString chyba_datumu = nacitaj_datum(a, v.datum); !chyba_datumu.isEmpty()) return chyba_datumu;
-        }
+QString over(const ParserPrikazu& p, Volby& v) {
+    const QStringList pozicne = p.pozicne();
+    if (!pozicne.isEmpty()) {
+        if (QString chyba_datumu = nacitaj_datum(pozicne.first(), v.datum); !chyba_datumu.isEmpty()) return chyba_datumu;
     }
+    if (pozicne.size() > 1) return QStringLiteral("Nadbytočný argument: %1").arg(pozicne.at(1));
     if (!v.datum.isValid()) return QStringLiteral("Chýba dátum (RRRR-MM-DD).");
+    v.priecinok = p.hodnota(QStringLiteral("priecinok"));
+    v.verzia = p.hodnota(QStringLiteral("verzia")).trimmed().toUpper();
+    v.stiahnut = p.ma(QStringLiteral("stiahnut"));
     if (v.priecinok.isEmpty()) return QStringLiteral("Chýba voľba --priecinok DIR.");
     if (!QFileInfo(v.priecinok).isDir()) return QStringLiteral("Priečinok piesní neexistuje: %1").arg(v.priecinok);
     if (!v.verzia.isEmpty() && v.verzia != QLatin1String("A") && v.verzia != QLatin1String("B"))
         return QStringLiteral("Neplatná verzia direktória „%1“ (A alebo B).").arg(v.verzia);
-    if (!v.zdroj.isNull()) {
-        const QString z = normalizuj_base_url(v.zdroj);
-        if (z.isEmpty() || !v.zdroj.contains(QLatin1String("://")))
-            return QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(v.zdroj);
-        v.zdroj = z;
+    if (p.ma(QStringLiteral("zdroj"))) {
+        const QString zdroj = p.hodnota(QStringLiteral("zdroj"));
+        v.zdroj = normalizuj_base_url(zdroj);
+        if (v.zdroj.isEmpty() || !zdroj.contains(QLatin1String("://")))
+            return QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(zdroj);
     }
     return {};
 }
@@ -86,9 +73,23 @@ nlohmann::ordered_json ako_json(const PlanPripravy& plan) {
 }  // namespace
 
 int prikaz_priprava(const QStringList& args) {
+    ParserPrikazu p(QStringLiteral("priprava"));
+    p.pridaj_argument(QStringLiteral("RRRR-MM-DD"), QStringLiteral("deň omše"));
+    p.pridaj_volbu(QStringLiteral("priecinok"), QStringLiteral("hlavný priečinok piesní"), QStringLiteral("DIR"));
+    p.pridaj_volbu(QStringLiteral("stiahnut"),
+                   QStringLiteral("stiahne chýbajúce alebo zastarané čítania a vešpery do priečinka piesní"));
+    p.pridaj_volbu(QStringLiteral("zdroj"),
+                   QStringLiteral("základná adresa stránky čítaní, napr. http://127.0.0.1:8080"), QStringLiteral("URL"));
+    p.pridaj_volbu(QStringLiteral("verzia"), QStringLiteral("čísla piesní direktória, predvolená A"), QStringLiteral("A|B"));
+    QString e = p.parsuj(args);
+    if (p.ziada_napovedu()) {
+        vypis(p.napoveda());
+        return 0;
+    }
     Volby v;
-    if (const QString e = parsuj(args, v); !e.isEmpty()) {
-        chyba(e + QLatin1Char('\n') + POUZITIE);
+    if (e.isEmpty()) e = over(p, v);
+    if (!e.isEmpty()) {
+        chyba(e + QLatin1Char('\n') + p.riadok_pouzitia() + QLatin1Char('\n'));
         return 2;
     }
     // Leftovers of downloads killed before their final rename, as tobrin-cli citania sweeps them.

@@ -15,28 +15,30 @@ namespace {
 
 constexpr int KOD_CIASTOCNE = 3;
 
-const QString POUZITIE =
-    QStringLiteral("refreny KOLEKCIA ROK --priecinok DIR [--zdroj BASE_URL] [--pauza SEKUNDY]");
-
 QString zoznam_kolekcii() {
     QString t;
     for (const ZbierkaRefrenov& k : ZBIERKY_REFRENOV()) t += QStringLiteral("  %1  %2\n").arg(QString(k.kluc).leftJustified(18), k.nazov());
     return t;
 }
 
-QString napoveda() {
-    return QStringLiteral("Použitie: tobrin-cli %1\n\n"
-                          "Stiahne ročnú zbierku refrénov žalmov do priečinka piesní.\n"
-                          "Priebeh ide na štandardný chybový výstup, výsledok ako JSON na štandardný výstup.\n\n"
-                          "KOLEKCIA:\n%2\n"
-                          "ROK                 2000 až 2100\n"
-                          "--priecinok DIR     priečinok piesní, kam sa zapíšu súbory\n"
-                          "--zdroj BASE_URL    adresa stránky čítaní (predvolená: TOBRIN_LC_KBS_URL alebo lc.kbs.sk)\n"
-                          "--pauza SEKUNDY     pauza po každom stiahnutí (predvolená: %3)\n\n"
+void pridaj_volby(ParserPrikazu& p) {
+    p.pridaj_argument(QStringLiteral("KOLEKCIA"), QStringLiteral("zbierka zo zoznamu nižšie"));
+    p.pridaj_argument(QStringLiteral("ROK"), QStringLiteral("2000 až 2100"));
+    p.pridaj_volbu(QStringLiteral("priecinok"), QStringLiteral("priečinok piesní, kam sa zapíšu súbory"), QStringLiteral("DIR"));
+    p.pridaj_volbu(QStringLiteral("zdroj"),
+                   QStringLiteral("adresa stránky čítaní (predvolená: TOBRIN_LC_KBS_URL alebo lc.kbs.sk)"),
+                   QStringLiteral("BASE_URL"));
+    p.pridaj_volbu(QStringLiteral("pauza"),
+                   QStringLiteral("pauza po každom stiahnutí (predvolená: %1)").arg(REFRENY_DELAY_S),
+                   QStringLiteral("SEKUNDY"));
+}
+
+QString napoveda(const ParserPrikazu& p) {
+    return p.napoveda() +
+           QStringLiteral("\nKOLEKCIA:\n%1\n"
                           "Návratový kód: 0 všetky súbory uložené bez chyby, 3 len časť súborov alebo refrénov\n"
                           "(\"ciastocne\": true), 1 nič neuložené, 2 chybné argumenty.\n")
-        .arg(POUZITIE, zoznam_kolekcii())
-        .arg(REFRENY_DELAY_S);
+               .arg(zoznam_kolekcii());
 }
 
 std::string u8(const QString& s) {
@@ -76,35 +78,22 @@ struct Argumenty {
 };
 
 // Empty on success; otherwise the message for standard error.
-QString parsuj(const QStringList& args, Argumenty& a) {
-    QStringList pozicne;
-    bool ma_priecinok = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QLatin1String("--priecinok") || arg == QLatin1String("--zdroj") || arg == QLatin1String("--pauza")) {
-            if (i + 1 >= args.size()) return QStringLiteral("Voľbe %1 chýba hodnota.").arg(arg);
-            const QString hodnota = args.at(++i);
-            if (arg == QLatin1String("--priecinok")) {
-                a.priecinok = hodnota;
-                ma_priecinok = true;
-            } else if (arg == QLatin1String("--zdroj")) {
-                const QString z = normalizuj_base_url(hodnota);
-                if (z.isEmpty() || !hodnota.contains(QLatin1String("://")))
-                    return QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(hodnota);
-                a.zdroj = z;
-            } else {
-                bool ok = false;
-                const double s = hodnota.trimmed().toDouble(&ok);
-                if (!ok || !std::isfinite(s) || s < 0)
-                    return QStringLiteral("Neplatná pauza „%1“ (očakáva sa nezáporný počet sekúnd).").arg(hodnota);
-                a.pauza_s = s;
-            }
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("Neznáma voľba: %1").arg(arg);
-        } else {
-            pozicne << arg;
-        }
+QString over(const ParserPrikazu& p, Argumenty& a) {
+    if (p.ma(QStringLiteral("zdroj"))) {
+        const QString hodnota = p.hodnota(QStringLiteral("zdroj"));
+        a.zdroj = normalizuj_base_url(hodnota);
+        if (a.zdroj.isEmpty() || !hodnota.contains(QLatin1String("://")))
+            return QStringLiteral("Neplatná adresa --zdroj „%1“ (očakáva sa napr. http://127.0.0.1:8080).").arg(hodnota);
     }
+    if (p.ma(QStringLiteral("pauza"))) {
+        const QString hodnota = p.hodnota(QStringLiteral("pauza"));
+        bool ok = false;
+        const double s = hodnota.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(s) || s < 0)
+            return QStringLiteral("Neplatná pauza „%1“ (očakáva sa nezáporný počet sekúnd).").arg(hodnota);
+        a.pauza_s = s;
+    }
+    const QStringList pozicne = p.pozicne();
     if (pozicne.size() > 2) return QStringLiteral("Nadbytočný argument: %1").arg(pozicne.at(2));
     if (pozicne.isEmpty()) return QStringLiteral("Chýba kolekcia.");
     a.kolekcia = najdi_zbierku_refrenov(pozicne.at(0));
@@ -117,7 +106,8 @@ QString parsuj(const QStringList& args, Argumenty& a) {
     }
     if (a.rok < CEZROCNE_TYZDNE_ROK_MIN || a.rok > CEZROCNE_TYZDNE_ROK_MAX)
         return QStringLiteral("Zadaj platný rok v rozsahu %1 – %2.").arg(CEZROCNE_TYZDNE_ROK_MIN).arg(CEZROCNE_TYZDNE_ROK_MAX);
-    if (!ma_priecinok || a.priecinok.isEmpty()) return QStringLiteral("Chýba voľba --priecinok DIR.");
+    a.priecinok = p.hodnota(QStringLiteral("priecinok"));
+    if (a.priecinok.isEmpty()) return QStringLiteral("Chýba voľba --priecinok DIR.");
     if (QFileInfo(a.priecinok).exists() && !QFileInfo(a.priecinok).isDir())
         return QStringLiteral("--priecinok nie je priečinok: %1").arg(a.priecinok);
     return {};
@@ -126,13 +116,19 @@ QString parsuj(const QStringList& args, Argumenty& a) {
 }  // namespace
 
 int prikaz_refreny(const QStringList& args) {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        vypis(napoveda());
+    ParserPrikazu p(QStringLiteral("refreny"),
+                    QStringLiteral("Stiahne ročnú zbierku refrénov žalmov do priečinka piesní.\n"
+                                   "Priebeh ide na štandardný chybový výstup, výsledok ako JSON na štandardný výstup."));
+    pridaj_volby(p);
+    QString e = p.parsuj(args);
+    if (p.ziada_napovedu()) {
+        vypis(napoveda(p));
         return 0;
     }
     Argumenty a;
-    if (const QString e = parsuj(args, a); !e.isEmpty()) {
-        chyba(e + QStringLiteral("\nPoužitie: tobrin-cli %1\n").arg(POUZITIE));
+    if (e.isEmpty()) e = over(p, a);
+    if (!e.isEmpty()) {
+        chyba(e + QLatin1Char('\n') + p.riadok_pouzitia() + QLatin1Char('\n'));
         return 2;
     }
     VolbyRefrenov volby;

@@ -20,17 +20,19 @@ std::string utf8(const QString& s) {
 }  // namespace
 
 int prikaz_strofy(const QStringList& args) {
-    const auto a = nacitaj_argumenty_piesne(args, QStringLiteral("strofy MENO --priecinok DIR [--filter NAZOV]"));
-    if (!a) return 2;
-    if (!QFileInfo(a->priecinok).isDir()) {
-        chyba(QStringLiteral("Priečinok piesní neexistuje: %1\n").arg(a->priecinok));
+    ParserPrikazu volby(QStringLiteral("strofy"));
+    volby.pridaj_argument(QStringLiteral("MENO"), QStringLiteral("pieseň tak, ako sa píše do poľa čísla piesne"));
+    ArgumentyPiesne a;
+    if (const auto koniec = nacitaj_argumenty_piesne(volby, args, a)) return *koniec;
+    if (!QFileInfo(a.priecinok).isDir()) {
+        chyba(QStringLiteral("Priečinok piesní neexistuje: %1\n").arg(a.priecinok));
         return 1;
     }
     // As the song-number field: the trimmed text finds the file, which is loaded as found.
-    const QString kluc = normalize_alnum(a->text.trimmed());
-    const auto najdeny = najdi_piesen(a->priecinok, a->filter, kluc);
+    const QString kluc = normalize_alnum(a.text.trimmed());
+    const auto najdeny = najdi_piesen(a.priecinok, a.filter, kluc);
     if (!najdeny) {
-        chyba(QStringLiteral("Súbor „%1“ sa v priečinku piesní nenašiel.\n").arg(a->text));
+        chyba(QStringLiteral("Súbor „%1“ sa v priečinku piesní nenašiel.\n").arg(a.text));
         return 1;
     }
     const QString& stem = najdeny->stem;

@@ -10,18 +10,12 @@
 
 namespace tobrin::cli {
 
-QString parsuj_volby_stahovania(const QStringList& args, bool povol_projekciu, QDate& datum, QString& vystup,
-                                QString& zdroj, bool& pre_projekciu);
-
 int prikaz_vespery(const QStringList& args) {
-    QDate datum;
-    QString vystup, zdroj;
-    bool pre_projekciu = false;
-    if (const QString e = parsuj_volby_stahovania(args, false, datum, vystup, zdroj, pre_projekciu); !e.isEmpty()) {
-        chyba(e + QStringLiteral("\nPoužitie: tobrin-cli vespery RRRR-MM-DD --vystup SUBOR [--zdroj URL]\n"));
-        return 2;
-    }
-    const QString base = zdroj.isEmpty() ? breviar_base_url() : zdroj;
+    VolbyDna d;
+    if (const auto koniec = nacitaj_volby_dna(QStringLiteral("vespery"), args, d)) return *koniec;
+    const QDate& datum = d.datum;
+    const QString& vystup = d.vystup;
+    const QString base = d.zdroj.isEmpty() ? breviar_base_url() : d.zdroj;
     VolbyStahovania volby;
     volby.base_url = base;
     vycisti_stare_docasne_subory_ciela(vystup);  // leftovers of runs killed before their rename
