@@ -5,32 +5,22 @@
 set -u
 TOBRIN=$1
 CLI=${2:-}
-for t in Xvfb xrandr xdotool import convert python3; do
+for t in Xvfb xdpyinfo xrandr xdotool import convert python3; do
     command -v "$t" >/dev/null || { echo "SKIP: $t not installed"; exit 77; }
 done
+. "$(dirname "$0")/../support/xvfb.sh"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-e2e.XXXXXX")
-XPID=""
 APID=""
 cleanup() {
-    [ -n "$APID" ] && kill "$APID" 2>/dev/null
-    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-    wait 2>/dev/null
+    [ -n "$APID" ] && kill "$APID" 2>/dev/null && wait "$APID" 2>/dev/null
+    xvfb_zastav
     if [ -z "${TOBRIN_E2E_KEEP:-}" ]; then rm -rf "$WORK"; else echo "screenshots kept in $WORK"; fi
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-N=90
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 3200x1080x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-export DISPLAY=":$N"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; xrandr >/dev/null 2>&1 && break; sleep 0.1; done
-
 # The operator's monitor at the left, the projector at the right.
-xrandr --setmonitor M1 1920/508x1080/286+0+0 screen >/dev/null
-xrandr --setmonitor M2 1280/338x720/190+1920+0 none >/dev/null
+xvfb_spusti 3200x1080x24 dva_monitory "$WORK/xvfb.log" || exit 1
 
 FAIL=0
 fail() { echo "FAIL: $*"; FAIL=1; }

@@ -21,7 +21,11 @@ import time
 import urllib.error
 import urllib.request
 
-NASTROJE = ["Xvfb", "xrandr", "xdotool", "import", "convert", "compare", "zbarimg", "chromium", "chromedriver"]
+sys.dont_write_bytecode = True  # nothing of the run lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb import Xvfb  # noqa: E402
+
+NASTROJE = ["Xvfb", "xdpyinfo", "xrandr", "xdotool", "import", "convert", "compare", "zbarimg", "chromium", "chromedriver"]
 PROJEKTOR = "1280x720+1920+0"
 
 
@@ -143,15 +147,8 @@ class Pracovisko:
     def __init__(self, tobrin, praca):
         self.tobrin = tobrin
         self.praca = praca
-        n = 90
-        while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            n += 1
-        self.env = dict(os.environ, DISPLAY=f":{n}")
-        self.x = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "3200x1080x24", "-nolisten", "tcp", "-noreset"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cakaj(lambda: subprocess.run(["xrandr"], env=self.env, capture_output=True).returncode == 0, 10, 0.1)
-        self.prikaz(["xrandr", "--setmonitor", "M1", "1920/508x1080/286+0+0", "screen"])
-        self.prikaz(["xrandr", "--setmonitor", "M2", "1280/338x720/190+1920+0", "none"])
+        self.x = Xvfb("3200x1080x24", dva_monitory=True)
+        self.env = self.x.env
         self.app = None
 
     def prikaz(self, argv, **kw):
@@ -217,8 +214,7 @@ class Pracovisko:
                 self.app.wait(10)
             except subprocess.TimeoutExpired:
                 self.app.kill()
-        self.x.terminate()
-        self.x.wait()
+        self.x.zastav()
 
 
 def strofy(cli, piesne):

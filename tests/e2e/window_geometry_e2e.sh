@@ -7,26 +7,21 @@ TOBRIN=$1
 for t in Xvfb xdotool xwininfo xdpyinfo xprop openbox python3; do
     command -v "$t" >/dev/null || { echo "SKIP: $t not installed"; exit 77; }
 done
+. "$(dirname "$0")/../support/xvfb.sh"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-geom.XXXXXX")
-XPID=""
 WMPID=""
 APID=""
 cleanup() {
     [ -n "$APID" ] && kill "$APID" 2>/dev/null
     [ -n "$WMPID" ] && kill "$WMPID" 2>/dev/null
-    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-    wait 2>/dev/null
+    wait $APID $WMPID 2>/dev/null
+    xvfb_zastav
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-N=140
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-export DISPLAY=":$N"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_spusti 1920x1080x24 "" "$WORK/xvfb.log" || exit 1
 HOME="$WORK/home" openbox >"$WORK/openbox.log" 2>&1 &
 WMPID=$!
 # The window manager is up once it names itself on the root window.

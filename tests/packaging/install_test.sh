@@ -11,6 +11,7 @@ WORK=$(cd "$WORK" && pwd -P)
 APID=""
 cleanup() {
     [ -n "$APID" ] && kill "$APID" 2>/dev/null && wait "$APID" 2>/dev/null
+    declare -F xvfb_zastav >/dev/null && xvfb_zastav
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -108,30 +109,28 @@ APID=""
 # Under a real X server: the window carries the icon, and its class is the desktop entry's
 # StartupWMClass, so that docks group it with its launcher.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
-    N=140
-    while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-    Xvfb ":$N" -screen 0 1600x1000x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-    XPID=$!
-    trap 'kill $XPID 2>/dev/null; cleanup' EXIT
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$N" ] && break; sleep 0.1; done
-    DISPLAY=":$N" "$USR/bin/tobrin" >"$WORK/tobrin-x.out" 2>&1 &
-    APID=$!
+    . "$SRC/tests/support/xvfb.sh"
     WID=""
-    for _ in $(seq 200); do
-        WID=$(DISPLAY=":$N" xdotool search --name '^Tobrin v' 2>/dev/null | head -1)
-        [ -n "$WID" ] && break
-        sleep 0.1
-    done
-    if [ -z "$WID" ]; then
-        fail "installed tobrin showed no control window under X: $(cat "$WORK/tobrin-x.out")"
+    if ! xvfb_spusti 1600x1000x24 "" "$WORK/xvfb.log"; then
+        fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     else
+        "$USR/bin/tobrin" >"$WORK/tobrin-x.out" 2>&1 &
+        APID=$!
+        for _ in $(seq 200); do
+            WID=$(xdotool search --name '^Tobrin v' 2>/dev/null | head -1)
+            [ -n "$WID" ] && break
+            sleep 0.1
+        done
+        [ -n "$WID" ] || fail "installed tobrin showed no control window under X: $(cat "$WORK/tobrin-x.out")"
+    fi
+    if [ -n "$WID" ]; then
         TRIEDA=$(sed -n 's/^StartupWMClass=//p' "$USR/share/applications/sk.tobrin.Tobrin.desktop")
-        WMCLASS=$(DISPLAY=":$N" xprop -id "$WID" WM_CLASS)
+        WMCLASS=$(xprop -id "$WID" WM_CLASS)
         case "$WMCLASS" in
         *", \"$TRIEDA\"") ;;
         *) fail "window class ($WMCLASS) differs from StartupWMClass=$TRIEDA" ;;
         esac
-        DISPLAY=":$N" xprop -id "$WID" _NET_WM_ICON | grep -q "Icon (" || fail "control window has no icon"
+        xprop -id "$WID" _NET_WM_ICON | grep -q "Icon (" || fail "control window has no icon"
     fi
 fi
 
