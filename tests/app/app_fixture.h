@@ -6,13 +6,13 @@
 #include "gui/control/control_window.h"
 #include "app/song_files_controller.h"
 #include "foundation/paths.h"
+#include "support/wait.h"
 #include "tools/fake_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -31,13 +31,7 @@ inline void zapis(const QString& cesta, const QString& text) {
     f.write(text.toUtf8());
 }
 
-template <typename F>
-bool pockaj(F podmienka, int ms = 2000) {
-    QElapsedTimer t;
-    t.start();
-    while (!podmienka() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return podmienka();
-}
+using test::pockaj;
 
 class Aplikacia : public ::testing::Test {
 protected:

@@ -4,13 +4,13 @@
 // TOBRIN_KILL_RUNS sets the number of kills (default 12, enough for the suite; 200 for a
 // measurement).
 #include "support/test_env.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -27,6 +27,7 @@
 namespace {
 
 using namespace tobrin;
+using tobrin::test::pockaj;
 
 class ZabijanieAplikacie : public ::testing::Test {
 protected:
@@ -100,19 +101,6 @@ protected:
         p->setStandardErrorFile(root.filePath(QStringLiteral("tobrin.err")));
         p->start(test::binarka(QStringLiteral("tobrin")), {});
         return p;
-    }
-
-    // Runs the event loop until `hotovo` holds or `ms` passed.
-    template <typename F>
-    static bool pockaj(F hotovo, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!hotovo() && t.elapsed() < ms) {
-            QEventLoop loop;
-            QTimer::singleShot(1, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return hotovo();
     }
 
     QTemporaryDir root;

@@ -1,10 +1,10 @@
 #include "app/single_instance.h"
 #include "gui/control/startup.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,13 +19,7 @@ using namespace tobrin;
 
 namespace {
 
-template <typename F>
-bool pockaj(F podmienka, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!podmienka() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return podmienka();
-}
+using tobrin::test::pockaj;
 
 TEST(JedinaInstancia, SecondStartAsksTheRunningCopyAndAFreedLockIsTakenAgain) {
     QTemporaryDir dir;

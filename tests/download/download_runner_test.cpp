@@ -23,12 +23,8 @@ using namespace tobrin;
 
 namespace {
 
-template <typename F>
-bool pockaj(F podmienka, int ms = 5000) {
-    return test::pockaj(podmienka, ms);
-}
-
 using test::Brana;
+using test::pockaj;
 
 class Spustac : public ::testing::Test {
 protected:

@@ -87,7 +87,7 @@ TEST(WorkerPool, ShutdownDropsQueuedJobsWithoutWaitingForRunningOnes) {
             ++*bezia;
             while (!*uvolni) std::this_thread::sleep_for(1ms);
         });
-    while (*bezia < 2) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(test::pockaj_bez_udalosti([&] { return *bezia == 2; }));
     for (int i = 0; i < 5; ++i) pool->submit([dalsie] { ++*dalsie; });
     EXPECT_EQ(pool->pending(), 5);
 
@@ -120,7 +120,7 @@ TEST(WorkerPool, ShutdownJoinsTheThreads) {
             std::this_thread::sleep_for(50ms);
             ++*skoncilo;
         });
-    while (*zacalo < 2) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(test::pockaj_bez_udalosti([&] { return *zacalo == 2; }));
     if (vlakna_s_menom(QStringLiteral("TobrinJoin")) >= 0) { EXPECT_EQ(vlakna_s_menom(QStringLiteral("TobrinJoin")), 2); }
     EXPECT_TRUE(pool->ukonci(o(5s)));
     EXPECT_EQ(*skoncilo, 2);  // running jobs end first; they are not cut off
@@ -142,7 +142,7 @@ TEST(WorkerPool, AStuckJobIsWaitedForOnlyUntilTheDeadline) {
         *bezi = true;
         brana->cakaj();
     });
-    while (!*bezi) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(test::pockaj_bez_udalosti([&] { return bezi->load(); }));
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(pool->ukonci(o(200ms)));
@@ -159,8 +159,7 @@ TEST(WorkerPool, AStuckJobIsWaitedForOnlyUntilTheDeadline) {
     EXPECT_EQ(text.count(QStringLiteral("sa v časovom limite neukončilo")), 1);  // the idle thread was joined
 
     brana->otvor();
-    if (vlakna_s_menom(QStringLiteral("TobrinStuck")) >= 0)
-        for (int i = 0; i < 5000 && vlakna_s_menom(QStringLiteral("TobrinStuck")) > 0; ++i) std::this_thread::sleep_for(1ms);
+    test::pockaj_bez_udalosti([] { return vlakna_s_menom(QStringLiteral("TobrinStuck")) <= 0; });
     EXPECT_LE(vlakna_s_menom(QStringLiteral("TobrinStuck")), 0);
     nastav_log_subor(QString());
 }
@@ -188,7 +187,6 @@ TEST(PomocneVlakna, AreJoinedWhenTheyEndOrAtTheEnd) {
     brana2->otvor();
     EXPECT_TRUE(pripoj_pomocne_vlakna(o(5s)));
     EXPECT_EQ(pocet_pomocnych_vlakien(), 0);
-    if (vlakna_s_menom(QStringLiteral("TobrinPomoc")) >= 0)
-        for (int i = 0; i < 5000 && vlakna_s_menom(QStringLiteral("TobrinPomoc")) > 0; ++i) std::this_thread::sleep_for(1ms);
+    test::pockaj_bez_udalosti([] { return vlakna_s_menom(QStringLiteral("TobrinPomoc")) <= 0; });
     EXPECT_LE(vlakna_s_menom(QStringLiteral("TobrinPomoc")), 0);
 }

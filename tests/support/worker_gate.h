@@ -1,23 +1,14 @@
-// Waiting helpers of the tests that start worker jobs (pool, download runner, dialogs).
+// A gate for the worker jobs of a test (pool, download runner, dialogs); the waiting itself is
+// support/wait.h's.
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/wait.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 namespace tobrin::test {
-
-// Runs the event loop until the condition holds or the time is up.
-template <typename F>
-bool pockaj(F podmienka, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!podmienka() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return podmienka();
-}
 
 // A gate the worker jobs wait at until the test opens it, whatever stop is requested (a call
 // that ignores the stop); it gives way by itself only after 30 s.

@@ -1,6 +1,7 @@
 // Automatic saving of the editable helper pages: debounce, immediate saves, closing, and a
 // file rewritten by a download while its page is open.
 #include "fake_clock.h"
+#include "support/wait.h"
 #include "foundation/atomic_write.h"
 #include "tools/autosave.h"
 
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -219,10 +219,7 @@ TEST_F(Autosave, TheFolderWatchReloadsAPageAfterADownload) {
     zapis(docasny, "utorok");
     ASSERT_TRUE(QFile::remove(citania));
     ASSERT_TRUE(QFile::rename(docasny, citania));
-    QElapsedTimer t;
-    t.start();
-    while (stranka_c != QStringLiteral("utorok") && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    test::pockaj([&] { return stranka_c == QStringLiteral("utorok"); }, 3000);
     EXPECT_EQ(stranka_c, QStringLiteral("utorok"));
 }
 

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,12 +33,11 @@ using namespace tobrin;
 
 namespace {
 
-template <typename F>
-bool pockaj(F podmienka, int ms = 8000) {
-    return test::pockaj(podmienka, ms);
-}
+// The dialogs' runs go over the local server on the worker threads: more room than elsewhere.
+constexpr int CAKANIE_MS = 8000;
 
 using test::Brana;
+using test::pockaj;
 
 QString citaj(const QString& cesta) {
     return QString::fromUtf8(test::precitaj(cesta));
@@ -189,7 +187,7 @@ TEST_F(Dialogy, DateDialogLayoutInvalidDateAndCancel) {
         EXPECT_TRUE(w != d->rok() || !(w->focusPolicy() & Qt::TabFocus));
 
     QTest::keyClick(d, Qt::Key_Escape);
-    ASSERT_TRUE(pockaj([&] { return d.isNull(); }));
+    ASSERT_TRUE(pockaj([&] { return d.isNull(); }, CAKANIE_MS));
     EXPECT_TRUE(spravy.isEmpty());
     EXPECT_FALSE(zamky._citania_lock->locked());
 
@@ -197,7 +195,7 @@ TEST_F(Dialogy, DateDialogLayoutInvalidDateAndCancel) {
     QPointer<DatumDialog> v = dialogy->open_vespery();
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Stiahnuť vešpery"));
     v->close();
-    ASSERT_TRUE(pockaj([&] { return v.isNull(); }));
+    ASSERT_TRUE(pockaj([&] { return v.isNull(); }, CAKANIE_MS));
     EXPECT_EQ(resety, 0);
     EXPECT_TRUE(server->poziadavky().empty());
 }
@@ -209,8 +207,8 @@ TEST_F(Dialogy, ReadingsAreDownloadedAndReCutBeforeTheMessage) {
     d->rok()->setValue(2026);
     d->tlacidlo_stiahnut()->click();
     EXPECT_EQ(resety, 1);
-    ASSERT_TRUE(pockaj([&] { return !spravy.isEmpty(); }));
-    EXPECT_TRUE(pockaj([&] { return d.isNull(); }));
+    ASSERT_TRUE(pockaj([&] { return !spravy.isEmpty(); }, CAKANIE_MS));
+    EXPECT_TRUE(pockaj([&] { return d.isNull(); }, CAKANIE_MS));
     // The readings came from the local server, and the message names it.
     ASSERT_TRUE(spravy[0].startsWith(QStringLiteral("Čítania aktualizované|Čítania pre 18.02.2026 boli úspešne stiahnuté!\n\n"
                                                     "Zdroj: 127.0.0.1\nSúbor: citania.txt\n")))
@@ -227,7 +225,7 @@ TEST_F(Dialogy, ReadingsAreDownloadedAndReCutBeforeTheMessage) {
 TEST_F(Dialogy, VespersAreDownloadedWithTheBreviaryHost) {
     ASSERT_TRUE(dialogy->aktualizovat_vespery_gui(QDate(2026, 4, 1)));
     EXPECT_EQ(hlavne->cursor().shape(), Qt::WaitCursor);
-    ASSERT_TRUE(pockaj([&] { return !spravy.isEmpty(); }));
+    ASSERT_TRUE(pockaj([&] { return !spravy.isEmpty(); }, CAKANIE_MS));
     EXPECT_TRUE(spravy[0].startsWith(
         QStringLiteral("Vešpery aktualizované|Vešpery pre 01.04.2026 boli úspešne stiahnuté!\n\nZdroj: 127.0.0.1\nSúbor: vespery.txt")));
     const QString v = citaj(QDir(priecinok).filePath(QStringLiteral("vespery.txt")));
@@ -243,7 +241,7 @@ TEST_F(Dialogy, SecondStartWhileRunningShowsTheBusyMessage) {
     // Vespers have a lock of their own.
     EXPECT_TRUE(dialogy->aktualizovat_vespery_gui(QDate(2026, 4, 1)));
     brana.otvor();
-    ASSERT_TRUE(pockaj([&] { return spravy.size() == 3; }));
+    ASSERT_TRUE(pockaj([&] { return spravy.size() == 3; }, CAKANIE_MS));
     EXPECT_FALSE(zamky._citania_lock->locked());
     EXPECT_FALSE(zamky._vespery_lock->locked());
 }
@@ -251,7 +249,7 @@ TEST_F(Dialogy, SecondStartWhileRunningShowsTheBusyMessage) {
 TEST_F(Dialogy, FailingProbeShowsNoConnectionAndTouchesNothing) {
     online = false;
     ASSERT_TRUE(dialogy->aktualizovat_citania_gui(QDate(2026, 2, 18)));
-    ASSERT_TRUE(pockaj([&] { return !spravy.isEmpty(); }));
+    ASSERT_TRUE(pockaj([&] { return !spravy.isEmpty(); }, CAKANIE_MS));
     EXPECT_EQ(spravy, QStringList{QStringLiteral("Žiadne internetové pripojenie|Nie ste pripojení na internet.\n\n"
                                                  "Skontrolujte Wi-Fi/kábel a skúste znova.")});
     EXPECT_TRUE(server->poziadavky().empty());
@@ -277,7 +275,7 @@ TEST_F(Dialogy, DownloadFailingHalfWayKeepsTheOldFiles) {
     EXPECT_EQ(QDir(priecinok).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary left behind
     // The keyboard goes back 30 ms after an error; the second error within them replaces the
     // first one's pending return.
-    EXPECT_TRUE(pockaj([&] { return focus >= 1; }));
+    EXPECT_TRUE(pockaj([&] { return focus >= 1; }, CAKANIE_MS));
 }
 
 // A failure with a known reason names it in place of the list of possible causes.
@@ -327,7 +325,7 @@ TEST_F(Dialogy, FailureMessageNamesTheRealReason) {
         }
         EXPECT_EQ(citaj(QDir(priecinok).filePath(QStringLiteral("citania.txt"))), QStringLiteral("stará verzia\n"));
         EXPECT_EQ(citaj(QDir(priecinok).filePath(QStringLiteral("vespery.txt"))), QStringLiteral("stará verzia\n"));
-        ASSERT_TRUE(pockaj([&] { return !zamky.nieco_bezi(); }));
+        ASSERT_TRUE(pockaj([&] { return !zamky.nieco_bezi(); }, CAKANIE_MS));
     }
 }
 
@@ -372,7 +370,7 @@ TEST_F(Dialogy, YearDialogChecksTheYearAndAsksFirst) {
     EXPECT_FALSE(zamky._cezrocne_tyzdenne_lock->locked());
 
     QTest::keyClick(d, Qt::Key_Escape);
-    ASSERT_TRUE(pockaj([&] { return d.isNull(); }));
+    ASSERT_TRUE(pockaj([&] { return d.isNull(); }, CAKANIE_MS));
     EXPECT_TRUE(spravy.isEmpty());
 }
 
@@ -449,14 +447,14 @@ TEST_F(Dialogy, CollectionRunsWithAHideableProgressWindow) {
     QPointer<RokDialog> d = dialogy->open_zbierku(QStringLiteral("mesacne"));
     d->rok()->setValue(2026);
     d->tlacidlo()->click();
-    ASSERT_TRUE(pockaj([&] { return d.isNull(); }));
+    ASSERT_TRUE(pockaj([&] { return d.isNull(); }, CAKANIE_MS));
     OknoPriebehu* okno = hlavne->findChild<OknoPriebehu*>();
     ASSERT_TRUE(okno);
     QPointer<OknoPriebehu> p(okno);
     EXPECT_EQ(okno->windowTitle(), QStringLiteral("Sťahujem refrény žalmov (1L–12L)"));
     EXPECT_EQ(okno->size(), QSize(430, 196));
     EXPECT_FALSE(okno->isModal());
-    ASSERT_TRUE(pockaj([&] { return okno->pocet()->text() == QStringLiteral("1 / 2"); }));
+    ASSERT_TRUE(pockaj([&] { return okno->pocet()->text() == QStringLiteral("1 / 2"); }, CAKANIE_MS));
     EXPECT_EQ(okno->pruh()->maximum(), 2);
     EXPECT_EQ(okno->stav()->text(), QStringLiteral("1L: sťahujem 01.01.2026..."));
 
@@ -470,8 +468,8 @@ TEST_F(Dialogy, CollectionRunsWithAHideableProgressWindow) {
     EXPECT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("adventne"), 2026));
 
     brana.otvor();
-    ASSERT_TRUE(pockaj([&] { return spravy.size() == 3; }));
-    EXPECT_TRUE(pockaj([&] { return p.isNull(); }));
+    ASSERT_TRUE(pockaj([&] { return spravy.size() == 3; }, CAKANIE_MS));
+    EXPECT_TRUE(pockaj([&] { return p.isNull(); }, CAKANIE_MS));
     EXPECT_TRUE(spravy.contains(QStringLiteral(
         "Refrény aktualizované|Refrény žalmov pre rok 2026 boli úspešne stiahnuté.\n\nZdroj: 127.0.0.1\n"
         "Spracovaných dní: 2\nBez refrénu: 0\nSúhrn: 1 súbor uložený, 0 chýb.\nSúbory: 1L.txt až 12L.txt\n"
@@ -486,7 +484,7 @@ TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
     pomala_davka = true;
     hlavne->activateWindow();
     vstup->setFocus();
-    ASSERT_TRUE(pockaj([&] { return QApplication::activeWindow() == hlavne.get(); }));
+    ASSERT_TRUE(pockaj([&] { return QApplication::activeWindow() == hlavne.get(); }, CAKANIE_MS));
     auto klavesnica_v_hlavnom_okne = [&] {
         return QApplication::activeWindow() == hlavne.get() && QApplication::focusWidget() == vstup;
     };
@@ -494,15 +492,15 @@ TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
     ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
     OknoPriebehu* okno = hlavne->findChild<OknoPriebehu*>();
     ASSERT_TRUE(okno);
-    ASSERT_TRUE(pockaj([&] { return okno->pocet()->text() == QStringLiteral("1 / 2"); }));
+    ASSERT_TRUE(pockaj([&] { return okno->pocet()->text() == QStringLiteral("1 / 2"); }, CAKANIE_MS));
     EXPECT_TRUE(okno->isVisible());
     EXPECT_TRUE(klavesnica_v_hlavnom_okne());
 
     // The operator clicks "Zrušiť" (which activates the progress window) and goes on typing.
     okno->activateWindow();
-    ASSERT_TRUE(pockaj([&] { return QApplication::activeWindow() == okno; }));
+    ASSERT_TRUE(pockaj([&] { return QApplication::activeWindow() == okno; }, CAKANIE_MS));
     okno->zrusit()->click();
-    EXPECT_TRUE(pockaj(klavesnica_v_hlavnom_okne));
+    EXPECT_TRUE(pockaj(klavesnica_v_hlavnom_okne, CAKANIE_MS));
 
     // A refused second start brings the progress back, still without taking the keyboard.
     EXPECT_FALSE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
@@ -511,7 +509,7 @@ TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
     EXPECT_TRUE(klavesnica_v_hlavnom_okne());
 
     brana.otvor();
-    ASSERT_TRUE(pockaj([&] { return !zamky._cezrocne_tyzdenne_lock->locked(); }));
+    ASSERT_TRUE(pockaj([&] { return !zamky._cezrocne_tyzdenne_lock->locked(); }, CAKANIE_MS));
     EXPECT_TRUE(klavesnica_v_hlavnom_okne());
 }
 
@@ -524,7 +522,7 @@ TEST_F(Dialogy, ClosingTheApplicationTakesTheProgressWindowsAway) {
     QList<OknoPriebehu*> okna = hlavne->findChildren<OknoPriebehu*>();
     ASSERT_EQ(okna.size(), 2);
     QPointer<OknoPriebehu> prve(okna[0]), druhe(okna[1]);
-    ASSERT_TRUE(pockaj([&] { return prve->pocet()->text() == QStringLiteral("1 / 2"); }));
+    ASSERT_TRUE(pockaj([&] { return prve->pocet()->text() == QStringLiteral("1 / 2"); }, CAKANIE_MS));
 
     // While the main window stands, closing only hides; once it is gone, a close is a close.
     EXPECT_FALSE(druhe->close());
@@ -537,7 +535,8 @@ TEST_F(Dialogy, ClosingTheApplicationTakesTheProgressWindowsAway) {
     EXPECT_TRUE(prve.isNull());
     EXPECT_TRUE(druhe.isNull());
     brana.otvor();
-    ASSERT_TRUE(pockaj([&] { return !zamky._refreny_lock->locked() && !zamky._cezrocne_tyzdenne_lock->locked(); }));
+    ASSERT_TRUE(pockaj([&] { return !zamky._refreny_lock->locked() && !zamky._cezrocne_tyzdenne_lock->locked(); },
+                       CAKANIE_MS));
 }
 
 TEST_F(Dialogy, CompletionAfterTheMainWindowIsGoneShowsNothing) {
@@ -545,12 +544,13 @@ TEST_F(Dialogy, CompletionAfterTheMainWindowIsGoneShowsNothing) {
     ASSERT_TRUE(dialogy->aktualizovat_citania_gui(QDate(2026, 2, 18)));
     pomala_davka = true;
     ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
-    ASSERT_TRUE(pockaj([&] { return !server->poziadavky().empty(); }));
+    ASSERT_TRUE(pockaj([&] { return !server->poziadavky().empty(); }, CAKANIE_MS));
     hlavne.reset();  // the progress window goes with it
     brana.otvor();
     // Each completion frees its lock as its last step, here on the GUI thread: once both locks
     // are free, both completions have run and had their chance to show something.
-    ASSERT_TRUE(pockaj([&] { return !zamky._citania_lock->locked() && !zamky._cezrocne_tyzdenne_lock->locked(); }));
+    ASSERT_TRUE(pockaj([&] { return !zamky._citania_lock->locked() && !zamky._cezrocne_tyzdenne_lock->locked(); },
+                       CAKANIE_MS));
     EXPECT_TRUE(spravy.isEmpty());
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),

@@ -3,11 +3,11 @@
 #include "gui/projection/projection_label.h"
 #include "gui/projection/projection_window.h"
 #include "projection/text_measure.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -46,14 +46,8 @@ void zmen(ProjectionWindow& pw, F zmena) {
     pw.nastav_moznosti(m);
 }
 
-// Runs the event loop until `podmienka` holds (the monitor move is a zero-delay call).
-template <typename F>
-bool pockaj(F podmienka) {
-    QElapsedTimer t;
-    t.start();
-    while (!podmienka() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return podmienka();
-}
+// The monitor move is a zero-delay call: the tests wait for it.
+using test::pockaj;
 
 TEST(ProjectionWindowMonitor, CoversTheChosenMonitor) {
     struct Pripad {

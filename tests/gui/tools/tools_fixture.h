@@ -1,6 +1,7 @@
 #pragma once
 // The helper tools over a stand-in control window: a song-number field, remembered values
 // and settings saves kept by the test, recorded dialogs and a clock moved by hand.
+#include "support/wait.h"
 #include "tools/fake_clock.h"
 #include "gui/tools/helper_tools.h"
 
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,13 +18,7 @@
 
 namespace tobrin {
 
-template <typename F>
-bool pockaj(F podmienka, int ms = 2000) {
-    QElapsedTimer t;
-    t.start();
-    while (!podmienka() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return podmienka();
-}
+using test::pockaj;
 
 inline void zapis_subor(const QString& cesta, const QByteArray& data) {
     QFile f(cesta);
