@@ -1,9 +1,17 @@
 // The filter table and the description table: data only.
 #include "songs/vocabulary.h"
 
+#include "calendar/feast_names.h"
+
 namespace tobrin {
 
 namespace {
+
+QStringList kody_sviatkov() {
+    QStringList kody;
+    for (const auto& [kod, nazov] : SVIATKY_CEZ_ROK()) kody << kod;
+    return kody;
+}
 
 QStringList ocislovane(const QString& pripona, int pocet) {
     QStringList kody;
@@ -20,9 +28,7 @@ std::vector<FilterSubory> vytvor_obdobie_subory() {
         {QStringLiteral("Veľkonočné"),
          QStringList{"VG", "1VN", "VPON", "2VN", "3VN", "4VN", "5VN", "6VN", "NP", "7VN"}},
         {QStringLiteral("Turíce a sviatky"), QStringList{"1TS", "2TS", "3TS", "4TS", "5TS", "6TS", "7TS"}},
-        {QStringLiteral("Cezročné sviatky"),
-         QStringList{"FJ", "NJK", "NAVPM", "CMV", "BEN", "BRI", "PREM", "VAV", "BAR", "NPMAR", "PSK", "MATE",
-                     "MGR", "ZOS", "VPLB", "OND"}},
+        {QStringLiteral("Cezročné sviatky"), kody_sviatkov()},
         {QStringLiteral("Cezročné C1"), ocislovane(QStringLiteral("C1"), 34)},
         {QStringLiteral("Cezročné C2"), ocislovane(QStringLiteral("C2"), 34)},
         {QStringLiteral("Mesačné"), ocislovane(QStringLiteral("L"), 12)},
@@ -76,23 +82,8 @@ std::vector<std::pair<QString, QString>> vytvor_popisy() {
         {"5TS", "Najsvätejšieho Kristovho Tela a Krvi"},
         {"6TS", "Najsvätejšieho Srdca Ježišovho"},
         {"7TS", "Nepoškvrnené Srdce Panny Márie"},
-        {"FJ", "Sv. Filipa a Jakuba, apoštolov (3. V.)"},
-        {"NJK", "Narodenie sv. Jána Krstiteľa (24. VI.)"},
-        {"NAVPM", "Návšteva preblahoslavenej Panny Márie (2. VII.)"},
-        {"BEN", "Sv. Benedikta, opáta, patróna Európy (11. VII.)"},
-        {"BRI", "Sv. Brigity, rehoľníčky, patrónky Európy (23. VII.)"},
-        {"VAV", "Sv. Vavrinca, diakona a mučeníka (10. VIII.)"},
-        {"BAR", "Sv. Bartolomeja, apoštola (24. VIII.)"},
-        {"MATE", "Sv. Matúša, apoštola a evanjelistu (21. IX.)"},
-        {"OND", "Sv. Ondreja, apoštola (30. XI.)"},
-        {"CMV", "Sv. Cyrila a Metoda (5. VII.)"},
-        {"PREM", "Premenenie Pána (6. VIII.)"},
-        {"NPMAR", "Narodenie Panny Márie (8. IX.)"},
-        {"PSK", "Povýšenie Svätého kríža (14. IX.)"},
-        {"MGR", "Sv. Michala, Gabriela a Rafaela, archanieli (29. IX.)"},
-        {"ZOS", "Spomienka na Všetkých zosnulých veriacich (2. XI.)"},
-        {"VPLB", "Výročie posviacky Lateránskej baziliky (9. XI.)"},
     };
+    p.insert(p.end(), SVIATKY_CEZ_ROK().begin(), SVIATKY_CEZ_ROK().end());
     static const char* const mesiace[] = {"Január", "Február", "Marec",     "Apríl",   "Máj",      "Jún",
                                           "Júl",    "August",  "September", "Október", "November", "December"};
     for (int i = 1; i <= 12; ++i) p.emplace_back(QString::number(i) + "L", QString::fromUtf8(mesiace[i - 1]));

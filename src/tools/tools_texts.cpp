@@ -1,5 +1,6 @@
 #include "tools/tools_texts.h"
 
+#include "calendar/feast_names.h"
 #include "foundation/sites.h"
 #include "foundation/version.h"
 
@@ -8,8 +9,8 @@ namespace tobrin {
 namespace {
 
 struct Skratka {
-    const char* kod;
-    const char* popis;  // empty kod and popis: an empty line
+    QString kod;
+    QString popis;  // empty kod and popis: an empty line; a final '*': AK_NIE_NEDELA
 };
 struct Sekcia {
     const char* nadpis;
@@ -17,6 +18,15 @@ struct Sekcia {
 };
 
 const char* const AK_NIE_NEDELA = " – ak nepadne na nedeľu";
+
+// The feasts under their common names; those that a Sunday displaces say so.
+std::vector<Skratka> sviatky_cez_rok() {
+    const QStringList ustupia_nedeli = {"FJ", "NAVPM", "BEN", "BRI", "VAV", "BAR", "NPMAR", "MATE", "MGR", "OND"};
+    std::vector<Skratka> r;
+    for (const auto& [kod, nazov] : SVIATKY_CEZ_ROK())
+        r.push_back({kod, ustupia_nedeli.contains(kod) ? nazov + QLatin1Char('*') : nazov});
+    return r;
+}
 
 const std::vector<Sekcia>& sekcie() {
     static const std::vector<Sekcia> s = {
@@ -72,23 +82,7 @@ const std::vector<Sekcia>& sekcie() {
         {"CEZROČNÉ OBDOBIE",
          {{"Xc1", "X. týždeň cezročného obdobia, nepárny rok (napr. 14c1)"},
           {"Xc2", "X. týždeň cezročného obdobia, párny rok (napr. 14c2)"}}},
-        {"CEZROČNÉ SVIATKY",
-         {{"FJ", "Sv. Filipa a Jakuba, apoštolov (3. V.)*"},
-          {"NJK", "Narodenie sv. Jána Krstiteľa (24. VI.)"},
-          {"NAVPM", "Návšteva Preblahoslavenej Panny Márie (2. VII.)*"},
-          {"CMV", "Sv. Cyrila a Metoda, slovanských vierozvestov (5. VII.)"},
-          {"BEN", "Sv. Benedikta, opáta, patróna Európy (11. VII.)*"},
-          {"BRI", "Sv. Brigity, rehoľníčky, patrónky Európy (23. VII.)*"},
-          {"PREM", "Premenenie Pána (6. VIII.)"},
-          {"VAV", "Sv. Vavrinca, diakona a mučeníka (10. VIII.)*"},
-          {"BAR", "Sv. Bartolomeja, apoštola (24. VIII.)*"},
-          {"NPMAR", "Narodenie Panny Márie (8. IX.)*"},
-          {"PSK", "Povýšenie Svätého kríža (14. IX.)"},
-          {"MATE", "Sv. Matúša, apoštola a evanjelistu (21. IX.)*"},
-          {"MGR", "Sv. Michala, Gabriela a Rafaela, archanjelov (29. IX.)*"},
-          {"ZOS", "Spomienka na všetkých zosnulých veriacich (2. XI.)"},
-          {"VPLB", "Výročie posviacky Lateránskej baziliky (9. XI.)"},
-          {"OND", "Sv. Ondreja, apoštola (30. XI.)*"}}},
+        {"CEZROČNÉ SVIATKY", sviatky_cez_rok()},
         {"MESAČNÉ SVIATKY (xL)",
          {{"1L", "Zjavenie Pána (6. I.)"},
           {"2L", "Obetovanie Pána (2. II.)"},
@@ -111,13 +105,13 @@ const std::vector<Sekcia>& sekcie() {
 }
 
 QString riadok_skratky(const Skratka& s) {
-    if (!*s.kod) return {};
-    QString popis = QString::fromUtf8(s.popis);
+    if (s.kod.isEmpty()) return {};
+    QString popis = s.popis;
     if (popis.endsWith(QLatin1Char('*'))) {
         popis.chop(1);
         popis += QString::fromUtf8(AK_NIE_NEDELA);
     }
-    const QString kod = QString::fromUtf8(s.kod);
+    const QString& kod = s.kod;
     // Three-character month codes and xL? take one blank, so the dashes stay in one column.
     const bool jedna = kod == QLatin1String("10L") || kod == QLatin1String("11L") || kod == QLatin1String("12L") ||
                        kod == QLatin1String("xL?");
