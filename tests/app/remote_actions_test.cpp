@@ -250,25 +250,36 @@ protected:
 };
 
 TEST_F(DialkoveSoZnakmi, StagePreviewAndProjectorShowTheSameText) {
-    // With the marks off no output may show "_", "·", "[L]" or "[P]", and all three agree.
-    for (const bool znaky : {false, true}) {
-        s().nastavenia.zobrazovat_specialne_znaky = znaky;
-        s().nastavenia.zobrazovat_znaky_chorov = znaky;
+    // Every setting of the two kinds of marks, every position from the number to past the last
+    // stanza, then blank: the three outputs agree, and a mark switched off shows on none of them.
+    struct Pripad {
+        bool specialne, chory;
+    };
+    for (const Pripad r : {Pripad{false, false}, Pripad{true, false}, Pripad{false, true}, Pripad{true, true}}) {
+        s().nastavenia.zobrazovat_specialne_znaky = r.specialne;
+        s().nastavenia.zobrazovat_znaky_chorov = r.chory;
         app->ulozit_nastavenia(false);
+        // Another song between the rows, so that each row starts at the number again.
+        akcia(DruhAkcie::Nacitat, QStringLiteral("1"));
         akcia(DruhAkcie::Nacitat, QStringLiteral("16"));
         akcia(DruhAkcie::ZobrazitSkryt);
-        for (int krok = 0; krok < 4; ++krok) {
-            SCOPED_TRACE(testing::Message() << "marks " << znaky << ", stanza " << s().aktualny_index_strofa);
+        QStringList zakazane;
+        if (!r.specialne) zakazane << QStringLiteral("_") << QStringLiteral("·");
+        if (!r.chory) zakazane << QStringLiteral("[L]") << QStringLiteral("[P]");
+        // The number, the title screen, two verses, and one step past the end.
+        for (int krok = 0; krok < 5; ++krok) {
+            SCOPED_TRACE(testing::Message() << "marks " << r.specialne << r.chory << ", stanza "
+                                            << s().aktualny_index_strofa);
+            EXPECT_EQ(s().aktualny_index_strofa, std::min(krok, 3));
             const StavPodia p = podium();
             ASSERT_FALSE(p.prazdne);
             EXPECT_EQ(p.strofa, pw()->current_text_content);
             ASSERT_TRUE(pockaj([&] { return v().live_preview_label->text() == p.strofa; }))
                 << v().live_preview_label->text().toStdString() << " / " << p.strofa.toStdString();
-            if (!znaky)
-                for (const char* znak : {"_", "·", "[L]", "[P]"}) {
-                    EXPECT_FALSE(p.strofa.contains(QString::fromUtf8(znak))) << p.strofa.toStdString();
-                    EXPECT_FALSE(p.dalsia.contains(QString::fromUtf8(znak))) << p.dalsia.toStdString();
-                }
+            for (const QString& znak : zakazane) {
+                EXPECT_FALSE(p.strofa.contains(znak)) << p.strofa.toStdString();
+                EXPECT_FALSE(p.dalsia.contains(znak)) << p.dalsia.toStdString();
+            }
             akcia(DruhAkcie::Dalsia);
         }
         akcia(DruhAkcie::Zhasnut);
