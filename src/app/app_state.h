@@ -1,7 +1,7 @@
 #pragma once
 // The one shared state record of the controller: every operation group reads and writes it.
 // Plain data only; the widgets live in ControlView and the windows in Application.
-#include "settings/config_file.h"
+#include "settings/settings_table.h"
 
 #include <QString>
 #include <QStringList>

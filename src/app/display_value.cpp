@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "projection/projection_rules.h"
-#include "settings/config_file.h"
+#include "settings/settings_table.h"
 #include "songs/stanza_engine.h"
 #include "songs/typography.h"
 

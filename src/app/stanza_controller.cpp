@@ -6,7 +6,7 @@
 #include "download/vespers.h"
 #include "projection/projection_rules.h"
 #include "projection/text_measure.h"
-#include "settings/config_file.h"
+#include "settings/settings_table.h"
 #include "songs/stanza_engine.h"
 #include "songs/typography.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the settings window shows and how each control is bound to its setting: one table,
 // so a new setting needs one row here and no copying code. QtCore only.
-#include "settings/config_file.h"
+#include "settings/settings_table.h"
 
 #include <QRect>
 #include <QSize>

@@ -3,7 +3,7 @@
 // wizard and the about window. They reach the controller only through KontextNastrojov.
 #include "app/dialogs.h"
 #include "projection/projection_rules.h"
-#include "settings/config_file.h"
+#include "settings/settings_table.h"
 #include "tools/autosave.h"
 
 #include <QObject>
