@@ -1,8 +1,6 @@
 // Constant tables of the refrain collections: headings, codes, descriptions, fixed dates.
 #include "download/refrain_collections.h"
 
-#include "calendar/feast_names.h"
-
 namespace tobrin {
 
 const std::map<int, QString> POSTNE_NAZVY = {
@@ -59,7 +57,27 @@ const std::map<QString, int> TS_POSUN_OD_TURIC = {
     {QStringLiteral("7TS"), 20},
 };
 
-const std::vector<KodPopis> LITURGICKE_SVIATKY_KODY = SVIATKY_CEZ_ROK();
+// The progress lines name these feasts in the collection's own shorter form (no patronage,
+// no "veriacich"), so the refrains keep their table; the codes and their order are the
+// calendar's (SVIATKY_CEZ_ROK), which a test holds them to.
+const std::vector<KodPopis> LITURGICKE_SVIATKY_KODY = {
+    {QStringLiteral("FJ"), QStringLiteral("Sv. Filipa a Jakuba, apoštolov (3. V.)")},
+    {QStringLiteral("NJK"), QStringLiteral("Narodenie sv. Jána Krstiteľa (24. VI.)")},
+    {QStringLiteral("NAVPM"), QStringLiteral("Návšteva preblahoslavenej Panny Márie (2. VII.)")},
+    {QStringLiteral("CMV"), QStringLiteral("Sv. Cyrila a Metoda (5. VII.)")},
+    {QStringLiteral("BEN"), QStringLiteral("Sv. Benedikta, opáta (11. VII.)")},
+    {QStringLiteral("BRI"), QStringLiteral("Sv. Brigity, rehoľníčky (23. VII.)")},
+    {QStringLiteral("PREM"), QStringLiteral("Premenenie Pána (6. VIII.)")},
+    {QStringLiteral("VAV"), QStringLiteral("Sv. Vavrinca, diakona a mučeníka (10. VIII.)")},
+    {QStringLiteral("BAR"), QStringLiteral("Sv. Bartolomeja, apoštola (24. VIII.)")},
+    {QStringLiteral("NPMAR"), QStringLiteral("Narodenie Panny Márie (8. IX.)")},
+    {QStringLiteral("PSK"), QStringLiteral("Povýšenie Svätého kríža (14. IX.)")},
+    {QStringLiteral("MATE"), QStringLiteral("Sv. Matúša, apoštola a evanjelistu (21. IX.)")},
+    {QStringLiteral("MGR"), QStringLiteral("Sv. Michala, Gabriela a Rafaela, archanieli (29. IX.)")},
+    {QStringLiteral("ZOS"), QStringLiteral("Spomienka na Všetkých zosnulých (2. XI.)")},
+    {QStringLiteral("VPLB"), QStringLiteral("Výročie posviacky Lateránskej baziliky (9. XI.)")},
+    {QStringLiteral("OND"), QStringLiteral("Sv. Ondreja, apoštola (30. XI.)")},
+};
 
 const std::vector<KodPopis> VIANOCNE_SVIATKY_KODY = {
     {QStringLiteral("SR"), QStringLiteral("Svätej rodiny Ježiša, Márie a Jozefa – nedeľa po Narodení Pána "
