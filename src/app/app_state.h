@@ -1,6 +1,7 @@
 #pragma once
-// The one shared state record of the controller: every operation group reads and writes it.
-// Plain data only; the widgets live in ControlView and the windows in Application.
+// The one shared state record of the controllers: each reads the fields it needs and writes its
+// own. Plain data only: the widgets sit behind ControlView, the windows, timers, pool and locks
+// belong to Application and the controllers that own them.
 #include "settings/settings_table.h"
 
 #include <QString>

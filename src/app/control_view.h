@@ -1,6 +1,7 @@
 #pragma once
 // The control window as the controllers see it. They decide what is to be shown and hand it
-// plain values; the widgets behind it (gui/control) are the only ones that write the window.
+// plain values; ControlViewWidgets (gui/control) is the one implementation and the only code
+// that writes the window's widgets.
 #include "songs/song_library.h"
 #include "songs/stanza_engine.h"
 

@@ -10,16 +10,16 @@
 
 namespace tobrin {
 
-KlavesoveAkcie::KlavesoveAkcie(AppState& s, ControlView& view, ProjectionControl& projekcia, StanzaController& strofy,
-                               SongFilesController& piesne, OknaAkcii& okna)
+KeyActions::KeyActions(AppState& s, ControlView& view, ProjectionControl& projekcia, StanzaController& strofy,
+                               SongFilesController& piesne, ActionWindows& okna)
     : s_(s), view_(view), projekcia_(projekcia), strofy_(strofy), piesne_(piesne), okna_(okna) {}
 
-bool KlavesoveAkcie::stlacenie(const Klaves& k, MiestoKlavesu kde) {
+bool KeyActions::stlacenie(const Klaves& k, MiestoKlavesu kde) {
     const RozhodnutieKlavesu r = rozhodni_stlacenie(k, kde, s_.is_text_visible, backspace_len_skryl_);
     return vykonaj(r.akcia) && r.pohltene;
 }
 
-bool KlavesoveAkcie::vykonaj(AkciaKlavesu akcia) {
+bool KeyActions::vykonaj(AkciaKlavesu akcia) {
     switch (akcia) {
     case AkciaKlavesu::Nic:
         return false;
@@ -57,7 +57,7 @@ bool KlavesoveAkcie::vykonaj(AkciaKlavesu akcia) {
     return false;
 }
 
-VysledokAkcie KlavesoveAkcie::vzdialena_akcia(const SpravaAkcie& a) {
+VysledokAkcie KeyActions::vzdialena_akcia(const SpravaAkcie& a) {
     const auto odmietnute = [](const QString& dovod) { return VysledokAkcie{dovod, {}}; };
     // While a dialog waits for the operator, the keyboard cannot reach the control window
     // either; a phone must not act behind the operator's back (or open a second dialog).
@@ -94,7 +94,7 @@ VysledokAkcie KlavesoveAkcie::vzdialena_akcia(const SpravaAkcie& a) {
     return {};
 }
 
-void KlavesoveAkcie::na_uvolnenie(MiestoKlavesu kde, const Klaves& k) {
+void KeyActions::na_uvolnenie(MiestoKlavesu kde, const Klaves& k) {
     const RozhodnutieUvolnenia r = rozhodni_uvolnenie(k, kde, backspace_len_skryl_);
     if (r.koniec_backspace) backspace_len_skryl_ = false;
     // A failure is logged and the next key still works.

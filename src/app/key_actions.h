@@ -14,9 +14,9 @@ class StanzaController;
 class SongFilesController;
 
 // What only the windows can do.
-class OknaAkcii {
+class ActionWindows {
 public:
-    virtual ~OknaAkcii() = default;
+    virtual ~ActionWindows() = default;
     virtual void prepni_focus() = 0;              // Tab between the field and the list
     virtual void vyber_zo_zoznamu_piesni() = 0;
     virtual bool zatvor_nastroj_pri_escape() = 0;  // true: a helper window took the Escape
@@ -24,10 +24,10 @@ public:
     virtual bool caka_dialog() const = 0;  // a dialog waits for the operator
 };
 
-class KlavesoveAkcie {
+class KeyActions {
 public:
-    KlavesoveAkcie(AppState& s, ControlView& view, ProjectionControl& projekcia, StanzaController& strofy,
-                   SongFilesController& piesne, OknaAkcii& okna);
+    KeyActions(AppState& s, ControlView& view, ProjectionControl& projekcia, StanzaController& strofy,
+                   SongFilesController& piesne, ActionWindows& okna);
 
     // A key pressed where `kde` says; returns whether the widget must not see it.
     bool stlacenie(const Klaves& k, MiestoKlavesu kde);
@@ -47,7 +47,7 @@ private:
     ProjectionControl& projekcia_;
     StanzaController& strofy_;
     SongFilesController& piesne_;
-    OknaAkcii& okna_;
+    ActionWindows& okna_;
     // Backspace in the song-number field blanked the projection; until the key is let go
     // it edits nothing (held down, it repeats).
     bool backspace_len_skryl_ = false;

@@ -8,7 +8,7 @@
 namespace tobrin {
 
 ProjectionControl::ProjectionControl(AppState& s, ControlView& view, LivePreview& nahlad,
-                                     std::function<ProjekcnyVystup*()> okno)
+                                     std::function<ProjectionOutput*()> okno)
     : s_(s), view_(view), nahlad_(nahlad), okno_(std::move(okno)) {}
 
 void ProjectionControl::set_projection_indicator(bool active) {
@@ -16,7 +16,7 @@ void ProjectionControl::set_projection_indicator(bool active) {
 }
 
 void ProjectionControl::zobraz(const Zobrazenie& z) {
-    ProjekcnyVystup* pw = okno_();
+    ProjectionOutput* pw = okno_();
     if (z.viditelne) {
         guarded(QStringLiteral("zobraz_aktualnu_strofu: titulok"), [&] {
             if (pw) pw->update_title(z.titul);
@@ -34,7 +34,7 @@ void ProjectionControl::ohlas_zmenu() {
 }
 
 void ProjectionControl::zobraz_test(const QString& titul, const QString& text) {
-    ProjekcnyVystup* pw = okno_();
+    ProjectionOutput* pw = okno_();
     if (!pw) return;
     pw->update_title(titul);
     pw->update_text(text);
@@ -43,7 +43,7 @@ void ProjectionControl::zobraz_test(const QString& titul, const QString& text) {
 void ProjectionControl::prefitovat(bool aj_bez_zmeny) {
     const Zobrazenie z = zobrazenie();
     if (!z.viditelne || z.text.isEmpty()) return;
-    if (ProjekcnyVystup* pw = okno_()) {
+    if (ProjectionOutput* pw = okno_()) {
         if (aj_bez_zmeny) pw->zabudni_zobrazeny_text();
         guarded(QStringLiteral("prefitovat: projekcia"), [&] { pw->update_text(z.text); });
     }
@@ -54,7 +54,7 @@ void ProjectionControl::vypni_projekciu() {
     s_.is_text_visible = false;
     ohlas_zmenu();
     guarded(QStringLiteral("vypni_projekciu: projekcia"), [&] {
-        ProjekcnyVystup* pw = okno_();
+        ProjectionOutput* pw = okno_();
         if (!pw) return;
         pw->update_text(QString());
         pw->update_title(QString());
@@ -66,7 +66,7 @@ void ProjectionControl::vypni_projekciu() {
 
 void ProjectionControl::nastav_pozadie(const QString& farba) {
     guarded(QStringLiteral("clear_screen: pozadie projekcie"), [&] {
-        if (ProjekcnyVystup* pw = okno_()) pw->update_style(farba);
+        if (ProjectionOutput* pw = okno_()) pw->update_style(farba);
     });
     view_.nastav_pozadie(farba);
 }

@@ -17,7 +17,7 @@ struct AppState;
 class ProjectionControl {
 public:
     // `okno`: the projection window, absent before it exists and after it is gone.
-    ProjectionControl(AppState& s, ControlView& view, LivePreview& nahlad, std::function<ProjekcnyVystup*()> okno);
+    ProjectionControl(AppState& s, ControlView& view, LivePreview& nahlad, std::function<ProjectionOutput*()> okno);
 
     // Projection off: empty text and title, grey indicator, preview label hidden. The one
     // place that blanks the congregation's screen.
@@ -42,7 +42,7 @@ private:
     AppState& s_;
     ControlView& view_;
     LivePreview& nahlad_;
-    std::function<ProjekcnyVystup*()> okno_;
+    std::function<ProjectionOutput*()> okno_;
     std::function<void()> pri_zmene_;
     void ohlas_zmenu();
 };

@@ -6,9 +6,9 @@
 
 namespace tobrin {
 
-class ProjekcnyVystup {
+class ProjectionOutput {
 public:
-    virtual ~ProjekcnyVystup() = default;
+    virtual ~ProjectionOutput() = default;
 
     virtual void update_text(const QString& text) = 0;
     virtual void update_title(const QString& name) = 0;  // the title line shows the name alone

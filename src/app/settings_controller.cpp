@@ -17,7 +17,7 @@ namespace tobrin {
 
 SettingsController::SettingsController(AppState& s, const Cesty& cesty, ControlView& view, LivePreview& nahlad,
                                        StanzaController& strofy, ProjectionControl& projekcia,
-                                       std::function<ProjekcnyVystup*()> okno, ZdrojMonitorov monitory,
+                                       std::function<ProjectionOutput*()> okno, ZdrojMonitorov monitory,
                                        SluzbyOkna sluzby)
     : s_(s),
       cesty_(cesty),
@@ -79,7 +79,7 @@ void SettingsController::aplikuj(const Nastavenia& n) {
             [&] { s_.nastavenia.direktorium_verzia = prepni_verziu_direktoria(n.direktorium_verzia); });
     guarded(QStringLiteral("nacitat_nastavenia: stavový riadok"), [&] { if (sluzby_.obnov_status_bar) sluzby_.obnov_status_bar(); });
     nastav_diagnostiku(n.diagnostika_povolena);
-    if (ProjekcnyVystup* pw = okno_()) pw->nastav_moznosti(moznosti_projekcie());
+    if (ProjectionOutput* pw = okno_()) pw->nastav_moznosti(moznosti_projekcie());
 }
 
 void SettingsController::_zvol_predvoleny_monitor() {
@@ -109,7 +109,7 @@ void SettingsController::_synchronizuj_zivy_nahlad_a_projekciu(bool aktualizovat
     ControlView& view = view_;
     view.nastav_farbu_nahladu(farba);
     guarded(QStringLiteral("ulozit_nastavenia: Chyba pri synchronizácii projekcie"), [&] {
-        ProjekcnyVystup* pw = okno_();
+        ProjectionOutput* pw = okno_();
         if (pw) pw->nastav_moznosti(moznosti_projekcie());
         // The projector and the preview are handed what is shown under the new settings.
         projekcia_.prefitovat();

@@ -19,7 +19,7 @@ struct Cesty;
 class SettingsController {
 public:
     SettingsController(AppState& s, const Cesty& cesty, ControlView& view, LivePreview& nahlad,
-                       StanzaController& strofy, ProjectionControl& projekcia, std::function<ProjekcnyVystup*()> okno,
+                       StanzaController& strofy, ProjectionControl& projekcia, std::function<ProjectionOutput*()> okno,
                        ZdrojMonitorov monitory, SluzbyOkna sluzby);
 
     // Reads, repairs and applies config.json; saves at once when it had to be created or repaired.
@@ -50,7 +50,7 @@ private:
     LivePreview& nahlad_;
     StanzaController& strofy_;
     ProjectionControl& projekcia_;
-    std::function<ProjekcnyVystup*()> okno_;
+    std::function<ProjectionOutput*()> okno_;
     ZdrojMonitorov monitory_;
     SluzbyOkna sluzby_;
     ordered_json config_ = ordered_json::object();

@@ -46,14 +46,14 @@ void odstran_mrtve_sokety(const QString& vlastny) {
 }
 }  // namespace
 
-QString JedinaInstancia::nazov_servera(const QString& priecinok) {
+QString SingleInstance::nazov_servera(const QString& priecinok) {
     // Socket and pipe names have tight length limits; the folder path does not fit them.
     const QByteArray h = QCryptographicHash::hash(QDir::cleanPath(QDir(priecinok).absolutePath()).toUtf8(),
                                                   QCryptographicHash::Sha1);
     return QStringLiteral("tobrin-") + QString::fromLatin1(h.toHex().left(16));
 }
 
-JedinaInstancia::JedinaInstancia(const QString& priecinok, int cakanie_ms)
+SingleInstance::SingleInstance(const QString& priecinok, int cakanie_ms)
     : nazov_(nazov_servera(priecinok)),
       cakanie_ms_(cakanie_ms),
       zamok_(QDir(priecinok).filePath(QStringLiteral("tobrin.lock"))) {
@@ -61,12 +61,12 @@ JedinaInstancia::JedinaInstancia(const QString& priecinok, int cakanie_ms)
     zamok_.setStaleLockTime(0);
 }
 
-JedinaInstancia::~JedinaInstancia() {
+SingleInstance::~SingleInstance() {
     if (server_) server_->close();
     zamok_.unlock();
 }
 
-bool JedinaInstancia::posli_ziadost(int cakat_ms) {
+bool SingleInstance::posli_ziadost(int cakat_ms) {
     QDeadlineTimer koniec(cakat_ms);
     do {
         QLocalSocket s;
@@ -88,7 +88,7 @@ bool JedinaInstancia::posli_ziadost(int cakat_ms) {
 // writing it leaves (or a power cut). Qt never calls it stale, so it would keep every later
 // start out; once nobody answered on the socket it is removed, which the system refuses
 // while a living owner still holds it.
-bool JedinaInstancia::zamok_bez_vlastnika() {
+bool SingleInstance::zamok_bez_vlastnika() {
     qint64 pid = 0;
     QString host, aplikacia;
     if (zamok_.getLockInfo(&pid, &host, &aplikacia) && pid > 0) return false;
@@ -97,7 +97,7 @@ bool JedinaInstancia::zamok_bez_vlastnika() {
     return true;
 }
 
-bool JedinaInstancia::ziskaj() {
+bool SingleInstance::ziskaj() {
     if (!zamok_.tryLock(0)) {
         if (zamok_.error() != QLockFile::LockFailedError) {
             log_error(QStringLiteral("Zámok proti druhému spusteniu sa nedá použiť, pokračujem bez neho."));
@@ -136,7 +136,7 @@ bool JedinaInstancia::ziskaj() {
     return true;
 }
 
-void JedinaInstancia::pri_dalsom_spusteni(std::function<void()> ukaz) {
+void SingleInstance::pri_dalsom_spusteni(std::function<void()> ukaz) {
     ukaz_ = std::move(ukaz);
 }
 

@@ -12,12 +12,12 @@ namespace tobrin {
 // The longest line a second start may send; a longer one closes its connection.
 inline constexpr qint64 MAX_RIADOK_SPUSTENIA = 4096;
 
-class JedinaInstancia {
+class SingleInstance {
 public:
     // `priecinok` holds the lock file; the local socket's name is derived from it. A second
     // start waits up to `cakanie_ms` for the running copy to answer.
-    explicit JedinaInstancia(const QString& priecinok, int cakanie_ms = 5000);
-    ~JedinaInstancia();
+    explicit SingleInstance(const QString& priecinok, int cakanie_ms = 5000);
+    ~SingleInstance();
 
     // True when this process is the only copy (also when the lock cannot be used at all:
     // a broken lock must not keep the operator from starting). False after another running

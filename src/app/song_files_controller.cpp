@@ -254,7 +254,7 @@ void SongFilesController::vymazat_obrazovku() {
 }
 
 void SongFilesController::_aktualizuj_direktorium_pre_subor(const QString& stem) {
-    view_.nastav_direktorium(_text_direktoria_pre_subor(stem));
+    view_.nastav_direktorium(text_direktoria_pre_subor(stem));
 }
 
 void SongFilesController::aktualizovat_direktorium_label() {

@@ -125,7 +125,7 @@ void StanzaController::_dopln_znaky_chorov_do_aktualnych_vespier() {
         return _normalizuj_aleluja_v_tretej_antifone_psalmodie(oznac_chory(riadky, true));
     };
     const std::optional<DoplneneChory> nove =
-        _dopln_znaky_chorov(s_.nastavenia.zobrazovat_znaky_chorov, s_.nazov_piesne, s_.aktualne_cislo_piesne,
+        dopln_znaky_chorov_piesne(s_.nastavenia.zobrazovat_znaky_chorov, s_.nazov_piesne, s_.aktualne_cislo_piesne,
                             s_.aktualny_subor_cesta, s_.aktualne_strofy, oznac);
     if (!nove) return;
     s_.aktualne_strofy = nove->strofy;

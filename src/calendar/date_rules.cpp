@@ -93,7 +93,7 @@ void _over_gregoriansky_datum(Datum d) {
 
 namespace detail {
 
-Datum _velkonocna_nedela_bez_kontroly(int rok) {
+Datum velkonocna_nedela_bez_kontroly(int rok) {
     // Anonymous Gregorian computus (Meeus/Jones/Butcher); operands are non-negative here.
     const int a = rok % 19, b = rok / 100, c = rok % 100, d = b / 4, e = b % 4;
     const int f = (b + 8) / 25, g = (b - f + 1) / 3;
@@ -105,7 +105,7 @@ Datum _velkonocna_nedela_bez_kontroly(int rok) {
     return datum(rok, x / 31, x % 31 + 1);
 }
 
-Datum _prva_adventna_nedela_bez_kontroly(int rok) {
+Datum prva_adventna_nedela_bez_kontroly(int rok) {
     const Datum d3 = datum(rok, 12, 3);
     return posun_dni(d3, -((den_v_tyzdni(d3) + 1) % 7));
 }
@@ -166,9 +166,9 @@ std::shared_ptr<const PohybliveSlavenia> zostav_tabulku(const RokKalendara& r) {
 const RokKalendara* zostav_rok(int rok) {
     auto* r = new RokKalendara;
     r->rok = rok;
-    r->velka_noc = cislo_dna(_velkonocna_nedela_bez_kontroly(rok));
-    r->advent = cislo_dna(_prva_adventna_nedela_bez_kontroly(rok));
-    r->advent_predch = cislo_dna(_prva_adventna_nedela_bez_kontroly(rok - 1));
+    r->velka_noc = cislo_dna(velkonocna_nedela_bez_kontroly(rok));
+    r->advent = cislo_dna(prva_adventna_nedela_bez_kontroly(rok));
+    r->advent_predch = cislo_dna(prva_adventna_nedela_bez_kontroly(rok - 1));
     r->krst = krst_bez_kontroly(rok);
     r->svata_rodina = svata_rodina_bez_kontroly(rok);
     r->zvestovanie = zvestovanie_bez_kontroly(rok, r->velka_noc);

@@ -38,7 +38,7 @@ struct RokKalendara {
 const RokKalendara& rok_kalendara(int rok);
 
 // Easter and Advent without the range check (the psalter of early 1584 needs Advent 1583).
-Datum _velkonocna_nedela_bez_kontroly(int rok);
-Datum _prva_adventna_nedela_bez_kontroly(int rok);
+Datum velkonocna_nedela_bez_kontroly(int rok);
+Datum prva_adventna_nedela_bez_kontroly(int rok);
 
 }  // namespace tobrin::detail

@@ -130,7 +130,7 @@ QStringList _extrahuj_refreny_zalmov_lc_kbs(const HtmlDokument* dok) {
     return refreny.refreny;
 }
 
-QStringList _stiahni_refreny_dna(Datum d, HttpSession* session, const VolbyStahovania& volby) {
+QStringList stiahni_refreny_dna(Datum d, HttpSession* session, const VolbyStahovania& volby) {
     const QDate datum = na_qdate(d);
     const VysledokStahovania v = stiahni_stranku_lc_kbs(datum, session, volby);
     if (!v.ok()) return {};
@@ -156,7 +156,7 @@ QStringList _stiahni_refreny_dna(Datum d, HttpSession* session, const VolbyStaho
 }
 
 std::optional<QString> _stiahni_prvy_refren_lc_kbs(Datum d, HttpSession* session, const VolbyStahovania& volby) {
-    const QStringList r = _stiahni_refreny_dna(d, session, volby);
+    const QStringList r = stiahni_refreny_dna(d, session, volby);
     if (r.isEmpty()) return std::nullopt;
     return r.first();
 }
@@ -359,7 +359,7 @@ void RefrenyKontext::over_zastavenie() {
 QStringList RefrenyKontext::stiahni_refreny(Datum d) {
     over_zastavenie();
     const QStringList refreny =
-        m_volby.stahovac ? m_volby.stahovac(d) : _stiahni_refreny_dna(d, session.get(), m_volby.stahovanie);
+        m_volby.stahovac ? m_volby.stahovac(d) : stiahni_refreny_dna(d, session.get(), m_volby.stahovanie);
     if (const double pauza = skrat_pauzu(m_volby.pauza_s); pauza > 0) {
         // The pause ends early when a stop is requested.
         std::mutex m;

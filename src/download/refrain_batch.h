@@ -56,7 +56,7 @@ QStringList _extrahuj_refreny_zalmov_lc_kbs(const HtmlDokument* dok);
 
 // The one function that talks to the readings site: the refrains of one date's page,
 // empty when the page could not be fetched or holds none.
-QStringList _stiahni_refreny_dna(Datum datum, HttpSession* session, const VolbyStahovania& volby = {});
+QStringList stiahni_refreny_dna(Datum datum, HttpSession* session, const VolbyStahovania& volby = {});
 std::optional<QString> _stiahni_prvy_refren_lc_kbs(Datum datum, HttpSession* session = nullptr,
                                                    const VolbyStahovania& volby = {});
 

@@ -106,7 +106,7 @@ void nastav_atomic_write_hook(AtomicWriteHook hook) {
     g_hook.store(hook);
 }
 
-void _zapis_bajty_atomicky(const QString& cesta, const QByteArray& data) {
+void zapis_bajty_atomicky(const QString& cesta, const QByteArray& data) {
     const QFileInfo cielova(cesta);
     const QString priecinok = cielova.absolutePath();
     if (!QDir().mkpath(priecinok)) throw ZapisChyba(("nepodarilo sa vytvoriť priečinok " + priecinok).toStdString());
@@ -155,7 +155,7 @@ void _zapis_text_atomicky(const QString& cesta, const QString& text, const QStri
                                        .arg(static_cast<double>(data.size()) / (1024 * 1024), 0, 'f', 1)
                                        .arg(MAX_VELKOST_TEXTOVEHO_SUBORU / (1024 * 1024))
                                        .toStdString());
-    _zapis_bajty_atomicky(cesta, data);
+    zapis_bajty_atomicky(cesta, data);
 }
 
 bool je_docasny_subor_zapisu(const QString& meno, QString* ciel, qint64* pid) {

@@ -32,7 +32,7 @@ void _zapis_text_atomicky(const QString& cesta, const QString& text, const QStri
 // Byte twin: writes `data` unchanged. Throws ZapisChyba.
 // A replaced file keeps its permission bits; a new one gets what a plain create gives
 // (0666 minus the umask on Unix-like systems).
-void _zapis_bajty_atomicky(const QString& cesta, const QByteArray& data);
+void zapis_bajty_atomicky(const QString& cesta, const QByteArray& data);
 
 // The temporary file is "." + target name + "." + writer's process id + "-" + 6 random
 // characters + ".tmp". A process killed before the replace leaves it behind; these remove

@@ -42,7 +42,7 @@ void init_diagnostics(const Cesty& c) {
     r << QStringLiteral("Songs Dir: ") + abs(c.DEFAULT_SONG_FOLDER);
     if (c.SONG_FOLDER_FALLBACK_INFO) r << QStringLiteral("Songs fallback: ") + *c.SONG_FOLDER_FALLBACK_INFO;
     r << ciara;
-    _zapis_surove_riadky(r);
+    zapis_surove_riadky(r);
 }
 
 void spustit_startovaciu_diagnostiku(const Cesty& c, const QStringList& obdobia_direktoria) {

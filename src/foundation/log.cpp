@@ -225,7 +225,7 @@ QByteArray Logger::riadok(const QString& uroven, const QString& message, const s
     return r.toUtf8();
 }
 
-void _nastav_hodiny_logu(qint64 (*hodiny)()) {
+void nastav_hodiny_logu(qint64 (*hodiny)()) {
     Logger& l = _get_tobrin_logger();
     std::lock_guard lock(l.mutex);
     HODINY_LOGU.store(hodiny ? hodiny : &systemove_hodiny);
@@ -292,7 +292,7 @@ void nastav_diagnostiku(bool povolena) {
     }
 }
 
-void _zapis_surove_riadky(const QStringList& riadky) {
+void zapis_surove_riadky(const QStringList& riadky) {
     Logger& l = _get_tobrin_logger();
     std::lock_guard lock(l.mutex);
     if (!l.otvor()) throw std::runtime_error("log súbor nie je otvorený");

@@ -41,9 +41,9 @@ void nastav_log_subor(const QString& cesta);
 QString log_subor();
 
 // Tests: the rate limit's monotonic clock in ms (empty: the system's).
-void _nastav_hodiny_logu(qint64 (*hodiny)());
+void nastav_hodiny_logu(qint64 (*hodiny)());
 
 // Appends raw lines without record format or rotation (the start banner). Throws on failure.
-void _zapis_surove_riadky(const QStringList& riadky);
+void zapis_surove_riadky(const QStringList& riadky);
 
 }  // namespace tobrin

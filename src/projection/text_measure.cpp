@@ -234,12 +234,12 @@ int vypocitaj_velkost_pisma_pre_strofu(const QString& text, int index, int sirka
         });
 }
 
-std::size_t _pocet_slov_v_cache() {
+std::size_t pocet_slov_v_cache() {
     std::lock_guard lock(cache().mutex);
     return cache().slov;
 }
 
-std::size_t _pocet_merani() {
+std::size_t pocet_merani() {
     return cache().merani.load(std::memory_order_relaxed);
 }
 

@@ -55,7 +55,7 @@ int vypocitaj_velkost_pisma_pre_strofu(const QString& text, int index, int sirka
                                        QFont& font_obj);
 
 // Cache statistics, for tests and the benchmark.
-std::size_t _pocet_slov_v_cache();
-std::size_t _pocet_merani();  // toolkit width measurements so far
+std::size_t pocet_slov_v_cache();
+std::size_t pocet_merani();  // toolkit width measurements so far
 
 }  // namespace tobrin

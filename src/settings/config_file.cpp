@@ -526,7 +526,7 @@ void zachovaj_poskodeny(const QString& cesta, const QByteArray& obsah, VysledokN
     const QString zaloha = cesta + QStringLiteral(".poskodeny");
     try {
         if (!obsah.isEmpty()) {
-            _zapis_bajty_atomicky(zaloha, obsah);
+            zapis_bajty_atomicky(zaloha, obsah);
         } else {
             const QString docasny = zaloha + QStringLiteral(".tmp");
             QFile::remove(docasny);

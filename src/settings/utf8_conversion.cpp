@@ -122,7 +122,7 @@ QString cesta_zalohy(const QString& zaloha, const QString& rel, const QByteArray
 void zalohuj(const QString& povodny, const QString& ciel, const QByteArray& data) {
     if (QFileInfo::exists(ciel)) return;  // the same bytes are already kept
     if (!QDir().mkpath(QFileInfo(ciel).path())) throw ZapisChyba("nepodarilo sa vytvoriť priečinok zálohy");
-    _zapis_bajty_atomicky(ciel, data);
+    zapis_bajty_atomicky(ciel, data);
     const QDateTime zmena = QFileInfo(povodny).lastModified();
     QFile f(ciel);
     if (f.open(QIODevice::ReadWrite)) f.setFileTime(zmena, QFileDevice::FileModificationTime);
@@ -168,7 +168,7 @@ VysledokKonverzie skonvertuj_subory_do_utf8(const QString& priecinok, const QStr
             if (!r.prepisat) continue;
             if (!r.text) throw ZapisChyba("súbor nie je v UTF-8 ani vo Windows-1250, ponechaný bez zmeny");
             zalohuj(cesta, cesta_zalohy(v.zalohovaci_priecinok, rel, data), data);
-            _zapis_bajty_atomicky(cesta, r.text->toUtf8());
+            zapis_bajty_atomicky(cesta, r.text->toUtf8());
             ++v.prepisanych;
         } catch (const std::exception& e) {
             log_exception(QStringLiteral("skonvertovat_piesne_do_utf8: chyba pri ") + rel);

@@ -58,7 +58,7 @@ QString text_direktorium_labelu(const OdporucaniaDirektoria& o) {
     return {};
 }
 
-QString _text_direktoria_pre_subor(const QString& nazov_bez_ext) {
+QString text_direktoria_pre_subor(const QString& nazov_bez_ext) {
     try {
         return text_direktorium_labelu(nacitaj_piesne_z_direktoria_pre_subor(nazov_bez_ext));
     } catch (...) {

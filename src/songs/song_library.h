@@ -184,7 +184,7 @@ OdporucaniaDirektoria nacitaj_piesne_z_direktoria_pre_subor(const QString& kod);
 // Text of the directory label for a recommendation (empty: nothing to show).
 QString text_direktorium_labelu(const OdporucaniaDirektoria& odporucania);
 // Shorthand: the label text for a stem, failures logged and giving empty.
-QString _text_direktoria_pre_subor(const QString& nazov_bez_ext);
+QString text_direktoria_pre_subor(const QString& nazov_bez_ext);
 // Label text while nothing is loaded: "Odporúčané piesne pre:" and the season on the next line.
 QString text_direktorium_labelu_pre_obdobie(const QString& obdobie);
 

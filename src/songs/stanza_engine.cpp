@@ -172,7 +172,7 @@ VysledokNacitaniaPiesne nacitaj_piesen(const OdkazNaPiesen& odkaz) {
     return vysledok;
 }
 
-std::optional<DoplneneChory> _dopln_znaky_chorov(bool zobrazovat_znaky_chorov, const QString& nazov_piesne,
+std::optional<DoplneneChory> dopln_znaky_chorov_piesne(bool zobrazovat_znaky_chorov, const QString& nazov_piesne,
                                                  const QString& aktualne_cislo_piesne,
                                                  const std::optional<QString>& cesta_suboru,
                                                  const QStringList& strofy,

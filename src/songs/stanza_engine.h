@@ -85,7 +85,7 @@ struct DoplneneChory {
     QStringList strofy;
     QString text;
 };
-std::optional<DoplneneChory> _dopln_znaky_chorov(bool zobrazovat_znaky_chorov, const QString& nazov_piesne,
+std::optional<DoplneneChory> dopln_znaky_chorov_piesne(bool zobrazovat_znaky_chorov, const QString& nazov_piesne,
                                                  const QString& aktualne_cislo_piesne,
                                                  const std::optional<QString>& cesta_suboru,
                                                  const QStringList& strofy,

@@ -27,7 +27,7 @@ protected:
             if (QString(a->text()).remove(QLatin1Char('&')) == text) return a;
         return nullptr;
     }
-    PomocneNastroje& nastroje() { return app->nastroje(); }
+    HelperTools& nastroje() { return app->nastroje(); }
 };
 
 TEST_F(PomocneOkna, TheHelpMenuOpensEachWindow) {
@@ -74,7 +74,7 @@ TEST_F(PomocneOkna, TheWizardsMonitorChoiceIsWrittenToConfigJson) {
 TEST_F(PomocneOkna, AnEditInTheReadingsTabIsWhatCitaniaProjects) {
     zapis(c.DEFAULT_SONG_FOLDER + QStringLiteral("/citania.txt"), QStringLiteral("Prvé čítanie\n\nŽalm\n"));
     app->otvorit_pomocnika();
-    PomocnikOkno* h = nastroje().pomocnik_okno();
+    HelperEditor* h = nastroje().pomocnik_okno();
     ASSERT_TRUE(h);
     QPlainTextEdit* p = h->stranka(4);
     QTextCursor kurzor = p->textCursor();

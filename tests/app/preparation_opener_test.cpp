@@ -17,11 +17,11 @@ namespace {
 
 class PripravaVAplikacii : public Aplikacia {
 protected:
-    PripravaOmseOkno* otvor() {
+    PreparationWindow* otvor() {
         app->open_pripravu_omse();
-        return qobject_cast<PripravaOmseOkno*>(app->okna().priprava_window.data());
+        return qobject_cast<PreparationWindow*>(app->okna().priprava_window.data());
     }
-    void enter_na(PripravaOmseOkno* o, const QString& popis) {
+    void enter_na(PreparationWindow* o, const QString& popis) {
         QTreeWidget* t = o->riadky();
         for (int i = 0; i < t->topLevelItemCount(); ++i)
             if (t->topLevelItem(i)->text(0) == popis) t->setCurrentItem(t->topLevelItem(i));
@@ -32,7 +32,7 @@ protected:
 TEST_F(PripravaVAplikacii, OneWindowNotModalBesideTheControlWindow) {
     // A wide control window leaves no room beside it on the operator's screen.
     okno->setGeometry(QRect(100, 100, 1700, 800));
-    PripravaOmseOkno* o = otvor();
+    PreparationWindow* o = otvor();
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->isVisible());
     EXPECT_EQ(o->windowModality(), Qt::NonModal);
@@ -50,7 +50,7 @@ TEST_F(PripravaVAplikacii, WithoutRoomBesideItThePlanLeavesTheCurrentTextInView)
     QWidget* panel = v().strofa_label->parentWidget();
     const QRect text(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     ASSERT_FALSE(text.isEmpty());
-    PripravaOmseOkno* o = otvor();
+    PreparationWindow* o = otvor();
     ASSERT_TRUE(o);
     EXPECT_TRUE(m1.contains(o->frameGeometry())) << o->frameGeometry().x() << "," << o->frameGeometry().y();
     EXPECT_FALSE(o->frameGeometry().intersects(text)) << o->frameGeometry().y() << " vs " << text.bottom();
@@ -64,7 +64,7 @@ TEST_F(PripravaVAplikacii, SongRangeLoadsAtItsFirstStanzaAndSwitchesTheProjectio
     QTest::keyClicks(pole(), QStringLiteral("1"));
     QTest::keyClick(pole(), Qt::Key_Return);
     ASSERT_TRUE(s().is_text_visible);
-    PripravaOmseOkno* o = otvor();
+    PreparationWindow* o = otvor();
     ASSERT_TRUE(o);
     o->nastav_datum(QDate(2025, 12, 21));
     enter_na(o, QStringLiteral("Obetovanie"));
@@ -81,7 +81,7 @@ TEST_F(PripravaVAplikacii, SongRangeLoadsAtItsFirstStanzaAndSwitchesTheProjectio
 TEST_F(PripravaVAplikacii, PsalmLoadsAtTheDaysEntryAndEnterProjectsIt) {
     zapis(c.DEFAULT_SONG_FOLDER + QStringLiteral("/9L.txt"),
           QString::fromUtf8(test::precitaj(test::fixture(QStringLiteral("refreny/2026/9L.txt")))));
-    PripravaOmseOkno* o = otvor();
+    PreparationWindow* o = otvor();
     ASSERT_TRUE(o);
     o->nastav_datum(QDate(2026, 9, 20));
     enter_na(o, QStringLiteral("Žalm"));
@@ -104,7 +104,7 @@ TEST_F(PripravaVAplikacii, ThePlanNeverChangesTheScreenByItself) {
     QTest::keyClick(pole(), Qt::Key_Return);
     ASSERT_TRUE(s().is_text_visible);
     const QString piesen = s().nazov_piesne;
-    PripravaOmseOkno* o = otvor();
+    PreparationWindow* o = otvor();
     ASSERT_TRUE(o);
     o->nastav_datum(QDate(2025, 11, 30));
     o->obnov();
@@ -113,14 +113,14 @@ TEST_F(PripravaVAplikacii, ThePlanNeverChangesTheScreenByItself) {
 }
 
 TEST_F(PripravaVAplikacii, MissingPsalmOpensItsCollectionForTheYearOfTheDay) {
-    PripravaOmseOkno* o = otvor();
+    PreparationWindow* o = otvor();
     ASSERT_TRUE(o);
     o->nastav_datum(QDate(2025, 1, 12));  // Baptism of the Lord: the Christmas collection of 2024
     ASSERT_TRUE(o->tlacidlo_zbierky()->isVisible());
     QTest::mouseClick(o->tlacidlo_zbierky(), Qt::LeftButton);
-    RokDialog* d = nullptr;
+    YearDialog* d = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* r = qobject_cast<RokDialog*>(w); r && r->isVisible()) d = r;
+        if (auto* r = qobject_cast<YearDialog*>(w); r && r->isVisible()) d = r;
     ASSERT_TRUE(d);
     EXPECT_EQ(d->rok()->value(), 2024);
     EXPECT_TRUE(dialogy.isEmpty());  // nothing asked, nothing started

@@ -21,11 +21,11 @@ namespace {
 
 using tobrin::test::pockaj;
 
-TEST(JedinaInstancia, SecondStartAsksTheRunningCopyAndAFreedLockIsTakenAgain) {
+TEST(SingleInstance, SecondStartAsksTheRunningCopyAndAFreedLockIsTakenAgain) {
     QTemporaryDir dir;
     int ukazane = 0;
     {
-        JedinaInstancia prva(dir.path());
+        SingleInstance prva(dir.path());
         ASSERT_TRUE(prva.ziskaj());
         prva.pri_dalsom_spusteni([&] { ++ukazane; });
 
@@ -33,28 +33,28 @@ TEST(JedinaInstancia, SecondStartAsksTheRunningCopyAndAFreedLockIsTakenAgain) {
         // event loop, so the second one runs on a helper thread here.
         bool druha_ziskala = true;
         std::thread t([&] {
-            JedinaInstancia druha(dir.path());
+            SingleInstance druha(dir.path());
             druha_ziskala = druha.ziskaj();
         });
         EXPECT_TRUE(pockaj([&] { return ukazane == 1; }));
         t.join();
         EXPECT_FALSE(druha_ziskala);
     }
-    JedinaInstancia tretia(dir.path());
+    SingleInstance tretia(dir.path());
     EXPECT_TRUE(tretia.ziskaj());
 }
 
-TEST(JedinaInstancia, AnEndlessMessageOnTheSocketIsCutOffAndShowsNothing) {
+TEST(SingleInstance, AnEndlessMessageOnTheSocketIsCutOffAndShowsNothing) {
     QTemporaryDir dir;
     int ukazane = 0;
-    JedinaInstancia prva(dir.path());
+    SingleInstance prva(dir.path());
     ASSERT_TRUE(prva.ziskaj());
     prva.pri_dalsom_spusteni([&] { ++ukazane; });
 
     // Another local program writes and writes without a line end: the copy neither buffers
     // it without end nor takes it for a second start.
     QLocalSocket cudzi;
-    cudzi.connectToServer(JedinaInstancia::nazov_servera(dir.path()));
+    cudzi.connectToServer(SingleInstance::nazov_servera(dir.path()));
     ASSERT_TRUE(cudzi.waitForConnected(3000));
     const QByteArray kus(64 * 1024, 'x');
     for (int i = 0; i < 16 && cudzi.state() == QLocalSocket::ConnectedState; ++i) {
@@ -69,14 +69,14 @@ TEST(JedinaInstancia, AnEndlessMessageOnTheSocketIsCutOffAndShowsNothing) {
 
     // A real second start is still answered.
     std::thread t([&] {
-        JedinaInstancia druha(dir.path());
+        SingleInstance druha(dir.path());
         druha.ziskaj();
     });
     EXPECT_TRUE(pockaj([&] { return ukazane == 1; }));
     t.join();
 }
 
-TEST(JedinaInstancia, LockAndSocketOfAKilledCopyAreTakenOver) {
+TEST(SingleInstance, LockAndSocketOfAKilledCopyAreTakenOver) {
     QTemporaryDir dir;
     {
         // What a killed copy leaves: its lock file naming a process that no longer runs, and
@@ -86,16 +86,16 @@ TEST(JedinaInstancia, LockAndSocketOfAKilledCopyAreTakenOver) {
         f.write("2147483646\ntobrin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     }
     QLocalServer stary;
-    QLocalServer::removeServer(JedinaInstancia::nazov_servera(dir.path()));
-    ASSERT_TRUE(stary.listen(JedinaInstancia::nazov_servera(dir.path())));
+    QLocalServer::removeServer(SingleInstance::nazov_servera(dir.path()));
+    ASSERT_TRUE(stary.listen(SingleInstance::nazov_servera(dir.path())));
     stary.close();
 
-    JedinaInstancia nova(dir.path());
+    SingleInstance nova(dir.path());
     EXPECT_TRUE(nova.ziskaj());
     int ukazane = 0;
     nova.pri_dalsom_spusteni([&] { ++ukazane; });
     bool druha_ziskala = true;
-    std::thread t([&] { druha_ziskala = JedinaInstancia(dir.path()).ziskaj(); });
+    std::thread t([&] { druha_ziskala = SingleInstance(dir.path()).ziskaj(); });
     EXPECT_TRUE(pockaj([&] { return ukazane == 1; }));
     t.join();
     EXPECT_FALSE(druha_ziskala);
@@ -103,7 +103,7 @@ TEST(JedinaInstancia, LockAndSocketOfAKilledCopyAreTakenOver) {
 
 // A lock file without its owner's process id (a copy killed between creating and writing it)
 // is taken over once nobody answers; one naming a living process never is.
-TEST(JedinaInstancia, LockFileWithoutOwnerIsTakenOverAndALivingOwnersNever) {
+TEST(SingleInstance, LockFileWithoutOwnerIsTakenOverAndALivingOwnersNever) {
     struct Pripad {
         const char* obsah;
         bool ziska;
@@ -119,14 +119,14 @@ TEST(JedinaInstancia, LockFileWithoutOwnerIsTakenOverAndALivingOwnersNever) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(p.obsah);
         }
-        JedinaInstancia instancia(dir.path(), 200);
+        SingleInstance instancia(dir.path(), 200);
         EXPECT_EQ(instancia.ziskaj(), p.ziska) << p.obsah;
         if (!p.ziska) continue;
         // Now it is a working lock: a further start asks this copy.
         int ukazane = 0;
         instancia.pri_dalsom_spusteni([&] { ++ukazane; });
         bool dalsia_ziskala = true;
-        std::thread t([&] { dalsia_ziskala = JedinaInstancia(dir.path(), 3000).ziskaj(); });
+        std::thread t([&] { dalsia_ziskala = SingleInstance(dir.path(), 3000).ziskaj(); });
         EXPECT_TRUE(pockaj([&] { return ukazane == 1; })) << p.obsah;
         t.join();
         EXPECT_FALSE(dalsia_ziskala) << p.obsah;
@@ -149,18 +149,18 @@ TEST(PrekladyQt, StandardButtonsAreSlovak) {
 
 }  // namespace
 
-TEST(JedinaInstancia, SocketsOfDeadCopiesAreRemovedAndLivingOnesKept) {
+TEST(SingleInstance, SocketsOfDeadCopiesAreRemovedAndLivingOnesKept) {
     QTemporaryDir dir, iny, mrtvy;
     // A copy still running with another settings folder, and the socket a killed one left
     // (a socket file nobody listens on refuses connections like this plain file does).
     QLocalServer zivy;
-    ASSERT_TRUE(zivy.listen(JedinaInstancia::nazov_servera(iny.path())));
-    const QString mrtvy_soket = QDir(QDir::tempPath()).filePath(JedinaInstancia::nazov_servera(mrtvy.path()));
+    ASSERT_TRUE(zivy.listen(SingleInstance::nazov_servera(iny.path())));
+    const QString mrtvy_soket = QDir(QDir::tempPath()).filePath(SingleInstance::nazov_servera(mrtvy.path()));
     {
         QFile f(mrtvy_soket);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    JedinaInstancia nova(dir.path());
+    SingleInstance nova(dir.path());
     ASSERT_TRUE(nova.ziskaj());
     EXPECT_TRUE(pockaj([&] { return !QFileInfo::exists(mrtvy_soket); }));
     EXPECT_TRUE(QFileInfo::exists(zivy.fullServerName()));

@@ -198,7 +198,7 @@ qint64 hodiny_testu() {
 // summary line; a source that behaves keeps its own lines; one huge record is cut.
 TEST_F(LogTest, RecordsFromOutsideAreRateLimitedAndHugeRecordsAreCut) {
     HODINY_TESTU = 0;
-    _nastav_hodiny_logu(&hodiny_testu);
+    nastav_hodiny_logu(&hodiny_testu);
     for (int i = 0; i < 100'000; ++i) log_info_zo_zdroja(QStringLiteral("Vzdialený prístup 10.0.0.9"), QStringLiteral("chybná správa %1").arg(i));
     log_info_zo_zdroja(QStringLiteral("Vzdialený prístup 10.0.0.7"), QStringLiteral("spárované zariadenie"));
     // Many addresses share one ceiling.
@@ -226,5 +226,5 @@ TEST_F(LogTest, RecordsFromOutsideAreRateLimitedAndHugeRecordsAreCut) {
     log_debug(QStringLiteral("stránka: ") + QString(1'000'000, QChar(0x010D)));
     EXPECT_LT(QFileInfo(path).size() - pred, 3 * LOG_MAX_ZNAKOV_ZAZNAMU);
     EXPECT_TRUE(riadky().last().endsWith(QStringLiteral("čč … (skrátené, spolu 1000009 znakov)")));
-    _nastav_hodiny_logu(nullptr);
+    nastav_hodiny_logu(nullptr);
 }

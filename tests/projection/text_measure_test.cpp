@@ -58,12 +58,12 @@ TEST_F(TextMeasure, CacheKeyedByResolvedFont) {
     EXPECT_TRUE(_kluc_fontu(f20) == _kluc_fontu(merajuci_font(20)));
 
     _sirka_slova(f21, _kluc_fontu(f21), QStringLiteral(" "));  // the estimate below needs the space
-    const auto slov = _pocet_slov_v_cache();
-    const auto merani = _pocet_merani();
+    const auto slov = pocet_slov_v_cache();
+    const auto merani = pocet_merani();
     const int w20 = _sirka_slova(f20, _kluc_fontu(f20), slovo);
     const int w21 = _sirka_slova(f21, _kluc_fontu(f21), slovo);
-    EXPECT_EQ(_pocet_slov_v_cache(), slov + 2);
-    EXPECT_EQ(_pocet_merani(), merani + 2);
+    EXPECT_EQ(pocet_slov_v_cache(), slov + 2);
+    EXPECT_EQ(pocet_merani(), merani + 2);
     EXPECT_EQ(w20, QFontMetrics(f20).horizontalAdvance(slovo));
     EXPECT_LE(w20, w21);
 
@@ -71,8 +71,8 @@ TEST_F(TextMeasure, CacheKeyedByResolvedFont) {
     EXPECT_EQ(_sirka_slova(f20, _kluc_fontu(f20), slovo), w20);
     EXPECT_EQ(_sirka_slova(f21, _kluc_fontu(f21), slovo), w21);
     estimate_text_height(slovo + " " + slovo, f21, 10);
-    EXPECT_EQ(_pocet_merani(), merani + 2);
-    EXPECT_EQ(_pocet_slov_v_cache(), slov + 2);
+    EXPECT_EQ(pocet_merani(), merani + 2);
+    EXPECT_EQ(pocet_slov_v_cache(), slov + 2);
 }
 
 TEST_F(TextMeasure, BisectionFindsLargestFittingSize) {

@@ -492,7 +492,7 @@ TEST_F(ServerTest, ZaplavaNeplatnychSprav) {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("diagnostika.txt"));
     nastav_log_subor(log);
-    _nastav_hodiny_logu(nullptr);  // a new window, whatever the tests before logged
+    nastav_hodiny_logu(nullptr);  // a new window, whatever the tests before logged
     log_info(QStringLiteral("pred záplavou"));
     {
         Surovy zaplava(port, "127.0.0.6");

@@ -9,7 +9,7 @@ namespace {
 TEST(DirectoryRecommendation, LabelTexts) {
     prepni_verziu_direktoria("B");
     // STEF: rank forced to "Sviatok"; empty song fields are left out of the label.
-    EXPECT_EQ(_text_direktoria_pre_subor("STEF"),
+    EXPECT_EQ(text_direktoria_pre_subor("STEF"),
               QStringLiteral("  Odporúčané piesne:\n  • Stupeň: Sviatok\n  • Úvod: 58, 1-2\n  • Ofer.: 58 of.\n"
                              "  • Prijím.: 66"));
     prepni_verziu_direktoria("A");
@@ -36,7 +36,7 @@ TEST(DirectoryRecommendation, LabelTexts) {
 
     for (const char* bez : {"015", "citania", "NED", "PREM", "", "7"}) {
         EXPECT_TRUE(nacitaj_piesne_z_direktoria_pre_subor(QString::fromUtf8(bez)).prazdne()) << bez;
-        EXPECT_EQ(_text_direktoria_pre_subor(QString::fromUtf8(bez)), QString()) << bez;
+        EXPECT_EQ(text_direktoria_pre_subor(QString::fromUtf8(bez)), QString()) << bez;
     }
     EXPECT_EQ(text_direktorium_labelu_pre_obdobie("Advent"), QStringLiteral("Odporúčané piesne pre:\nAdvent"));
 }

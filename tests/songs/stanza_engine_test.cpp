@@ -202,17 +202,17 @@ TEST(ChoirMarks, AddedOnlyToUnmarkedVespers) {
         for (const QString& r : riadky) out << (r.isEmpty() || r == "HYMNUS" ? r : "[L] " + r);
         return out;
     };
-    const auto r = _dopln_znaky_chorov(true, "vespery", "vespery", QString("/x/vespery.txt"), strofy, oznac);
+    const auto r = dopln_znaky_chorov_piesne(true, "vespery", "vespery", QString("/x/vespery.txt"), strofy, oznac);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->strofy, (QStringList{"", "HYMNUS\n[L] Prvý verš", "[L] Antifóna"}));
     EXPECT_EQ(r->text, QStringLiteral("HYMNUS\n[L] Prvý verš\n\n[L] Antifóna"));
 
-    EXPECT_FALSE(_dopln_znaky_chorov(false, "vespery", "vespery", std::nullopt, strofy, oznac));
-    EXPECT_FALSE(_dopln_znaky_chorov(true, "015", "015", QString("/x/015.txt"), strofy, oznac));
-    EXPECT_FALSE(_dopln_znaky_chorov(true, "vešpery", "", std::nullopt, {"", "Bez nadpisu"}, oznac));
-    EXPECT_FALSE(_dopln_znaky_chorov(true, "vespery", "", std::nullopt, {"", "HYMNUS\n[P] už"}, oznac));
-    EXPECT_FALSE(_dopln_znaky_chorov(true, "vespery", "", std::nullopt, {""}, oznac));
-    EXPECT_TRUE(_dopln_znaky_chorov(true, "x", "", QString("/x/Vešpery 2.txt"), strofy, oznac));
+    EXPECT_FALSE(dopln_znaky_chorov_piesne(false, "vespery", "vespery", std::nullopt, strofy, oznac));
+    EXPECT_FALSE(dopln_znaky_chorov_piesne(true, "015", "015", QString("/x/015.txt"), strofy, oznac));
+    EXPECT_FALSE(dopln_znaky_chorov_piesne(true, "vešpery", "", std::nullopt, {"", "Bez nadpisu"}, oznac));
+    EXPECT_FALSE(dopln_znaky_chorov_piesne(true, "vespery", "", std::nullopt, {"", "HYMNUS\n[P] už"}, oznac));
+    EXPECT_FALSE(dopln_znaky_chorov_piesne(true, "vespery", "", std::nullopt, {""}, oznac));
+    EXPECT_TRUE(dopln_znaky_chorov_piesne(true, "x", "", QString("/x/Vešpery 2.txt"), strofy, oznac));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
       cesty_(cesty),
       dialogy_(dialogy.otazka ? std::move(dialogy) : Dialogy::standardne()),
       hodiny_(hodiny ? std::move(hodiny) : odklady_slucky()) {
-    for (DelayedCall* d : {&_main_geom_after_id, &_settings_geom_after_id, &_fokus_po_zatvoreni_id})
+    for (DelayedCall* d : {&_main_geom_after_id, &_settings_geom_after_id, &_odklad_fokusu_po_zatvoreni})
         d->nastav_hodiny(hodiny_);
     // Each collaborator gets what it works with, lowest first: the projection output, the
     // loaded song over it, the song files over both, the settings over all three.
@@ -64,24 +64,24 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     sluzby.ulozit_nastavenia = [this] { ulozit_nastavenia(); };
     sluzby.obnov_titulok = [this](const QString& rok) { okno_ovladania_->aktualizovat_info_liturgickeho_roka(rok); };
     nahlad_ = std::make_unique<LivePreview>(s_, view());
-    const auto projekcne_okno = [this]() -> ProjekcnyVystup* { return okna_.projection_window.data(); };
+    const auto projekcne_okno = [this]() -> ProjectionOutput* { return okna_.projection_window.data(); };
     projekcia_ = std::make_unique<ProjectionControl>(s_, view(), *nahlad_, projekcne_okno);
     strofy_ = std::make_unique<StanzaController>(s_, view(), *projekcia_, sluzby);
     piesne_ = std::make_unique<SongFilesController>(s_, view(), *strofy_, *projekcia_, sluzby);
     for (DelayedCall* d : {&nahlad_->odklad(), &piesne_->auto_nacitanie_odklad()}) d->nastav_hodiny(hodiny_);
     nastavenia_ = std::make_unique<SettingsController>(s_, cesty_, view(), *nahlad_, *strofy_, *projekcia_,
                                                        projekcne_okno, ProjectionWindow::monitory_platformy, sluzby);
-    okna_akcii_ = std::make_unique<OknaPreKlavesy>(*this);
-    akcie_ = std::make_unique<KlavesoveAkcie>(s_, view(), *projekcia_, *strofy_, *piesne_, *okna_akcii_);
+    okna_akcii_ = std::make_unique<ShortcutWindows>(*this);
+    akcie_ = std::make_unique<KeyActions>(s_, view(), *projekcia_, *strofy_, *piesne_, *okna_akcii_);
     skratky_ = std::make_unique<Shortcuts>(*this);
     nastavenia_okno_ = std::make_unique<SettingsWindowController>(*this);
-    VzdialenyPristup::Zavislosti vz;
+    RemoteAccess::Zavislosti vz;
     vz.stav = [this] { return strofy_->stav_podia(); };
     vz.vykonaj = [this](const SpravaAkcie& a) {
         return akcie_ ? akcie_->vzdialena_akcia(a) : VysledokAkcie{QStringLiteral("Program sa ukončuje."), {}};
     };
     vz.pri_zmene = [this] { nastavenia_okno_->obnov_vzdialeny(); };
-    vzdialeny_ = std::make_unique<VzdialenyPristup>(s_, std::move(vz));
+    vzdialeny_ = std::make_unique<RemoteAccess>(s_, std::move(vz));
     projekcia_->nastav_pri_zmene([this] { vzdialeny_->po_zmene_projekcie(); });
 
     // The pool first: everything after may already queue work.
@@ -234,7 +234,7 @@ void Application::vytvor_stahovanie() {
     z.spravy = dialogy_;
     z.zbierky = funkcie_zbierok_refrenov();
     z.hodiny = hodiny_;
-    stahovanie_ = std::make_unique<StahovanieDialogy>(std::move(z));
+    stahovanie_ = std::make_unique<DownloadDialogs>(std::move(z));
 }
 
 void Application::_naplanuj_debounced_zapis(DelayedCall& after_id, std::function<void()> zapis_funkcia,

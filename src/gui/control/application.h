@@ -23,14 +23,14 @@ class SongFilesController;
 class StanzaController;
 class ProjectionControl;
 class Shortcuts;
-class KlavesoveAkcie;
-class OknaPreKlavesy;
+class KeyActions;
+class ShortcutWindows;
 class SettingsController;
 class LivePreview;
 class SettingsWindowController;
-class PomocneNastroje;
-class StahovanieDialogy;
-class VzdialenyPristup;
+class HelperTools;
+class DownloadDialogs;
+class RemoteAccess;
 
 inline constexpr int STARTUP_FOCUS_DELAY_MS = 300;
 inline constexpr int STARTUP_PREVIEW_DELAY_MS = 600;
@@ -66,7 +66,7 @@ public:
     std::vector<std::unique_ptr<DelayedCall>>& startovacie_odklady() { return _startup_after_ids; }
     DelayedCall& odklad_geometrie_nastaveni() { return _settings_geom_after_id; }
     // The keyboard back to the song number after a viewer or "Príprava omše" closed.
-    DelayedCall& odklad_fokusu_po_zatvoreni() { return _fokus_po_zatvoreni_id; }
+    DelayedCall& odklad_fokusu_po_zatvoreni() { return _odklad_fokusu_po_zatvoreni; }
     OknaAplikacie& okna() { return okna_; }
     // The control window's view, owned by ControlWindowBuilder.
     ControlViewWidgets& view();
@@ -80,13 +80,13 @@ public:
     StanzaController& strofy() { return *strofy_; }
     ProjectionControl& projekcia() { return *projekcia_; }
     Shortcuts& skratky() { return *skratky_; }
-    KlavesoveAkcie& akcie() { return *akcie_; }
+    KeyActions& akcie() { return *akcie_; }
     SettingsController& nastavenia() { return *nastavenia_; }
     LivePreview& nahlad() { return *nahlad_; }
     SettingsWindowController& nastavenia_okno() { return *nastavenia_okno_; }
-    PomocneNastroje& nastroje() { return *nastroje_; }
-    StahovanieDialogy& stahovanie() { return *stahovanie_; }
-    VzdialenyPristup& vzdialeny() { return *vzdialeny_; }
+    HelperTools& nastroje() { return *nastroje_; }
+    DownloadDialogs& stahovanie() { return *stahovanie_; }
+    RemoteAccess& vzdialeny() { return *vzdialeny_; }
 
     // Stops the pool without waiting (the destructor joins it); queued jobs are dropped. Never throws.
     void _shutdown_executor();
@@ -111,7 +111,7 @@ public:
     void open_slavnosti();
     void open_pripravu_omse();
 
-    // The toolbar's menu entries (ControlWindowBuilder::_vytvor_toolbar connects each to one of these).
+    // The toolbar's menu entries (ControlWindowBuilder::vytvor_toolbar connects each to one of these).
     void zobrazit_nastavenia();
     // Downloads of "Liturgické nástroje".
     void open_citanie();
@@ -131,7 +131,7 @@ private:
     ZamkyStahovania zamky_stahovania_;
     std::unique_ptr<WorkerPool> _download_executor;
     std::vector<std::unique_ptr<DelayedCall>> _startup_after_ids;
-    DelayedCall _main_geom_after_id, _settings_geom_after_id, _fokus_po_zatvoreni_id;
+    DelayedCall _main_geom_after_id, _settings_geom_after_id, _odklad_fokusu_po_zatvoreni;
     OknaAplikacie okna_;
     const Cesty& cesty_;
     Dialogy dialogy_;
@@ -140,15 +140,15 @@ private:
     std::unique_ptr<SongFilesController> piesne_;
     std::unique_ptr<StanzaController> strofy_;
     std::unique_ptr<ProjectionControl> projekcia_;
-    std::unique_ptr<OknaPreKlavesy> okna_akcii_;
-    std::unique_ptr<KlavesoveAkcie> akcie_;
+    std::unique_ptr<ShortcutWindows> okna_akcii_;
+    std::unique_ptr<KeyActions> akcie_;
     std::unique_ptr<Shortcuts> skratky_;
     std::unique_ptr<SettingsController> nastavenia_;
     std::unique_ptr<LivePreview> nahlad_;
     std::unique_ptr<SettingsWindowController> nastavenia_okno_;
-    std::unique_ptr<PomocneNastroje> nastroje_;
-    std::unique_ptr<StahovanieDialogy> stahovanie_;
-    std::unique_ptr<VzdialenyPristup> vzdialeny_;
+    std::unique_ptr<HelperTools> nastroje_;
+    std::unique_ptr<DownloadDialogs> stahovanie_;
+    std::unique_ptr<RemoteAccess> vzdialeny_;
 };
 
 }  // namespace tobrin

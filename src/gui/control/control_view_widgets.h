@@ -18,7 +18,7 @@
 namespace tobrin {
 
 class OptionMenu;
-class ProjekcnyIndikator;
+class ProjectionIndicator;
 
 // The area the preview label really has inside the box: inside the border and the margins.
 QSize plocha_textu_nahladu(const QFrame* box);
@@ -42,7 +42,7 @@ public:
         QPointer<QFrame> preview_container;
         QPointer<OptionMenu> filter_menu;
         QPointer<OptionMenu> subor_menu;
-        QPointer<ProjekcnyIndikator> indikator_ziarovka;
+        QPointer<ProjectionIndicator> indikator_ziarovka;
     };
     Widgety& widgety() { return w_; }
     const Widgety& widgety() const { return w_; }

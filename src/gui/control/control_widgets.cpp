@@ -75,17 +75,17 @@ void pouzi_rozlozenie(QTextEdit* view, const RozlozenieTextu& r) {
     c.mergeBlockFormat(f);
 }
 
-ProjekcnyIndikator::ProjekcnyIndikator(QWidget* parent) : QWidget(parent) {
+ProjectionIndicator::ProjectionIndicator(QWidget* parent) : QWidget(parent) {
     setFixedSize(50, 52);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void ProjekcnyIndikator::nastav_farbu(const QColor& c) {
+void ProjectionIndicator::nastav_farbu(const QColor& c) {
     farba_ = c;
     update();
 }
 
-void ProjekcnyIndikator::paintEvent(QPaintEvent*) {
+void ProjectionIndicator::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(QRect(8, 8, 34, 34), farba_);
 }

@@ -58,10 +58,10 @@ inline constexpr RozlozenieTextu ROZLOZENIE_OBSAHU_SUBORU{15, 10, 0, 2};
 void pouzi_rozlozenie(QTextEdit* view, const RozlozenieTextu& r);
 
 // Filled square: green while projecting, grey otherwise.
-class ProjekcnyIndikator : public QWidget {
+class ProjectionIndicator : public QWidget {
     Q_OBJECT
 public:
-    explicit ProjekcnyIndikator(QWidget* parent = nullptr);
+    explicit ProjectionIndicator(QWidget* parent = nullptr);
     void nastav_farbu(const QColor& c);
     QColor farba() const { return farba_; }
 

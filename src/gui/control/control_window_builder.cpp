@@ -40,7 +40,7 @@ namespace tobrin {
 namespace {
 
 // The stanza panel wants its 250 pixels; a short window takes some back (see its limits).
-class PanelStrofy : public QWidget {
+class StanzaPanel : public QWidget {
 public:
     using QWidget::QWidget;
     QSize sizeHint() const override { return {QWidget::sizeHint().width(), 250}; }
@@ -100,9 +100,9 @@ void ControlWindowBuilder::vytvorit_gui() {
     QObject::connect(w().song_combobox, &QComboBox::activated, this, [this](int) { vyber_zo_zoznamu_piesni(); });
     top_l->addWidget(w().song_combobox, 0, Qt::AlignLeft | Qt::AlignVCenter);
     top_l->addStretch(1);
-    w().indikator_ziarovka = new ProjekcnyIndikator(top);
+    w().indikator_ziarovka = new ProjectionIndicator(top);
     top_l->addWidget(w().indikator_ziarovka);
-    _vytvor_toolbar(top_l);
+    vytvor_toolbar(top_l);
     hlavny->addWidget(top);
 
     // Floating state label.
@@ -114,7 +114,7 @@ void ControlWindowBuilder::vytvorit_gui() {
 
     // Stanza panel: 250 pixels, giving up to 50 of them in the smallest window so that the
     // selection column below keeps every line.
-    auto* strofa_obal = new PanelStrofy(m);
+    auto* strofa_obal = new StanzaPanel(m);
     strofa_obal->setMinimumHeight(200);
     strofa_obal->setMaximumHeight(250);
     auto* strofa_l = new QVBoxLayout(strofa_obal);
@@ -207,7 +207,7 @@ const PolozkaMenu POMOC[] = {
 
 }  // namespace
 
-void ControlWindowBuilder::_vytvor_toolbar(QHBoxLayout* top) {
+void ControlWindowBuilder::vytvor_toolbar(QHBoxLayout* top) {
     QWidget* m = app_.okna().master;
     auto tlacidlo = [&](const char* text) {
         auto* b = new QPushButton(QString::fromUtf8(text), m);

@@ -45,7 +45,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
-    void _vytvor_toolbar(QHBoxLayout* top);
+    void vytvor_toolbar(QHBoxLayout* top);
     QWidget* _vytvor_vyberovy_stlpec();
     QWidget* _vytvor_obsahovy_panel();
 

@@ -15,7 +15,7 @@
 
 namespace tobrin {
 
-std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(Application& app) {
+std::unique_ptr<HelperTools> vytvor_pomocne_nastroje(Application& app) {
     AppState& s = app.state();
     KontextNastrojov k;
     k.master = app.okna().master;
@@ -67,7 +67,7 @@ std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(Application& app) {
     };
     k.monitory = [] { return ProjectionWindow::monitory_platformy(); };
     k.dialogy = app.dialogy();
-    return std::make_unique<PomocneNastroje>(std::move(k));
+    return std::make_unique<HelperTools>(std::move(k));
 }
 
 }  // namespace tobrin

@@ -5,8 +5,8 @@
 namespace tobrin {
 
 class Application;
-class PomocneNastroje;
+class HelperTools;
 
-std::unique_ptr<PomocneNastroje> vytvor_pomocne_nastroje(Application& app);
+std::unique_ptr<HelperTools> vytvor_pomocne_nastroje(Application& app);
 
 }  // namespace tobrin

@@ -36,7 +36,7 @@ void open_pripravu_omse(Application& app) {
     s.otvorit_zbierku = [&app](const QString& kluc, int rok) { app.stahovanie().open_zbierku(kluc, rok); };
 
     QWidget* hlavne = app.okna().master;
-    auto* okno = new PripravaOmseOkno(hlavne, std::move(s));
+    auto* okno = new PreparationWindow(hlavne, std::move(s));
     app.okna().priprava_window = okno;
     // Closed with Escape or its button: the keyboard goes back to the song number, as after a viewer.
     QObject::connect(okno, &QObject::destroyed, &app, [&app] {

@@ -21,13 +21,13 @@ QString adresa_v_sieti() {
     return QStringLiteral("127.0.0.1");
 }
 
-VzdialenyPristup::VzdialenyPristup(AppState& s, Zavislosti z) : s_(s), z_(std::move(z)) {}
+RemoteAccess::RemoteAccess(AppState& s, Zavislosti z) : s_(s), z_(std::move(z)) {}
 
-VzdialenyPristup::~VzdialenyPristup() {
+RemoteAccess::~RemoteAccess() {
     server_.reset();  // before the pairing it checks against
 }
 
-std::optional<QString> VzdialenyPristup::obnov() {
+std::optional<QString> RemoteAccess::obnov() {
     const Nastavenia& n = s_.nastavenia;
     chyba_.reset();
     if (!n.vzdialeny_pristup) {
@@ -52,11 +52,11 @@ std::optional<QString> VzdialenyPristup::obnov() {
     return chyba_;
 }
 
-void VzdialenyPristup::po_zmene_projekcie() {
+void RemoteAccess::po_zmene_projekcie() {
     if (server_ && server_->bezi() && z_.stav) server_->posli_stav(z_.stav());
 }
 
-void VzdialenyPristup::odpojit_vsetky() {
+void RemoteAccess::odpojit_vsetky() {
     if (!parovanie_) return;
     parovanie_->obnov();
     if (server_) server_->odpoj_vsetkych();
@@ -64,7 +64,7 @@ void VzdialenyPristup::odpojit_vsetky() {
     if (z_.pri_zmene) z_.pri_zmene();
 }
 
-PanelVzdialeneho VzdialenyPristup::panel() const {
+PanelVzdialeneho RemoteAccess::panel() const {
     PanelVzdialeneho p;
     if (chyba_) {
         p.stav = *chyba_;

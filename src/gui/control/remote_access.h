@@ -15,15 +15,15 @@ namespace tobrin {
 
 struct AppState;
 
-class VzdialenyPristup {
+class RemoteAccess {
 public:
     struct Zavislosti {
         std::function<StavPodia()> stav;                        // what the projection shows
         std::function<VysledokAkcie(const SpravaAkcie&)> vykonaj;  // a paired device's action
         std::function<void()> pri_zmene;                        // redraw the settings section
     };
-    VzdialenyPristup(AppState& s, Zavislosti z);
-    ~VzdialenyPristup();
+    RemoteAccess(AppState& s, Zavislosti z);
+    ~RemoteAccess();
 
     // Brings the server in line with the settings; the Slovak reason when it cannot listen.
     std::optional<QString> obnov();

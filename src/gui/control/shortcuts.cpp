@@ -34,23 +34,23 @@ Klaves klaves(const QKeyEvent* e) {
 
 }  // namespace
 
-void OknaPreKlavesy::prepni_focus() {
+void ShortcutWindows::prepni_focus() {
     app_.okno_ovladania().prepni_focus();
 }
 
-void OknaPreKlavesy::vyber_zo_zoznamu_piesni() {
+void ShortcutWindows::vyber_zo_zoznamu_piesni() {
     app_.okno_ovladania().vyber_zo_zoznamu_piesni();
 }
 
-bool OknaPreKlavesy::zatvor_nastroj_pri_escape() {
+bool ShortcutWindows::zatvor_nastroj_pri_escape() {
     return app_.nastroje().zatvor_pri_escape();
 }
 
-void OknaPreKlavesy::potvrdit_ukoncenie() {
+void ShortcutWindows::potvrdit_ukoncenie() {
     app_.okno_ovladania().potvrdit_ukoncenie();
 }
 
-bool OknaPreKlavesy::caka_dialog() const {
+bool ShortcutWindows::caka_dialog() const {
     return QApplication::activeModalWidget() != nullptr;
 }
 

@@ -22,9 +22,9 @@ inline constexpr Qt::Key KLAVESY_OVLADANIA_PROJEKCIE[] = {
 };
 
 // What only the windows can do for the key actions.
-class OknaPreKlavesy : public OknaAkcii {
+class ShortcutWindows : public ActionWindows {
 public:
-    explicit OknaPreKlavesy(Application& app) : app_(app) {}
+    explicit ShortcutWindows(Application& app) : app_(app) {}
     void prepni_focus() override;
     void vyber_zo_zoznamu_piesni() override;
     bool zatvor_nastroj_pri_escape() override;

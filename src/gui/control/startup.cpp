@@ -53,7 +53,7 @@ namespace {
 
 // Older Slovak catalogues keep the standard buttons ("&Yes", "&No", ...) under the context
 // of the button box, while the dialogs ask under the platform theme's context.
-class PrekladQt : public QTranslator {
+class QtTranslation : public QTranslator {
 public:
     using QTranslator::QTranslator;
     QString translate(const char* context, const char* text, const char* disambiguation, int n) const override {
@@ -68,7 +68,7 @@ public:
 
 QTranslator* nacitaj_preklady_qt(QCoreApplication& app) {
     const QString priecinok = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto* preklad = new PrekladQt(&app);
+    auto* preklad = new QtTranslation(&app);
     if (!preklad->load(QStringLiteral("qtbase_sk"), priecinok) || !QCoreApplication::installTranslator(preklad)) {
         log_error(QStringLiteral("Slovenské texty Qt (qtbase_sk) sa nenašli v ") + priecinok);
         delete preklad;
@@ -129,7 +129,7 @@ int spustit_aplikaciu(QApplication& app) {
     try {
         const Cesty& c = cesty();
         nastav_log_subor(c.LOG_PATH);
-        JedinaInstancia instancia(c.CONFIG_DIR);
+        SingleInstance instancia(c.CONFIG_DIR);
         if (!instancia.ziskaj()) return 0;
         nacitaj_preklady_qt(app);
         spustit_startovaciu_diagnostiku(c, obdobia_direktoria());

@@ -14,7 +14,7 @@
 
 namespace tobrin {
 
-RokSpinBox::RokSpinBox(QWidget* parent) : TmavySpinBox(parent) {
+YearSpinBox::YearSpinBox(QWidget* parent) : DarkSpinBox(parent) {
     setRange(GREGORIANSKY_MIN_ROK, GREGORIANSKY_MAX_ROK);
     lineEdit()->setReadOnly(true);
 }
@@ -28,7 +28,7 @@ void nastav_spinbox(QSpinBox* s, int sirka_znakov) {
 
 }  // namespace
 
-DatumDialog::DatumDialog(QWidget* hlavne, const QString& titul, const QString& nadpis, std::function<void()> pred_startom,
+DateDialog::DateDialog(QWidget* hlavne, const QString& titul, const QString& nadpis, std::function<void()> pred_startom,
                          std::function<void(const QDate&)> akcia, const QDate& dnes)
     : QDialog(hlavne), pred_startom_(std::move(pred_startom)), akcia_(std::move(akcia)), dnes_(dnes) {
     nastav_okno_dialogu(this, titul);
@@ -45,15 +45,15 @@ DatumDialog::DatumDialog(QWidget* hlavne, const QString& titul, const QString& n
 
     auto* riadok = new QHBoxLayout();
     riadok->addStretch();
-    den_ = new DvojcifernySpinBox(this);
+    den_ = new TwoDigitSpinBox(this);
     den_->setRange(1, 31);
     den_->setValue(dnes.day());
     nastav_spinbox(den_, 2);
-    mesiac_ = new DvojcifernySpinBox(this);
+    mesiac_ = new TwoDigitSpinBox(this);
     mesiac_->setRange(1, 12);
     mesiac_->setValue(dnes.month());
     nastav_spinbox(mesiac_, 2);
-    rok_ = new RokSpinBox(this);
+    rok_ = new YearSpinBox(this);
     rok_->setValue(dnes.year());
     nastav_spinbox(rok_, 4);
     // The year takes no typing: outside the Tab order it shows no text cursor, so "14 Tab 12 Tab
@@ -83,11 +83,11 @@ DatumDialog::DatumDialog(QWidget* hlavne, const QString& titul, const QString& n
     den_->setFocus(Qt::OtherFocusReason);
 }
 
-void DatumDialog::stiahni_dnes() {
+void DateDialog::stiahni_dnes() {
     spusti(dnes_);
 }
 
-void DatumDialog::stiahni_vybrany_datum() {
+void DateDialog::stiahni_vybrany_datum() {
     const auto datum = datum_z_policok(den_->text(), mesiac_->text(), rok_->text());
     if (!datum) {
         chyba_->setText(QString::fromUtf8(TEXT_NEPLATNY_DATUM));
@@ -96,7 +96,7 @@ void DatumDialog::stiahni_vybrany_datum() {
     spusti(*datum);
 }
 
-void DatumDialog::spusti(const QDate& datum) {
+void DateDialog::spusti(const QDate& datum) {
     if (pred_startom_) guarded(QStringLiteral("_zobraz_dialog_stiahnutia: reset_ui zlyhal"), pred_startom_);
     auto akcia = akcia_;
     close();  // deleted later; the action may open further dialogs

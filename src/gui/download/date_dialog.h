@@ -13,25 +13,25 @@ class QPushButton;
 namespace tobrin {
 
 // Day and month boxes show two digits.
-class DvojcifernySpinBox : public TmavySpinBox {
+class TwoDigitSpinBox : public DarkSpinBox {
 public:
-    using TmavySpinBox::TmavySpinBox;
+    using DarkSpinBox::DarkSpinBox;
 
 protected:
     QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 };
 
 // A year box that cannot be typed into; its arrows and the arrow keys still step it.
-class RokSpinBox : public TmavySpinBox {
+class YearSpinBox : public DarkSpinBox {
 public:
-    explicit RokSpinBox(QWidget* parent = nullptr);
+    explicit YearSpinBox(QWidget* parent = nullptr);
 };
 
-class DatumDialog : public QDialog {
+class DateDialog : public QDialog {
     Q_OBJECT
 public:
     // `pred_startom` clears the main window; `akcia` gets the chosen date after the dialog closed.
-    DatumDialog(QWidget* hlavne, const QString& titul, const QString& nadpis, std::function<void()> pred_startom,
+    DateDialog(QWidget* hlavne, const QString& titul, const QString& nadpis, std::function<void()> pred_startom,
                 std::function<void(const QDate&)> akcia, const QDate& dnes = QDate::currentDate());
 
     void stiahni_dnes();

@@ -59,7 +59,7 @@ QString vynimka_text() {
 
 }  // namespace
 
-StahovanieDialogy::StahovanieDialogy(ZavislostiStahovania z, QObject* parent)
+DownloadDialogs::DownloadDialogs(ZavislostiStahovania z, QObject* parent)
     : QObject(parent),
       z_(doplnene(std::move(z))),
       hlavne_(z_.hlavne_okno),
@@ -68,58 +68,58 @@ StahovanieDialogy::StahovanieDialogy(ZavislostiStahovania z, QObject* parent)
     if (z_.test_internetu) spustac_.nastav_test_internetu(z_.test_internetu);
 }
 
-QString StahovanieDialogy::host_citani() const {
+QString DownloadDialogs::host_citani() const {
     return host_z_base_url(z_.volby_citania.base_url.isEmpty() ? lc_kbs_base_url() : z_.volby_citania.base_url);
 }
 
-QString StahovanieDialogy::host_vespier() const {
+QString DownloadDialogs::host_vespier() const {
     return host_z_base_url(z_.volby_vespery.base_url.isEmpty() ? breviar_base_url() : z_.volby_vespery.base_url);
 }
 
-void StahovanieDialogy::zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod,
+void DownloadDialogs::zobraz_chybu_stahovania(const QString& nazov, const QString& host, const QString& dovod,
                                                 const QString& dovetok) {
     const SpravaChyby s = sprava_chyby_stahovania(nazov, host, dovod, dovetok);
     z_.spravy.error(hlavne_, s.nazov, s.text);
 }
 
-void StahovanieDialogy::vrat_focus() {
-    guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), [this] {
+void DownloadDialogs::vrat_focus() {
+    guarded(QStringLiteral("DownloadDialogs: focus zlyhal"), [this] {
         if (!hlavne_) return;
         hlavne_->activateWindow();
         if (z_.zamerat_vstup) z_.zamerat_vstup();
     });
 }
 
-void StahovanieDialogy::zamerat_vstup_neskor() {
+void DownloadDialogs::zamerat_vstup_neskor() {
     if (!z_.zamerat_vstup || !hlavne_) return;
     fokus_.schedule(FOKUS_PO_CHYBE_MS, [this] {
-        if (hlavne_) guarded(QStringLiteral("StahovanieDialogy: focus zlyhal"), z_.zamerat_vstup);
+        if (hlavne_) guarded(QStringLiteral("DownloadDialogs: focus zlyhal"), z_.zamerat_vstup);
     });
 }
 
-DatumDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
+DateDialog* DownloadDialogs::_zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
                                                           std::function<void(const QDate&)> akcia) {
-    auto* d = new DatumDialog(hlavne_, titul, nadpis, z_.reset_ui, std::move(akcia));
+    auto* d = new DateDialog(hlavne_, titul, nadpis, z_.reset_ui, std::move(akcia));
     d->show();
     d->den()->setFocus(Qt::OtherFocusReason);
     return d;
 }
 
-RokDialog* StahovanieDialogy::_zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka,
+YearDialog* DownloadDialogs::_zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka,
                                                                  std::function<void(int)> akcia, std::optional<int> rok) {
-    auto* d = new RokDialog(hlavne_, zbierka, z_.spravy.otazka, std::move(akcia),
+    auto* d = new YearDialog(hlavne_, zbierka, z_.spravy.otazka, std::move(akcia),
                             rok.value_or(QDate::currentDate().year()));
     d->show();
     d->rok()->setFocus(Qt::OtherFocusReason);
     return d;
 }
 
-DatumDialog* StahovanieDialogy::open_citanie() {
+DateDialog* DownloadDialogs::open_citanie() {
     return _zobraz_dialog_stiahnutia(QStringLiteral("Stiahnuť čítania"), QStringLiteral("Stiahnuť čítania na:"),
                                      [this](const QDate& datum) { stiahnut_citania(datum); });
 }
 
-bool StahovanieDialogy::stiahnut_citania(const QDate& datum, std::function<void()> po_uprave) {
+bool DownloadDialogs::stiahnut_citania(const QDate& datum, std::function<void()> po_uprave) {
     try {
         // The re-cut runs on the GUI thread before the success message.
         return aktualizovat_citania_gui(datum, [this, po_uprave = std::move(po_uprave)] {
@@ -144,20 +144,20 @@ bool StahovanieDialogy::stiahnut_citania(const QDate& datum, std::function<void(
     }
 }
 
-DatumDialog* StahovanieDialogy::open_vespery() {
+DateDialog* DownloadDialogs::open_vespery() {
     return _zobraz_dialog_stiahnutia(QStringLiteral("Stiahnuť vešpery"), QStringLiteral("Stiahnuť vešpery na:"),
                                      [this](const QDate& datum) { aktualizovat_vespery_gui(datum); });
 }
 
-bool StahovanieDialogy::aktualizovat_citania_gui(const QDate& datum, std::function<void()> on_success) {
+bool DownloadDialogs::aktualizovat_citania_gui(const QDate& datum, std::function<void()> on_success) {
     return spusti_citania(datum, std::move(on_success), {});
 }
 
-bool StahovanieDialogy::aktualizovat_vespery_gui(const QDate& datum, std::function<void()> on_success) {
+bool DownloadDialogs::aktualizovat_vespery_gui(const QDate& datum, std::function<void()> on_success) {
     return spusti_vespery(datum, std::move(on_success), {});
 }
 
-bool StahovanieDialogy::pripravit_citania(const QDate& datum, PoStiahnuti po_stiahnuti) {
+bool DownloadDialogs::pripravit_citania(const QDate& datum, PoStiahnuti po_stiahnuti) {
     try {
         return spusti_citania(datum, {}, std::move(po_stiahnuti));
     } catch (...) {
@@ -166,7 +166,7 @@ bool StahovanieDialogy::pripravit_citania(const QDate& datum, PoStiahnuti po_sti
     }
 }
 
-bool StahovanieDialogy::pripravit_vespery(const QDate& datum, PoStiahnuti po_stiahnuti) {
+bool DownloadDialogs::pripravit_vespery(const QDate& datum, PoStiahnuti po_stiahnuti) {
     try {
         return spusti_vespery(datum, {}, std::move(po_stiahnuti));
     } catch (...) {
@@ -175,7 +175,7 @@ bool StahovanieDialogy::pripravit_vespery(const QDate& datum, PoStiahnuti po_sti
     }
 }
 
-bool StahovanieDialogy::spusti_citania(const QDate& datum, std::function<void()> on_success, PoStiahnuti ticho) {
+bool DownloadDialogs::spusti_citania(const QDate& datum, std::function<void()> on_success, PoStiahnuti ticho) {
     const QString kontext = QStringLiteral("aktualizovat_citania_gui");
     const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
     if (!spustac_._priprav_stahovanie_gui(kontext, priecinok,
@@ -230,7 +230,7 @@ bool StahovanieDialogy::spusti_citania(const QDate& datum, std::function<void()>
     return spustac_.spusti(std::move(u));
 }
 
-bool StahovanieDialogy::spusti_vespery(const QDate& datum, std::function<void()> on_success, PoStiahnuti ticho) {
+bool DownloadDialogs::spusti_vespery(const QDate& datum, std::function<void()> on_success, PoStiahnuti ticho) {
     const QString kontext = QStringLiteral("aktualizovat_vespery_gui");
     const QString priecinok = z_.priecinok_piesni ? z_.priecinok_piesni() : QString();
     if (!spustac_._priprav_stahovanie_gui(kontext, priecinok,
@@ -272,19 +272,19 @@ bool StahovanieDialogy::spusti_vespery(const QDate& datum, std::function<void()>
     return spustac_.spusti(std::move(u));
 }
 
-FunkciaZbierky StahovanieDialogy::davka(const ZbierkaRefrenov& zbierka) const {
+FunkciaZbierky DownloadDialogs::davka(const ZbierkaRefrenov& zbierka) const {
     const auto i = static_cast<std::size_t>(&zbierka - ZBIERKY_REFRENOV().data());
     return i < z_.zbierky.size() ? z_.zbierky[i] : FunkciaZbierky();
 }
 
-RokDialog* StahovanieDialogy::open_zbierku(const QString& kluc, std::optional<int> rok) {
+YearDialog* DownloadDialogs::open_zbierku(const QString& kluc, std::optional<int> rok) {
     const ZbierkaRefrenov* zb = najdi_zbierku_refrenov(kluc);
     if (!zb || !davka(*zb)) return nullptr;  // no batch behind this entry
     return _zobraz_dialog_stiahnutia_pre_rok(
         *zb, [this, kluc](int r) { aktualizovat_zbierku_gui(kluc, r); }, rok);
 }
 
-bool StahovanieDialogy::aktualizovat_zbierku_gui(const QString& kluc, int rok) {
+bool DownloadDialogs::aktualizovat_zbierku_gui(const QString& kluc, int rok) {
     const ZbierkaRefrenov* najdena = najdi_zbierku_refrenov(kluc);
     if (!najdena) return false;
     const ZbierkaRefrenov& zb = *najdena;
@@ -320,7 +320,7 @@ bool StahovanieDialogy::aktualizovat_zbierku_gui(const QString& kluc, int rok) {
                                                                          std::function<void()> pri_skryti) {
         // Some window managers activate a new window anyway: the keyboard goes back to the
         // song number, also when the operator hides the progress.
-        PriebehOkna okno = OknoPriebehu::otvor(hlavne_, n, [this, pri_skryti = std::move(pri_skryti)] {
+        PriebehOkna okno = ProgressWindow::otvor(hlavne_, n, [this, pri_skryti = std::move(pri_skryti)] {
             if (pri_skryti) pri_skryti();
             vrat_focus();
         });

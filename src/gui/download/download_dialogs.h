@@ -19,8 +19,8 @@ class QWidget;
 
 namespace tobrin {
 
-class DatumDialog;
-class RokDialog;
+class DateDialog;
+class YearDialog;
 
 struct ZavislostiStahovania {
     QWidget* hlavne_okno = nullptr;              // owner of every dialog
@@ -43,24 +43,24 @@ struct ZavislostiStahovania {
     VyrobaOdkladov hodiny;
 };
 
-class StahovanieDialogy : public QObject {
+class DownloadDialogs : public QObject {
     Q_OBJECT
 public:
-    explicit StahovanieDialogy(ZavislostiStahovania z, QObject* parent = nullptr);
+    explicit DownloadDialogs(ZavislostiStahovania z, QObject* parent = nullptr);
 
     // Menu entries.
-    DatumDialog* open_citanie();
-    DatumDialog* open_vespery();
+    DateDialog* open_citanie();
+    DateDialog* open_vespery();
     // The year dialog of the refrain collection `kluc` (a key of ZBIERKY_REFRENOV), set to
     // `rok` when given; none for an unknown key or a collection without a batch.
-    RokDialog* open_zbierku(const QString& kluc, std::optional<int> rok = std::nullopt);
+    YearDialog* open_zbierku(const QString& kluc, std::optional<int> rok = std::nullopt);
     // The readings of `datum` fetched and cut for projection, as the menu entry does; `po_uprave`
     // runs once the cut file is in place.
     bool stiahnut_citania(const QDate& datum, std::function<void()> po_uprave = {});
 
-    DatumDialog* _zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
+    DateDialog* _zobraz_dialog_stiahnutia(const QString& titul, const QString& nadpis,
                                            std::function<void(const QDate&)> akcia);
-    RokDialog* _zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka, std::function<void(int)> akcia,
+    YearDialog* _zobraz_dialog_stiahnutia_pre_rok(const ZbierkaRefrenov& zbierka, std::function<void(int)> akcia,
                                                  std::optional<int> rok = std::nullopt);
 
     bool aktualizovat_citania_gui(const QDate& datum = QDate::currentDate(), std::function<void()> on_success = {});

@@ -12,7 +12,7 @@
 
 namespace tobrin {
 
-OknoPriebehu::OknoPriebehu(QWidget* hlavne, const NastaveniePriebehu& n, std::function<void()> pri_skryti)
+ProgressWindow::ProgressWindow(QWidget* hlavne, const NastaveniePriebehu& n, std::function<void()> pri_skryti)
     : QDialog(hlavne), hlavne_(hlavne), pri_skryti_(std::move(pri_skryti)) {
     nastav_okno_dialogu(this, n.titul, false);
     // The operator keeps typing song numbers and stepping stanzas in the main window meanwhile.
@@ -45,26 +45,26 @@ OknoPriebehu::OknoPriebehu(QWidget* hlavne, const NastaveniePriebehu& n, std::fu
     vycentruj_na(this, hlavne);
 }
 
-void OknoPriebehu::zobraz(const StavPriebehu& s) {
+void ProgressWindow::zobraz(const StavPriebehu& s) {
     stav_->setText(s.text);
     if (s.maximum > 0 && pruh_->maximum() != s.maximum) pruh_->setMaximum(s.maximum);
     pruh_->setValue(std::min(s.hodnota, pruh_->maximum()));
     pocet_->setText(s.pocet);
 }
 
-void OknoPriebehu::skry() {
+void ProgressWindow::skry() {
     if (isHidden()) return;
     hide();
-    if (pri_skryti_) guarded(QStringLiteral("OknoPriebehu: skrytie zlyhalo"), pri_skryti_);
+    if (pri_skryti_) guarded(QStringLiteral("ProgressWindow: skrytie zlyhalo"), pri_skryti_);
 }
 
-void OknoPriebehu::ukaz_znova() {
+void ProgressWindow::ukaz_znova() {
     vycentruj_na(this, hlavne_);
     show();
     raise();
 }
 
-void OknoPriebehu::closeEvent(QCloseEvent* e) {
+void ProgressWindow::closeEvent(QCloseEvent* e) {
     // While the application ends (main window closed or gone) the window really closes:
     // refusing would cancel the end of the event loop.
     if (!hlavne_ || !hlavne_->isVisible()) {
@@ -75,14 +75,14 @@ void OknoPriebehu::closeEvent(QCloseEvent* e) {
     skry();
 }
 
-void OknoPriebehu::reject() {
+void ProgressWindow::reject() {
     skry();
 }
 
-PriebehOkna OknoPriebehu::otvor(QWidget* hlavne, const NastaveniePriebehu& n, std::function<void()> pri_skryti) {
-    auto* okno = new OknoPriebehu(hlavne, n, std::move(pri_skryti));
+PriebehOkna ProgressWindow::otvor(QWidget* hlavne, const NastaveniePriebehu& n, std::function<void()> pri_skryti) {
+    auto* okno = new ProgressWindow(hlavne, n, std::move(pri_skryti));
     okno->show();
-    QPointer<OknoPriebehu> p(okno);
+    QPointer<ProgressWindow> p(okno);
     PriebehOkna h;
     h.okno = okno;
     h.zobraz = [p](const StavPriebehu& s) {

@@ -13,10 +13,10 @@ class QPushButton;
 
 namespace tobrin {
 
-class OknoPriebehu : public QDialog {
+class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    OknoPriebehu(QWidget* hlavne, const NastaveniePriebehu& n, std::function<void()> pri_skryti);
+    ProgressWindow(QWidget* hlavne, const NastaveniePriebehu& n, std::function<void()> pri_skryti);
 
     void zobraz(const StavPriebehu& stav);
     void ukaz_znova();

@@ -15,7 +15,7 @@
 namespace tobrin {
 
 QSpinBox* _vytvor_rok_spinbox(QWidget* parent, int rok) {
-    auto* s = new RokSpinBox(parent);
+    auto* s = new YearSpinBox(parent);
     s->setValue(rok);
     s->setAlignment(Qt::AlignCenter);
     QFont f = s->font();
@@ -43,7 +43,7 @@ QLabel* zalomeny(QLabel* l, int sirka, int riadok) {
 
 }  // namespace
 
-RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka otazka, std::function<void(int)> akcia,
+YearDialog::YearDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka otazka, std::function<void(int)> akcia,
                      int rok, const QString& text_tlacidla)
     : QDialog(hlavne), zbierka_(zbierka), otazka_(std::move(otazka)), akcia_(std::move(akcia)) {
     nastav_okno_dialogu(this, zbierka.titul_dialogu);
@@ -102,7 +102,7 @@ RokDialog::RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka ota
     rok_->setFocus(Qt::OtherFocusReason);
 }
 
-void RokDialog::aktualizuj_riadky() {
+void YearDialog::aktualizuj_riadky() {
     std::optional<int> rok;
     try {
         rok = rok_z_policka(rok_->text());
@@ -113,7 +113,7 @@ void RokDialog::aktualizuj_riadky() {
     if (pod_) pod_->setText(zbierka_.riadok_pod_rokom(rok));
 }
 
-bool RokDialog::_potvrd_a_spusti_stiahnutie() {
+bool YearDialog::_potvrd_a_spusti_stiahnutie() {
     const auto rok = rok_na_stiahnutie(rok_->text());
     if (!rok) {
         chyba_->setText(QString::fromUtf8(TEXT_NEPLATNY_ROK));

@@ -15,11 +15,11 @@ namespace tobrin {
 // The read-only year box of the year dialogs: 1584-9999, six characters wide, bold 14, the current year.
 QSpinBox* _vytvor_rok_spinbox(QWidget* parent, int rok = QDate::currentDate().year());
 
-class RokDialog : public QDialog {
+class YearDialog : public QDialog {
     Q_OBJECT
 public:
     using Otazka = std::function<bool(QWidget* owner, const QString& titul, const QString& text)>;
-    RokDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka otazka, std::function<void(int)> akcia,
+    YearDialog(QWidget* hlavne, const ZbierkaRefrenov& zbierka, Otazka otazka, std::function<void(int)> akcia,
               int rok = QDate::currentDate().year(), const QString& text_tlacidla = QStringLiteral("Stiahni refrény"));
 
     // Validates the year, asks for confirmation and starts; false when the dialog stays open.

@@ -92,7 +92,7 @@ void vycentruj_na(QWidget* okno, QWidget* hlavne) {
     okno->move(ram.center().x() - v.width() / 2, ram.center().y() - v.height() / 2);
 }
 
-void TmavySpinBox::paintEvent(QPaintEvent* e) {
+void DarkSpinBox::paintEvent(QPaintEvent* e) {
     QSpinBox::paintEvent(e);
     QStyleOptionSpinBox opt;
     initStyleOption(&opt);

@@ -29,7 +29,7 @@ void vycentruj_na(QWidget* okno, QWidget* hlavne);
 
 // A spin box of the dialogs. Styled arrow buttons lose the platform's arrows, so this box
 // paints its own: white while a step is possible, grey at the end of the range.
-class TmavySpinBox : public QSpinBox {
+class DarkSpinBox : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
 

@@ -22,7 +22,7 @@ namespace tobrin {
 
 namespace {
 
-class KolieskoLenSFokusom : public QObject {
+class WheelOnlyWithFocus : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -42,11 +42,11 @@ public:
 // Remembers that the Escape being handled belongs to an open drop-down list or menu. Qt
 // closes such a list already while it asks who takes the key, so by the time the window's
 // Escape runs no list is open any more, and the window closed with it.
-class EscapeZoznamu : public QObject {
+class ListEscapeFilter : public QObject {
 public:
-    static EscapeZoznamu& instancia() {
+    static ListEscapeFilter& instancia() {
         static auto* e = [] {
-            auto* x = new EscapeZoznamu(qApp);
+            auto* x = new ListEscapeFilter(qApp);
             qApp->installEventFilter(x);
             return x;
         }();
@@ -76,10 +76,10 @@ private:
 };
 
 // Watches the window's own events; a child of the window, so it goes with it.
-class StrazOkna : public QObject {
+class WindowGuard : public QObject {
 public:
-    StrazOkna(QWidget* okno, SekundarneOkno n) : QObject(okno), okno_(okno), n_(std::move(n)) {
-        EscapeZoznamu::instancia();
+    WindowGuard(QWidget* okno, SekundarneOkno n) : QObject(okno), okno_(okno), n_(std::move(n)) {
+        ListEscapeFilter::instancia();
         okno->installEventFilter(this);
         // Escape from anywhere in the active window; the filter below catches it when the
         // window is not active (the key then reaches it only through its children).
@@ -116,7 +116,7 @@ protected:
 private:
     void escape() {
         // An open drop-down list or menu takes its Escape: only it closes, the window stays.
-        if (EscapeZoznamu::instancia().zoznamu()) return;
+        if (ListEscapeFilter::instancia().zoznamu()) return;
         if (QWidget* zoznam = QApplication::activePopupWidget()) {
             zoznam->close();
             return;
@@ -148,7 +148,7 @@ void nastav_sekundarne_okno(QWidget* okno, SekundarneOkno nastavenie) {
         QObject::connect(okno, &QObject::destroyed, [po = nastavenie.po_zatvoreni] {
             guarded(QStringLiteral("sekundárne okno: po zatvorení"), po);
         });
-    new StrazOkna(okno, std::move(nastavenie));
+    new WindowGuard(okno, std::move(nastavenie));
 }
 
 void do_popredia(QWidget* okno, Odklad* fokus) {
@@ -181,7 +181,7 @@ QRect na_obrazovky(const QRect& ziadana) {
 }
 
 void koliesko_len_s_fokusom(QWidget* w) {
-    static KolieskoLenSFokusom* filter = new KolieskoLenSFokusom(qApp);
+    static WheelOnlyWithFocus* filter = new WheelOnlyWithFocus(qApp);
     w->setFocusPolicy(Qt::StrongFocus);
     w->installEventFilter(filter);
 }

@@ -37,9 +37,9 @@ void farba_pruhu(QFrame* pruh, const QString& farba) {
 }
 
 // Arrow keys on the buttons of a strip and the window-wide Ctrl keys.
-class KlavesnicaKariet : public QObject {
+class TabKeys : public QObject {
 public:
-    KlavesnicaKariet(QWidget* okno, std::vector<QPushButton*> tlacidla, std::function<int()> aktualna,
+    TabKeys(QWidget* okno, std::vector<QPushButton*> tlacidla, std::function<int()> aktualna,
                      std::function<void(int)> zvol)
         : QObject(okno), tlacidla_(std::move(tlacidla)), aktualna_(std::move(aktualna)), zvol_(std::move(zvol)) {
         const auto skratka = [this, okno](const QKeySequence& k, int krok) {
@@ -103,7 +103,7 @@ QString styl_karty(const QString& bg, const QString& fg, const QString& fg_stlac
 
 void klavesnica_kariet(QWidget* okno, const std::vector<QPushButton*>& tlacidla, std::function<int()> aktualna,
                        std::function<void(int)> zvol) {
-    new KlavesnicaKariet(okno, tlacidla, std::move(aktualna), std::move(zvol));
+    new TabKeys(okno, tlacidla, std::move(aktualna), std::move(zvol));
 }
 
 bool stlacene_klavesnicou(const QPushButton* tlacidlo) {
@@ -184,7 +184,7 @@ void _show_tab(int n, const std::vector<QWidget*>& pages, const KartyHlavicky& k
     }
 }
 
-bool ZablokovatKlik::eventFilter(QObject* obj, QEvent* ev) {
+bool ClickBlocker::eventFilter(QObject* obj, QEvent* ev) {
     switch (ev->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -205,7 +205,7 @@ bool ZablokovatKlik::eventFilter(QObject* obj, QEvent* ev) {
 
 void _zablokovat_klik(QAbstractScrollArea* text) {
     text->setFocusPolicy(Qt::TabFocus);
-    text->viewport()->installEventFilter(new ZablokovatKlik(text));
+    text->viewport()->installEventFilter(new ClickBlocker(text));
 }
 
 QTextEdit* tmava_stranka_textu(QWidget* rodic) {

@@ -62,7 +62,7 @@ void _show_tab(int n, const std::vector<QWidget*>& pages, const KartyHlavicky& k
 
 // Swallows mouse clicks, so a click on a read-only text never takes the keyboard focus; the
 // wheel scrolls one line per 120 units.
-class ZablokovatKlik : public QObject {
+class ClickBlocker : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -68,9 +68,9 @@ QString text_casti(const PolozkaPripravy& p) {
 
 // QTreeView asks a row's height without a width, so a wrapped text would keep one line: the
 // height is asked here for the column's own width.
-class ZalomenyRiadok : public QStyledItemDelegate {
+class WrappedRow : public QStyledItemDelegate {
 public:
-    explicit ZalomenyRiadok(QTreeView* strom) : QStyledItemDelegate(strom), strom_(strom) {}
+    explicit WrappedRow(QTreeView* strom) : QStyledItemDelegate(strom), strom_(strom) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem o(option);
         // A valid rectangle: the style wraps only within one.
@@ -150,7 +150,7 @@ QRect miesto_pripravy(const QRect& obrazovka, const QRect& ovladacie, const QRec
     return r;
 }
 
-PripravaOmseOkno::PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby)
+PreparationWindow::PreparationWindow(QWidget* hlavne, SluzbyPripravy sluzby)
     // A dialog window stays above the control window (its transient owner), so that a pick,
     // which raises the control window, never hides the plan; not modal.
     : QWidget(hlavne, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
@@ -196,7 +196,7 @@ PripravaOmseOkno::PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby)
     riadky_->setWordWrap(true);
     riadky_->setUniformRowHeights(false);
     riadky_->setTextElideMode(Qt::ElideNone);
-    riadky_->setItemDelegate(new ZalomenyRiadok(riadky_));
+    riadky_->setItemDelegate(new WrappedRow(riadky_));
     riadky_->setAllColumnsShowFocus(true);
     riadky_->header()->setStretchLastSection(true);
     riadky_->setColumnWidth(0, 150);
@@ -265,18 +265,18 @@ PripravaOmseOkno::PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby)
     riadky_->setFocus(Qt::OtherFocusReason);
 }
 
-QDateTime PripravaOmseOkno::teraz() const {
+QDateTime PreparationWindow::teraz() const {
     return sluzby_.teraz ? sluzby_.teraz() : QDateTime::currentDateTime();
 }
 
-void PripravaOmseOkno::nastav_datum(const QDate& datum) {
+void PreparationWindow::nastav_datum(const QDate& datum) {
     datum_->setDate(datum);
 }
 
-void PripravaOmseOkno::obnov() {
+void PreparationWindow::obnov() {
     if (obnovuje_sa_) return;
     obnovuje_sa_ = true;
-    guarded(QStringLiteral("PripravaOmseOkno: plán sa nepodarilo zostaviť"), [this] {
+    guarded(QStringLiteral("PreparationWindow: plán sa nepodarilo zostaviť"), [this] {
         VstupPripravy v;
         v.datum = datum_->date();
         v.priecinok = sluzby_.priecinok ? sluzby_.priecinok() : QString();
@@ -289,7 +289,7 @@ void PripravaOmseOkno::obnov() {
     obnovuje_sa_ = false;
 }
 
-void PripravaOmseOkno::vykresli() {
+void PreparationWindow::vykresli() {
     const int vybrany = std::max(0, riadky_->indexOfTopLevelItem(riadky_->currentItem()));
     nazov_->setText(QStringLiteral("%1 — cyklus %2").arg(plan_.nazov, plan_.cyklus));
 
@@ -328,7 +328,7 @@ void PripravaOmseOkno::vykresli() {
                                        [](const PolozkaPripravy& p) { return p.stiahnutelna(); }));
 }
 
-void PripravaOmseOkno::vykresli_suhrn() {
+void PreparationWindow::vykresli_suhrn() {
     const auto nastav = [this](const QString& text, const QString& farba) {
         suhrn_->setText(text);
         suhrn_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(farba));
@@ -370,20 +370,20 @@ void PripravaOmseOkno::vykresli_suhrn() {
     nastav(text + QStringLiteral(".\n") + stav, FARBA_CHYBA);
 }
 
-void PripravaOmseOkno::stiahnutie_skoncilo(const QString& co, bool ok, const QString& dovod) {
+void PreparationWindow::stiahnutie_skoncilo(const QString& co, bool ok, const QString& dovod) {
     stahuje_sa_.removeAll(co);
     if (!ok) zlyhania_.append({co, dovod});
     obnov();
 }
 
-void PripravaOmseOkno::pripravit() {
-    guarded(QStringLiteral("PripravaOmseOkno: Pripraviť"), [this] {
+void PreparationWindow::pripravit() {
+    guarded(QStringLiteral("PreparationWindow: Pripraviť"), [this] {
         const QDate datum = plan_.datum;
         datum_stahovania_ = datum;
         stahuje_sa_.clear();
         spustene_.clear();
         zlyhania_.clear();
-        QPointer<PripravaOmseOkno> ja(this);
+        QPointer<PreparationWindow> ja(this);
         for (const PolozkaPripravy& p : plan_.polozky) {
             if (!p.stiahnutelna()) continue;
             const QString co = p.popis.toLower();
@@ -400,14 +400,14 @@ void PripravaOmseOkno::pripravit() {
     });
 }
 
-void PripravaOmseOkno::otvor_zbierku() {
+void PreparationWindow::otvor_zbierku() {
     for (const PolozkaPripravy& p : plan_.polozky)
         if (p.druh == DruhPolozky::Zalm && !p.zbierka.isEmpty() && sluzby_.otvorit_zbierku)
-            guarded(QStringLiteral("PripravaOmseOkno: otvorenie zbierky"),
+            guarded(QStringLiteral("PreparationWindow: otvorenie zbierky"),
                     [&] { sluzby_.otvorit_zbierku(p.zbierka, p.rok_zbierky); });
 }
 
-void PripravaOmseOkno::nacitaj_polozku(int i) {
+void PreparationWindow::nacitaj_polozku(int i) {
     if (i < 1 || i > static_cast<int>(plan_.polozky.size())) return;
     const PolozkaPripravy p = plan_.polozky[static_cast<std::size_t>(i - 1)];
     if (!p.najdeny) {
@@ -415,16 +415,16 @@ void PripravaOmseOkno::nacitaj_polozku(int i) {
         suhrn_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(FARBA_CHYBA));
         return;
     }
-    if (sluzby_.nacitat) guarded(QStringLiteral("PripravaOmseOkno: načítanie položky"), [&] { sluzby_.nacitat(p); });
+    if (sluzby_.nacitat) guarded(QStringLiteral("PreparationWindow: načítanie položky"), [&] { sluzby_.nacitat(p); });
 }
 
-void PripravaOmseOkno::changeEvent(QEvent* e) {
+void PreparationWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     // Files written meanwhile (a refrain collection, another download) show when the operator comes back.
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) obnov();
 }
 
-bool PripravaOmseOkno::eventFilter(QObject* o, QEvent* e) {
+bool PreparationWindow::eventFilter(QObject* o, QEvent* e) {
     if (o == riadky_ && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

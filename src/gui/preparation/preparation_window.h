@@ -42,10 +42,10 @@ struct SluzbyPripravy {
 // plan's wished size, shrunk to what the place allows.
 QRect miesto_pripravy(const QRect& obrazovka, const QRect& ovladacie, const QRect& text, const QSize& velkost);
 
-class PripravaOmseOkno : public QWidget {
+class PreparationWindow : public QWidget {
     Q_OBJECT
 public:
-    PripravaOmseOkno(QWidget* hlavne, SluzbyPripravy sluzby);
+    PreparationWindow(QWidget* hlavne, SluzbyPripravy sluzby);
 
     // The plan computed again from the folder as it is now.
     void obnov();

@@ -108,7 +108,7 @@ ProjectionWindow::~ProjectionWindow() = default;
 
 void ProjectionWindow::_na_zmenu_monitorov() {
     // The list is settled only after the signal; move on the next pass.
-    _monitor_after_id.schedule(0, [this] {
+    _odklad_monitorov.schedule(0, [this] {
         guarded(QStringLiteral("ProjectionWindow: zmena monitorov"), [this] {
             move_and_maximize();
             if (!current_text_content.isEmpty()) {
@@ -306,11 +306,11 @@ void ProjectionWindow::update_style(const QString& bg_color) {
 }
 
 DelayedCall& ProjectionWindow::_fade_call(ProjectionLabel* widget) {
-    return widget == title_label ? _fade_title_after_id : _fade_text_after_id;
+    return widget == title_label ? _odklad_prechodu_titulu : _odklad_prechodu_textu;
 }
 
 bool ProjectionWindow::fade_bezi(ProjectionLabel* widget) const {
-    return widget == title_label ? _fade_title_after_id.pending() : _fade_text_after_id.pending();
+    return widget == title_label ? _odklad_prechodu_titulu.pending() : _odklad_prechodu_textu.pending();
 }
 
 void ProjectionWindow::_animate_fade_in(ProjectionLabel* widget, int current_step) {

@@ -19,7 +19,7 @@ namespace tobrin {
 
 class ProjectionLabel;
 
-class ProjectionWindow : public QWidget, public ProjekcnyVystup {
+class ProjectionWindow : public QWidget, public ProjectionOutput {
     Q_OBJECT
 public:
     using ZdrojMonitorov = tobrin::ZdrojMonitorov;
@@ -84,9 +84,9 @@ private:
     std::optional<Monitor> monitor_;
     QString bg_color_ = BACKGROUND_COLOR;
     DelayedCall _configure_after_id;
-    DelayedCall _fade_title_after_id;
-    DelayedCall _fade_text_after_id;
-    DelayedCall _monitor_after_id;
+    DelayedCall _odklad_prechodu_titulu;
+    DelayedCall _odklad_prechodu_textu;
+    DelayedCall _odklad_monitorov;
     std::optional<QFont> _proj_test_font;
     int posledna_velkost_ = 0;
 };

@@ -43,7 +43,7 @@ QFont pismo(int body, bool tucne = false, bool kurziva = false) {
 }
 
 QLabel* popis(const QString& text, const char* farba = "#555555") {
-    auto* l = new ZalomenyText(text);
+    auto* l = new WrappedLabel(text);
     l->setFont(pismo(10, false, true));
     l->setWordWrap(true);
     l->setMaximumWidth(550);
@@ -67,9 +67,9 @@ QVBoxLayout* sekcia(QVBoxLayout* stranka, const QString& titulok) {
 
 // Long captions wrap inside the page instead of running past its right edge; a click on the
 // text toggles the box as on a plain check box.
-class TextZaskrtavacieho : public QLabel {
+class CheckBoxText : public QLabel {
 public:
-    TextZaskrtavacieho(const QString& text, QCheckBox* cb) : QLabel(text), cb_(cb) {
+    CheckBoxText(const QString& text, QCheckBox* cb) : QLabel(text), cb_(cb) {
         setWordWrap(true);
         setFont(cb->font());
         setCursor(Qt::PointingHandCursor);
@@ -100,14 +100,14 @@ QWidget* posuvna_stranka(QVBoxLayout*& obsah) {
 
 }  // namespace
 
-FarebnyVzorka::FarebnyVzorka(QWidget* parent) : QWidget(parent) { setFixedSize(40, 30); }
+ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) { setFixedSize(40, 30); }
 
-void FarebnyVzorka::nastav_farbu(const QString& farba) {
+void ColorSwatch::nastav_farbu(const QString& farba) {
     farba_ = farba;
     update();
 }
 
-void FarebnyVzorka::paintEvent(QPaintEvent*) {
+void ColorSwatch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath cesta;
@@ -156,7 +156,7 @@ QWidget* SettingsWindow::ovladac_pre(const VazbaOvladaca& v) {
             auto* l = new QHBoxLayout(riadok);
             l->setContentsMargins(0, 0, 0, 0);
             l->addWidget(cb, 0, Qt::AlignTop);
-            l->addWidget(new TextZaskrtavacieho(QString::fromUtf8(v.text), cb), 1);
+            l->addWidget(new CheckBoxText(QString::fromUtf8(v.text), cb), 1);
             ovladace_[std::string(v.kluc)] = cb;
             return riadok;
         }
@@ -262,7 +262,7 @@ QWidget* SettingsWindow::postav_zakladne() {
     vybrat_farbu_->setFont(pismo(11));
     connect(vybrat_farbu_, &QPushButton::clicked, this, [this] { if (akcie_.vybrat_farbu) akcie_.vybrat_farbu(); });
     riadok->addWidget(vybrat_farbu_);
-    vzorka_ = new FarebnyVzorka;
+    vzorka_ = new ColorSwatch;
     riadok->addSpacing(6);
     riadok->addWidget(vzorka_);
     riadok->addStretch(1);
@@ -294,7 +294,7 @@ QWidget* SettingsWindow::postav_zakladne() {
         "tlačidlo „Skonvertovať do UTF-8…“ – bezpečne prevedie všetky .txt súbory v priečinku na správne UTF-8 "
         "kódovanie. Originály sa pred tým zálohujú.")));
     auto* priecinok = new QHBoxLayout;
-    folder_label_ = new ZalomenyText;
+    folder_label_ = new WrappedLabel;
     folder_label_->setFont(pismo(10));
     folder_label_->setFrameShape(QFrame::Panel);
     folder_label_->setFrameShadow(QFrame::Sunken);
@@ -373,7 +373,7 @@ QWidget* SettingsWindow::postav_pokrocile() {
         "automatickou rotáciou, aby súbor nerástol donekonečna). Pri probléme s aplikáciou tento súbor pomôže zistiť "
         "príčinu – v takom prípade je dobré mať diagnostiku zapnutú.")));
     diag_l->addWidget(ovladac_pre(*najdi_vazbu("diagnostika_povolena")));
-    auto* subor = new ZalomenyText(QStringLiteral("Súbor: ") + log_path_);
+    auto* subor = new WrappedLabel(QStringLiteral("Súbor: ") + log_path_);
     subor->setFont(pismo(9));
     subor->setWordWrap(true);
     subor->setMaximumWidth(450);
@@ -513,7 +513,7 @@ QWidget* vytvor_info_rezervy(QWidget* vlastnik) {
     okno->setWindowTitle(QStringLiteral("Viac o rezervách"));
     okno->resize(550, 660);
     auto* l = new QVBoxLayout(okno);
-    auto* text = new ZalomenyText(QStringLiteral(
+    auto* text = new WrappedLabel(QStringLiteral(
         "Každý projektor, televízor aj monitor má iný overscan (orezanie okrajov) a iné rozlíšenie, preto aj výsledná "
         "veľkosť písma vyzerá na každom zariadení inak. Veľkosť písma závisí od zariadenia a od dvoch rezerv "
         "aplikácie.\n\n"

@@ -20,7 +20,7 @@ class QWidget;
 
 namespace tobrin {
 
-class FarebnyVzorka;
+class ColorSwatch;
 
 class SettingsWindow : public QDialog {
     Q_OBJECT
@@ -51,7 +51,7 @@ public:
     QWidget* ovladac(std::string_view kluc) const;
     QPushButton* tlacidlo(const QString& text) const;
     QTabWidget* karty() const { return karty_; }
-    FarebnyVzorka* vzorka() const { return vzorka_; }
+    ColorSwatch* vzorka() const { return vzorka_; }
     QLabel* priecinok_label() const { return folder_label_; }
     QLabel* stav_vzdialeneho() const { return vzdialeny_stav_; }
     QLabel* kod_vzdialeneho() const { return vzdialeny_kod_; }
@@ -71,7 +71,7 @@ private:
     std::map<std::string, QPointer<QWidget>> ovladace_;
     QTabWidget* karty_ = nullptr;
     QPushButton* vybrat_farbu_ = nullptr;
-    FarebnyVzorka* vzorka_ = nullptr;
+    ColorSwatch* vzorka_ = nullptr;
     QLabel* folder_label_ = nullptr;
     QLabel *vzdialeny_stav_ = nullptr, *vzdialeny_kod_ = nullptr, *vzdialeny_qr_ = nullptr;
     QString vzdialeny_qr_text_;
@@ -80,10 +80,10 @@ private:
 };
 
 // The 40 × 30 colour swatch: a rounded rectangle filled with the current text colour.
-class FarebnyVzorka : public QWidget {
+class ColorSwatch : public QWidget {
     Q_OBJECT
 public:
-    explicit FarebnyVzorka(QWidget* parent = nullptr);
+    explicit ColorSwatch(QWidget* parent = nullptr);
     void nastav_farbu(const QString& farba);
     QString farba() const { return farba_; }
 

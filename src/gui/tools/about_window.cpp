@@ -72,10 +72,10 @@ QImage zmensi_obrazok(const QImage& obrazok, int faktor) {
     return out;
 }
 
-OAplikaciiOkno::OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner)
+AboutWindow::AboutWindow(HelperTools& nastroje, QWidget* owner)
     : QWidget(owner, Qt::Window), nastroje_(nastroje), vlastnik_(&nastroje) {
     setWindowTitle(QStringLiteral("O aplikácii"));
-    setObjectName(QStringLiteral("OAplikaciiOkno"));
+    setObjectName(QStringLiteral("AboutWindow"));
     nastav_pozadie_okna(this, TMAVE_POZADIE);
     const Nastavenia& p = nastroje_.nastavenia();
     velkost_ = std::clamp(p.about_font_size, MIN_PISMO_NASTROJOV, MAX_PISMO_NASTROJOV);
@@ -133,7 +133,7 @@ OAplikaciiOkno::OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner)
         connect(minus_, &QPushButton::clicked, this, [this] { zmen_velkost(-1, !stlacene_klavesnicou(minus_)); });
         connect(reset_, &QPushButton::clicked, this, [this] { reset_velkosti(!stlacene_klavesnicou(reset_)); });
 
-        _show(karta_o_aplikacii(p.about_last_tab));
+        ukaz_kartu(karta_o_aplikacii(p.about_last_tab));
     });
     postavene_ = true;
     nastav_sekundarne_okno(this, {.modalne = true,
@@ -142,11 +142,11 @@ OAplikaciiOkno::OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner)
                                   .po_zatvoreni = {}});
 }
 
-OAplikaciiOkno::~OAplikaciiOkno() {
-    if (vlastnik_) vlastnik_->_zabudni_okno(this);
+AboutWindow::~AboutWindow() {
+    if (vlastnik_) vlastnik_->zabudni_okno(this);
 }
 
-QWidget* OAplikaciiOkno::_stranka_navodu(int index) {
+QWidget* AboutWindow::_stranka_navodu(int index) {
     auto* s = new QWidget(this);
     QTextEdit* text = tmava_stranka_textu(s);
     text->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -156,7 +156,7 @@ QWidget* OAplikaciiOkno::_stranka_navodu(int index) {
     return s;
 }
 
-QWidget* OAplikaciiOkno::_stranka_web() {
+QWidget* AboutWindow::_stranka_web() {
     auto* s = new QWidget(this);
     s->setStyleSheet(QStringLiteral("background: %1;").arg(NASTROJE_BG));
     auto* l = new QVBoxLayout(s);
@@ -201,24 +201,24 @@ QWidget* OAplikaciiOkno::_stranka_web() {
     return s;
 }
 
-void OAplikaciiOkno::_show(int n) {
+void AboutWindow::ukaz_kartu(int n) {
     aktualna_karta_ = karta_o_aplikacii(n);
     _show_tab(aktualna_karta_, stranky_, karty_, font_name_or_default(), NASTROJE_BG, NASTROJE_AKTIVNA);
 }
 
-void OAplikaciiOkno::prepni_kartu(int n, bool fokus_spat) {
+void AboutWindow::prepni_kartu(int n, bool fokus_spat) {
     Nastavenia& p = nastroje_.nastavenia();
     p.about_last_tab = n;
     nastroje_.ulozit_nastavenia(false);
-    _show(n);
+    ukaz_kartu(n);
     if (fokus_spat) nastroje_.zamerat_manual_entry();
 }
 
-void OAplikaciiOkno::zmen_velkost(int krok, bool fokus_spat) {
+void AboutWindow::zmen_velkost(int krok, bool fokus_spat) {
     aplikuj_velkost(posun_velkost_pisma(velkost_, krok), fokus_spat);
 }
 
-void OAplikaciiOkno::aplikuj_velkost(int velkost, bool fokus_spat) {
+void AboutWindow::aplikuj_velkost(int velkost, bool fokus_spat) {
     velkost_ = velkost;
     for (std::size_t i = 0; i < texty_.size(); ++i) napln_stranku(texty_[i], strany_navodu()[i], velkost_);
     Nastavenia& p = nastroje_.nastavenia();
@@ -227,7 +227,7 @@ void OAplikaciiOkno::aplikuj_velkost(int velkost, bool fokus_spat) {
     if (fokus_spat) nastroje_.zamerat_manual_entry();
 }
 
-void OAplikaciiOkno::reset_velkosti(bool fokus_spat) {
+void AboutWindow::reset_velkosti(bool fokus_spat) {
     QApplication::processEvents();  // pending layout first
     const int sirka = sirka_o_aplikacii_po_resete(hlavicka_->sizeHint().width());
     resize(sirka, 650);
@@ -235,25 +235,25 @@ void OAplikaciiOkno::reset_velkosti(bool fokus_spat) {
     aplikuj_velkost(ABOUT_PREDVOLENE_PISMO, fokus_spat);
 }
 
-void OAplikaciiOkno::_uloz_geometriu() {
+void AboutWindow::_uloz_geometriu() {
     Nastavenia& p = nastroje_.nastavenia();
     p.about_window_width = width();
     p.about_window_height = height();
     nastroje_.ulozit_nastavenia(false);
 }
 
-void OAplikaciiOkno::_na_zmenu_geometrie() {
+void AboutWindow::_na_zmenu_geometrie() {
     if (!postavene_ || !isVisible() || zatvara_sa_) return;
-    QPointer<OAplikaciiOkno> slaby(this);
+    QPointer<AboutWindow> slaby(this);
     nastroje_._naplanuj_debounced_zapis(
         nastroje_._about_geom_after_id(),
         [this, slaby] {
             if (slaby) _uloz_geometriu();
         },
-        QStringLiteral("OAplikaciiOkno::_uloz_geometriu"));
+        QStringLiteral("_uloz_geometriu_about"));
 }
 
-bool OAplikaciiOkno::eventFilter(QObject* obj, QEvent* ev) {
+bool AboutWindow::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == web_label_ && ev->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) {
         guarded(QStringLiteral("zobrazit_o_aplikacii: otvorenie webovej adresy zlyhalo"), [&] {
@@ -264,13 +264,13 @@ bool OAplikaciiOkno::eventFilter(QObject* obj, QEvent* ev) {
     return QWidget::eventFilter(obj, ev);
 }
 
-void OAplikaciiOkno::zatvorit() {
+void AboutWindow::zatvorit() {
     if (zatvara_sa_) return;
     // The size is written now; a pending debounced write goes with it.
     nastroje_._naplanuj_debounced_zapis(
-        nastroje_._about_geom_after_id(), [this] { _uloz_geometriu(); }, QStringLiteral("OAplikaciiOkno::_uloz_geometriu"), true);
+        nastroje_._about_geom_after_id(), [this] { _uloz_geometriu(); }, QStringLiteral("_uloz_geometriu_about"), true);
     zatvara_sa_ = true;
-    nastroje_._zabudni_okno(this);
+    nastroje_.zabudni_okno(this);
     hide();
     deleteLater();
     nastroje_.zamerat_manual_entry();

@@ -15,16 +15,16 @@ class QTextEdit;
 
 namespace tobrin {
 
-class PomocneNastroje;
+class HelperTools;
 
 // Keeps every factor-th pixel in both directions.
 QImage zmensi_obrazok(const QImage& obrazok, int faktor);
 
-class OAplikaciiOkno : public QWidget {
+class AboutWindow : public QWidget {
     Q_OBJECT
 public:
-    OAplikaciiOkno(PomocneNastroje& nastroje, QWidget* owner);
-    ~OAplikaciiOkno() override;
+    AboutWindow(HelperTools& nastroje, QWidget* owner);
+    ~AboutWindow() override;
 
     const KartyHlavicky& karty() const { return karty_; }
     QWidget* stranka(int n) const { return stranky_.at(static_cast<std::size_t>(n - 1)); }
@@ -40,7 +40,7 @@ public:
     QPushButton* tlacidlo_reset() const { return reset_; }
     QWidget* hlavicka() const { return hlavicka_; }
 
-    void _show(int n);
+    void ukaz_kartu(int n);
     // `fokus_spat`: the keyboard goes to the song-number field afterwards (a click); chosen
     // with the keyboard, it stays here.
     void prepni_kartu(int n, bool fokus_spat = true);
@@ -58,8 +58,8 @@ private:
     void _na_zmenu_geometrie();
     void _uloz_geometriu();
 
-    PomocneNastroje& nastroje_;
-    QPointer<PomocneNastroje> vlastnik_;  // may go before this window
+    HelperTools& nastroje_;
+    QPointer<HelperTools> vlastnik_;  // may go before this window
     QWidget* hlavicka_ = nullptr;
     std::vector<QWidget*> stranky_;
     std::vector<QTextEdit*> texty_;

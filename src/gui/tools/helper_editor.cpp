@@ -34,7 +34,7 @@ const std::vector<KartaPomocnika>& KARTY_POMOCNIKA() {
     return k;
 }
 
-QString PomocnikOkno::text_stranky(const QPlainTextEdit* stranka) {
+QString HelperEditor::text_stranky(const QPlainTextEdit* stranka) {
     // The raw text keeps no-break spaces, which the typography of the downloads puts in.
     QString t = stranka->document()->toRawText();
     t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -42,11 +42,11 @@ QString PomocnikOkno::text_stranky(const QPlainTextEdit* stranka) {
     return t;
 }
 
-PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, QWidget* owner)
+HelperEditor::HelperEditor(HelperTools& nastroje, const QString& priecinok, QWidget* owner)
     : QWidget(owner, Qt::Window), nastroje_(nastroje) {
     setWindowTitle(QStringLiteral("Pomocník"));
-    setObjectName(QStringLiteral("PomocnikOkno"));
-    setStyleSheet(QStringLiteral("QWidget#PomocnikOkno { background: %1; }").arg(NASTROJE_BG));
+    setObjectName(QStringLiteral("HelperEditor"));
+    setStyleSheet(QStringLiteral("QWidget#HelperEditor { background: %1; }").arg(NASTROJE_BG));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(NASTROJE_BG));
@@ -183,30 +183,30 @@ PomocnikOkno::PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, 
                                   .po_zatvoreni = {}});
 }
 
-PomocnikOkno::~PomocnikOkno() {
+HelperEditor::~HelperEditor() {
     // The application may end with a save still pending: write it while the pages exist.
     if (autosave_) autosave_->uloz_vsetko(false);
 }
 
-void PomocnikOkno::_show(int n) {
+void HelperEditor::ukaz_kartu(int n) {
     aktualna_karta_ = karta_pomocnika(n);
     std::vector<QWidget*> pages(stranky_.begin(), stranky_.end());
     _show_tab(aktualna_karta_, pages, karty_, font_name_or_default(), NASTROJE_BG, NASTROJE_AKTIVNA);
 }
 
-void PomocnikOkno::prepni_kartu(int n, bool fokus_spat) {
+void HelperEditor::prepni_kartu(int n, bool fokus_spat) {
     Nastavenia& p = nastroje_.nastavenia();
     p.pomocnik_last_tab = n;
     nastroje_.ulozit_nastavenia(true);
-    _show(n);
+    ukaz_kartu(n);
     if (fokus_spat) nastroje_.zamerat_manual_entry();
 }
 
-void PomocnikOkno::zmen_velkost(int krok, bool fokus_spat) {
+void HelperEditor::zmen_velkost(int krok, bool fokus_spat) {
     aplikuj_velkost(posun_velkost_pisma(velkost_, krok), fokus_spat);
 }
 
-void PomocnikOkno::aplikuj_velkost(int velkost, bool fokus_spat) {
+void HelperEditor::aplikuj_velkost(int velkost, bool fokus_spat) {
     velkost_ = velkost;
     for (QPlainTextEdit* p : stranky_) p->setFont(font_rozhrania(velkost_));
     Nastavenia& p = nastroje_.nastavenia();
@@ -215,7 +215,7 @@ void PomocnikOkno::aplikuj_velkost(int velkost, bool fokus_spat) {
     if (fokus_spat) nastroje_.zamerat_manual_entry();
 }
 
-void PomocnikOkno::reset_velkosti(bool fokus_spat) {
+void HelperEditor::reset_velkosti(bool fokus_spat) {
     const QRect g = reset_geometria_pomocnika(nastroje_.velkost_obrazovky());
     Nastavenia& p = nastroje_.nastavenia();
     p.pomocnik_x = g.x();
@@ -227,7 +227,7 @@ void PomocnikOkno::reset_velkosti(bool fokus_spat) {
     aplikuj_velkost(POMOCNIK_RESET_PISMO, fokus_spat);
 }
 
-void PomocnikOkno::_na_zmenu_geometrie() {
+void HelperEditor::_na_zmenu_geometrie() {
     if (!isVisible()) return;
     Nastavenia& p = nastroje_.nastavenia();
     const QPoint poz = pos();
@@ -240,16 +240,16 @@ void PomocnikOkno::_na_zmenu_geometrie() {
     p.pomocnik_height = height();
     nastroje_._naplanuj_debounced_zapis(
         nastroje_._pomocnik_geom_after_id(), [this] { nastroje_.ulozit_nastavenia(false); },
-        QStringLiteral("PomocnikOkno::_na_zmenu_geometrie"));
+        QStringLiteral("uloz_poziciu Pomocnika"));
 }
 
-int PomocnikOkno::_cislo_editovatelnej(QObject* obj) const {
+int HelperEditor::_cislo_editovatelnej(QObject* obj) const {
     for (std::size_t i = 0; i < stranky_.size(); ++i)
         if (stranky_[i] == obj && KARTY_POMOCNIKA()[i].editovatelna) return static_cast<int>(i) + 1;
     return 0;
 }
 
-bool PomocnikOkno::eventFilter(QObject* obj, QEvent* ev) {
+bool HelperEditor::eventFilter(QObject* obj, QEvent* ev) {
     const int n = _cislo_editovatelnej(obj);
     if (!n || (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)) return false;
     auto* e = static_cast<QKeyEvent*>(ev);

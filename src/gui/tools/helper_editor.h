@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tobrin {
 
-class PomocneNastroje;
+class HelperTools;
 
 struct KartaPomocnika {
     QString popis;  // tab caption
@@ -27,12 +27,12 @@ inline const QString POMOCNIK_POZNAMKA = QStringLiteral(
     "1 a 2 Poznámky, Večeradlo a Skratky žalmov sú len na čítanie; Čítania a Vešpery sú editovateľné.\n"
     "Karty: Ctrl+Tab. Esc zavrie pomocníka (text sa uloží) a vráti kurzor do poľa s piesňami.");
 
-class PomocnikOkno : public QWidget {
+class HelperEditor : public QWidget {
     Q_OBJECT
 public:
     // Reads the files of the song folder; throws std::runtime_error when one cannot be read.
-    PomocnikOkno(PomocneNastroje& nastroje, const QString& priecinok, QWidget* owner);
-    ~PomocnikOkno() override;
+    HelperEditor(HelperTools& nastroje, const QString& priecinok, QWidget* owner);
+    ~HelperEditor() override;
 
     QPlainTextEdit* stranka(int n) const { return stranky_.at(static_cast<std::size_t>(n - 1)); }
     QString cesta(int n) const { return cesty_.at(static_cast<std::size_t>(n - 1)); }
@@ -48,7 +48,7 @@ public:
     QPushButton* tlacidlo_reset() const { return reset_; }
 
     // Shows tab n without remembering it.
-    void _show(int n);
+    void ukaz_kartu(int n);
     // Tab button: remembers, saves, shows, focus back to the song-number field (not when the
     // keyboard chose the tab: it stays in this window).
     void prepni_kartu(int n, bool fokus_spat = true);
@@ -63,7 +63,7 @@ private:
     void _na_zmenu_geometrie();
     int _cislo_editovatelnej(QObject* obj) const;
 
-    PomocneNastroje& nastroje_;
+    HelperTools& nastroje_;
     std::vector<QPlainTextEdit*> stranky_;
     std::vector<QString> cesty_;
     KartyHlavicky karty_;

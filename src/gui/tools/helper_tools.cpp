@@ -32,7 +32,7 @@ void doplnit_standardne(KontextNastrojov& k) {
 
 }  // namespace
 
-PomocneNastroje::PomocneNastroje(KontextNastrojov kontext, QObject* parent) : QObject(parent), k_(std::move(kontext)) {
+HelperTools::HelperTools(KontextNastrojov kontext, QObject* parent) : QObject(parent), k_(std::move(kontext)) {
     doplnit_standardne(k_);
     pomocnik_geom_ = k_.odklady();
     about_geom_ = k_.odklady();
@@ -40,37 +40,37 @@ PomocneNastroje::PomocneNastroje(KontextNastrojov kontext, QObject* parent) : QO
     fokus_okna_ = k_.odklady();
 }
 
-PomocneNastroje::~PomocneNastroje() {
+HelperTools::~HelperTools() {
     // Windows still open write their pending pages while everything they use exists.
     delete pomocnik_okno_.data();
     delete wizard_window_.data();
     delete about_window_.data();
 }
 
-PomocnikOkno* PomocneNastroje::pomocnik_okno() const {
+HelperEditor* HelperTools::pomocnik_okno() const {
     return pomocnik_okno_.data();
 }
-SprievodcaOkno* PomocneNastroje::wizard_window() const {
+Wizard* HelperTools::wizard_window() const {
     return wizard_window_.data();
 }
-OAplikaciiOkno* PomocneNastroje::about_window() const {
+AboutWindow* HelperTools::about_window() const {
     return about_window_.data();
 }
 
-void PomocneNastroje::ulozit_nastavenia(bool aktualizovat_label) const {
+void HelperTools::ulozit_nastavenia(bool aktualizovat_label) const {
     if (k_.ulozit_nastavenia) k_.ulozit_nastavenia(aktualizovat_label);
 }
 
-void PomocneNastroje::zamerat_manual_entry() const {
+void HelperTools::zamerat_manual_entry() const {
     if (k_.zamerat_manual_entry) k_.zamerat_manual_entry();
 }
 
-QSize PomocneNastroje::velkost_obrazovky() const {
+QSize HelperTools::velkost_obrazovky() const {
     QScreen* s = k_.master && k_.master->screen() ? k_.master->screen() : QGuiApplication::primaryScreen();
     return s ? s->size() : QSize(1920, 1080);
 }
 
-void PomocneNastroje::_naplanuj_debounced_zapis(Odklad& slot, std::function<void()> zapis, const QString& kontext,
+void HelperTools::_naplanuj_debounced_zapis(Odklad& slot, std::function<void()> zapis, const QString& kontext,
                                                 bool okamzite) {
     if (!guarded(kontext + QStringLiteral(": zrušenie čakajúceho zápisu zlyhalo"), [&] { slot.cancel(); })) return;
     auto beh = [zapis = std::move(zapis), kontext] { guarded(kontext + QStringLiteral(": zápis zlyhal"), zapis); };
@@ -80,21 +80,21 @@ void PomocneNastroje::_naplanuj_debounced_zapis(Odklad& slot, std::function<void
         slot.schedule(500, beh);
 }
 
-void PomocneNastroje::otvorit_pomocnika() {
+void HelperTools::otvorit_pomocnika() {
     if (pomocnik_okno_) {
         do_popredia(pomocnik_okno_);
         return;
     }
     try {
         const Nastavenia& p = nastavenia();
-        auto* okno = new PomocnikOkno(*this, p.song_folder, k_.master);
+        auto* okno = new HelperEditor(*this, p.song_folder, k_.master);
         pomocnik_okno_ = okno;
         // Remembered on a monitor that may be gone since: kept whole on the screens there are.
         const QRect g = na_obrazovky(geometria_pomocnika(p.pomocnik_x, p.pomocnik_y, p.pomocnik_width,
                                                          p.pomocnik_height, velkost_obrazovky().width()));
         okno->resize(g.size());
         okno->move(g.topLeft());
-        okno->_show(karta_pomocnika(p.pomocnik_last_tab));
+        okno->ukaz_kartu(karta_pomocnika(p.pomocnik_last_tab));
         do_popredia(okno);
         okno->setFocus();
     } catch (const std::exception& e) {
@@ -106,7 +106,7 @@ void PomocneNastroje::otvorit_pomocnika() {
     }
 }
 
-void PomocneNastroje::_zatvorit_pomocnika() {
+void HelperTools::_zatvorit_pomocnika() {
     if (pomocnik_geom_->pending()) {
         guarded(QStringLiteral("_zatvorit_pomocnika: zrušenie odloženého zápisu geometrie zlyhalo"),
                 [this] { pomocnik_geom_->cancel(); });
@@ -120,7 +120,7 @@ void PomocneNastroje::_zatvorit_pomocnika() {
     zamerat_manual_entry();
 }
 
-bool PomocneNastroje::zatvor_pri_escape() {
+bool HelperTools::zatvor_pri_escape() {
     if (pomocnik_okno_) {
         pomocnik_okno_->close();
         return true;
@@ -132,32 +132,32 @@ bool PomocneNastroje::zatvor_pri_escape() {
     return false;
 }
 
-void PomocneNastroje::_zabudni_okno(QWidget* okno) {
+void HelperTools::zabudni_okno(QWidget* okno) {
     if (okno && okno == wizard_window_.data()) wizard_window_ = nullptr;
     if (okno && okno == about_window_.data()) about_window_ = nullptr;
 }
 
-void PomocneNastroje::zobraz_rychly_sprievodca() {
+void HelperTools::zobraz_rychly_sprievodca() {
     if (wizard_window_) {
         do_popredia(wizard_window_);
         wizard_window_->setFocus();
         return;
     }
     guarded(QStringLiteral("zobraz_rychly_sprievodca"), [this] {
-        auto* w = new SprievodcaOkno(*this, k_.master);
+        auto* w = new Wizard(*this, k_.master);
         wizard_window_ = w;
         do_popredia(w, fokus_okna_.get());
     });
 }
 
-void PomocneNastroje::zobrazit_o_aplikacii() {
+void HelperTools::zobrazit_o_aplikacii() {
     if (about_window_) {
         about_window_->raise();
         about_window_->activateWindow();
         return;
     }
     guarded(QStringLiteral("Kritická chyba pri otváraní okna O aplikácii"), [this] {
-        auto* w = new OAplikaciiOkno(*this, k_.master);
+        auto* w = new AboutWindow(*this, k_.master);
         about_window_ = w;
         do_popredia(w, fokus_okna_.get());
         guarded(QStringLiteral("Chyba pri reset_ui v okne O aplikácii"), [this] {

@@ -19,9 +19,9 @@ class QWidget;
 
 namespace tobrin {
 
-class PomocnikOkno;
-class SprievodcaOkno;
-class OAplikaciiOkno;
+class HelperEditor;
+class Wizard;
+class AboutWindow;
 
 // What the helper windows need of the controller. Empty dialogs become message boxes,
 // empty delayed calls the event loop's timers; the rest may stay empty.
@@ -49,11 +49,11 @@ struct KontextNastrojov {
     VyrobaOdkladov odklady;
 };
 
-class PomocneNastroje : public QObject {
+class HelperTools : public QObject {
     Q_OBJECT
 public:
-    explicit PomocneNastroje(KontextNastrojov kontext, QObject* parent = nullptr);
-    ~PomocneNastroje() override;
+    explicit HelperTools(KontextNastrojov kontext, QObject* parent = nullptr);
+    ~HelperTools() override;
 
     // Helper editor: opens it, or shows and raises the open one.
     void otvorit_pomocnika();
@@ -67,11 +67,11 @@ public:
     // neither is open (Escape then asks to quit).
     bool zatvor_pri_escape();
     // A wizard or about window that closes is forgotten at once (its deletion comes later).
-    void _zabudni_okno(QWidget* okno);
+    void zabudni_okno(QWidget* okno);
 
-    PomocnikOkno* pomocnik_okno() const;
-    SprievodcaOkno* wizard_window() const;
-    OAplikaciiOkno* about_window() const;
+    HelperEditor* pomocnik_okno() const;
+    Wizard* wizard_window() const;
+    AboutWindow* about_window() const;
 
     KontextNastrojov& kontext() { return k_; }
     Nastavenia& nastavenia() { return *k_.nastavenia; }
@@ -84,16 +84,16 @@ public:
     Odklad& _pomocnik_geom_after_id() { return *pomocnik_geom_; }
     Odklad& _about_geom_after_id() { return *about_geom_; }
     // The wizard's projection test switches back 2500 ms later, even after the wizard closed.
-    Odklad& _wizard_test_after_id() { return *wizard_test_; }
+    Odklad& odklad_testu_sprievodcu() { return *wizard_test_; }
     // Cancels a pending save of the slot and writes now or 500 ms later.
     void _naplanuj_debounced_zapis(Odklad& slot, std::function<void()> zapis, const QString& kontext,
                                    bool okamzite = false);
 
 private:
     KontextNastrojov k_;
-    QPointer<PomocnikOkno> pomocnik_okno_;
-    QPointer<SprievodcaOkno> wizard_window_;
-    QPointer<OAplikaciiOkno> about_window_;
+    QPointer<HelperEditor> pomocnik_okno_;
+    QPointer<Wizard> wizard_window_;
+    QPointer<AboutWindow> about_window_;
     std::unique_ptr<Odklad> pomocnik_geom_, about_geom_, wizard_test_;
     std::unique_ptr<Odklad> fokus_okna_;  // the wizard or the about window takes the keyboard
 };

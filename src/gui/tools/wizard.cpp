@@ -58,7 +58,7 @@ QVBoxLayout* rozlozenie_stranky(QWidget* stranka) {
 
 }  // namespace
 
-SprievodcaOkno::SprievodcaOkno(PomocneNastroje& nastroje, QWidget* owner)
+Wizard::Wizard(HelperTools& nastroje, QWidget* owner)
     : QWidget(owner, Qt::Window), nastroje_(nastroje), vlastnik_(&nastroje) {
     setWindowTitle(QStringLiteral("Tobrin – Rýchly sprievodca"));
     _setup_wizard_window();
@@ -66,7 +66,7 @@ SprievodcaOkno::SprievodcaOkno(PomocneNastroje& nastroje, QWidget* owner)
     _build_tab_frames();
     _build_tabs_header();
     _wire_tab_switching();
-    _show(1);
+    ukaz_kartu(1);
     _build_footer();
     // Tab goes from the tabs into the shown page and then to the footer (the pages were
     // built before the tabs, which put them first).
@@ -81,18 +81,18 @@ SprievodcaOkno::SprievodcaOkno(PomocneNastroje& nastroje, QWidget* owner)
     nastav_sekundarne_okno(this, {.modalne = true, .zatvorit = [this] { zatvorit(); }, .geometria = {}, .po_zatvoreni = {}});
 }
 
-SprievodcaOkno::~SprievodcaOkno() {
-    if (vlastnik_) vlastnik_->_zabudni_okno(this);
+Wizard::~Wizard() {
+    if (vlastnik_) vlastnik_->zabudni_okno(this);
 }
 
-void SprievodcaOkno::_setup_wizard_window() {
-    setObjectName(QStringLiteral("SprievodcaOkno"));
+void Wizard::_setup_wizard_window() {
+    setObjectName(QStringLiteral("Wizard"));
     nastav_pozadie_okna(this, NASTROJE_BG);
     setFixedSize(SPRIEVODCA_VELKOST);
     move(poloha_vpravo_hore(SPRIEVODCA_VELKOST.width(), nastroje_.velkost_obrazovky().width()));
 }
 
-void SprievodcaOkno::_build_main_containers() {
+void Wizard::_build_main_containers() {
     auto* hlavny = new QVBoxLayout(this);
     hlavny->setContentsMargins(0, 10, 0, 10);
     hlavny->setSpacing(0);
@@ -108,7 +108,7 @@ void SprievodcaOkno::_build_main_containers() {
     hlavny->addWidget(obsah_, 1);
 }
 
-void SprievodcaOkno::_build_tab_frames() {
+void Wizard::_build_tab_frames() {
     for (int i = 0; i < 3; ++i) {
         auto* s = new QWidget(obsah_);
         s->hide();
@@ -120,7 +120,7 @@ void SprievodcaOkno::_build_tab_frames() {
     _build_tab_projektor();
 }
 
-void SprievodcaOkno::_build_tab_ovladanie() {
+void Wizard::_build_tab_ovladanie() {
     QTextEdit* text = tmava_stranka_textu(stranky_[0]);
     text->setFont(font_rozhrania(12));
     QTextCursor c(text->document());
@@ -140,7 +140,7 @@ void SprievodcaOkno::_build_tab_ovladanie() {
     _zablokovat_klik(text);
 }
 
-void SprievodcaOkno::_build_tab_piesne() {
+void Wizard::_build_tab_piesne() {
     QWidget* s = stranky_[1];
     auto* l = rozlozenie_stranky(s);
     l->addWidget(popis(s, QStringLiteral("2. Piesne"), 16, true, QStringLiteral("white")));
@@ -163,7 +163,7 @@ void SprievodcaOkno::_build_tab_piesne() {
     });
 }
 
-void SprievodcaOkno::_build_tab_projektor() {
+void Wizard::_build_tab_projektor() {
     QWidget* s = stranky_[2];
     auto* l = rozlozenie_stranky(s);
     l->addWidget(popis(s, QStringLiteral("3. Projektor"), 16, true, QStringLiteral("white")));
@@ -215,7 +215,7 @@ void SprievodcaOkno::_build_tab_projektor() {
     connect(test_, &QPushButton::clicked, this, [this] { test_projekcie(); });
 }
 
-void SprievodcaOkno::_build_tabs_header() {
+void Wizard::_build_tabs_header() {
     karty_ = _build_info_tabs_header(hlavicka_, font_name_or_default(), NASTROJE_BG, NASTROJE_FG,
                                      {{QStringLiteral("1. Ovládanie"), 14},
                                       {QStringLiteral("2. Piesne"), 14},
@@ -229,17 +229,17 @@ void SprievodcaOkno::_build_tabs_header() {
     }
 }
 
-void SprievodcaOkno::_wire_tab_switching() {
-    for (int n = 1; n <= 3; ++n) connect(karty_.tlacidlo(n), &QPushButton::clicked, this, [this, n] { _show(n); });
-    klavesnica_kariet(this, karty_.tlacidla, [this] { return aktualna_karta_; }, [this](int n) { _show(n); });
+void Wizard::_wire_tab_switching() {
+    for (int n = 1; n <= 3; ++n) connect(karty_.tlacidlo(n), &QPushButton::clicked, this, [this, n] { ukaz_kartu(n); });
+    klavesnica_kariet(this, karty_.tlacidla, [this] { return aktualna_karta_; }, [this](int n) { ukaz_kartu(n); });
 }
 
-void SprievodcaOkno::_show(int n) {
+void Wizard::ukaz_kartu(int n) {
     aktualna_karta_ = n;
     _show_tab(n, stranky_, karty_, font_name_or_default(), NASTROJE_BG, NASTROJE_AKTIVNA);
 }
 
-void SprievodcaOkno::_build_footer() {
+void Wizard::_build_footer() {
     auto* pata = new QWidget(this);
     pata->setFixedHeight(60);
     auto* pl = new QHBoxLayout(pata);
@@ -254,7 +254,7 @@ void SprievodcaOkno::_build_footer() {
     connect(ulozit_, &QPushButton::clicked, this, [this] { uloz_a_zatvor(); });
 }
 
-void SprievodcaOkno::vybrat_priecinok() {
+void Wizard::vybrat_priecinok() {
     const auto& k = nastroje_.kontext();
     const QString vybrany = k.dialogy.vyber_priecinok(this, QStringLiteral("Výber priečinka"), priecinok_->text());
     if (vybrany.isEmpty()) return;
@@ -264,7 +264,7 @@ void SprievodcaOkno::vybrat_priecinok() {
     p.song_folder = vybrany;
 }
 
-void SprievodcaOkno::vyber_monitora(int index) {
+void Wizard::vyber_monitora(int index) {
     if (index < 0) return;
     Nastavenia& p = nastroje_.nastavenia();
     p.preferred_monitor_index = index;
@@ -272,7 +272,7 @@ void SprievodcaOkno::vyber_monitora(int index) {
     nastroje_.ulozit_nastavenia(false);
 }
 
-void SprievodcaOkno::test_projekcie() {
+void Wizard::test_projekcie() {
     const auto& k = nastroje_.kontext();
     try {
         if (!monitor_combo_) {
@@ -296,7 +296,7 @@ void SprievodcaOkno::test_projekcie() {
         // it showed before.
         const bool zobrazene = k.ukaz_test_projekcie && k.ukaz_test_projekcie(index);
         auto koniec = k.ukonci_test_projekcie;
-        nastroje_._wizard_test_after_id().schedule(TEST_PROJEKCIE_MS, [koniec] {
+        nastroje_.odklad_testu_sprievodcu().schedule(TEST_PROJEKCIE_MS, [koniec] {
             if (koniec) koniec();
         });
         if (zobrazene)
@@ -314,7 +314,7 @@ void SprievodcaOkno::test_projekcie() {
     }
 }
 
-void SprievodcaOkno::uloz_a_zatvor() {
+void Wizard::uloz_a_zatvor() {
     // The folder shown is the one the next save writes.
     Nastavenia& p = nastroje_.nastavenia();
     if (!priecinok_->text().isEmpty()) p.song_folder = priecinok_->text();
@@ -322,10 +322,10 @@ void SprievodcaOkno::uloz_a_zatvor() {
     zatvorit();
 }
 
-void SprievodcaOkno::zatvorit() {
+void Wizard::zatvorit() {
     if (zatvara_sa_) return;
     zatvara_sa_ = true;
-    nastroje_._zabudni_okno(this);
+    nastroje_.zabudni_okno(this);
     guarded(QStringLiteral("Sprievodca: zatvorenie"), [this] {
         hide();
         deleteLater();

@@ -17,15 +17,15 @@ class QTextEdit;
 
 namespace tobrin {
 
-class PomocneNastroje;
+class HelperTools;
 
 inline constexpr int TEST_PROJEKCIE_MS = 2500;
 
-class SprievodcaOkno : public QWidget {
+class Wizard : public QWidget {
     Q_OBJECT
 public:
-    SprievodcaOkno(PomocneNastroje& nastroje, QWidget* owner);
-    ~SprievodcaOkno() override;
+    Wizard(HelperTools& nastroje, QWidget* owner);
+    ~Wizard() override;
 
     const KartyHlavicky& karty() const { return karty_; }
     QWidget* stranka(int n) const { return stranky_.at(static_cast<std::size_t>(n - 1)); }
@@ -37,7 +37,7 @@ public:
     QPushButton* tlacidlo_zavriet() const { return zavriet_; }
     QPushButton* tlacidlo_ulozit() const { return ulozit_; }
 
-    void _show(int n);
+    void ukaz_kartu(int n);
     void vybrat_priecinok();
     void vyber_monitora(int index);
     void test_projekcie();
@@ -57,8 +57,8 @@ private:
     void _wire_tab_switching();
     void _build_footer();
 
-    PomocneNastroje& nastroje_;
-    QPointer<PomocneNastroje> vlastnik_;  // may go before this window
+    HelperTools& nastroje_;
+    QPointer<HelperTools> vlastnik_;  // may go before this window
     QWidget* hlavicka_ = nullptr;
     QWidget* obsah_ = nullptr;
     std::vector<QWidget*> stranky_;

@@ -29,7 +29,7 @@ constexpr int VYSKA_RIADKU = 38;
 constexpr int ZALAMOVANIE_POZNAMOK = 950;
 
 QLabel* riadok_poznamky(const QString& text, bool tucny, const char* farba, QWidget* parent) {
-    auto* l = new ZalomenyText(text, parent);
+    auto* l = new WrappedLabel(text, parent);
     QFont f = font_rozhrania(11, tucny);
     f.setItalic(!tucny);
     l->setFont(f);

@@ -76,7 +76,7 @@ protected:
         vstup = new QLineEdit(hlavne.get());  // the song-number field
         hlavne->show();
         pool = std::make_unique<WorkerPool>(2, QStringLiteral("TobrinDL"));
-        dialogy = std::make_unique<StahovanieDialogy>(zavislosti());
+        dialogy = std::make_unique<DownloadDialogs>(zavislosti());
     }
     void TearDown() override {
         brana.otvor();
@@ -151,7 +151,7 @@ protected:
     QPointer<QLineEdit> vstup;
     std::unique_ptr<WorkerPool> pool;
     ZamkyStahovania zamky;
-    std::unique_ptr<StahovanieDialogy> dialogy;
+    std::unique_ptr<DownloadDialogs> dialogy;
     Brana brana;
     std::atomic<bool> pomaly{false}, polovica{false}, pomala_davka{false};
     bool online = true, odpoved_ano = true;
@@ -161,7 +161,7 @@ protected:
 };
 
 TEST_F(Dialogy, DateDialogLayoutInvalidDateAndCancel) {
-    QPointer<DatumDialog> d = dialogy->open_citanie();
+    QPointer<DateDialog> d = dialogy->open_citanie();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Stiahnuť čítania"));
     EXPECT_EQ(d->size(), QSize(320, 290));
@@ -192,7 +192,7 @@ TEST_F(Dialogy, DateDialogLayoutInvalidDateAndCancel) {
     EXPECT_FALSE(zamky._citania_lock->locked());
 
     // The window's close button cancels as well.
-    QPointer<DatumDialog> v = dialogy->open_vespery();
+    QPointer<DateDialog> v = dialogy->open_vespery();
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Stiahnuť vešpery"));
     v->close();
     ASSERT_TRUE(pockaj([&] { return v.isNull(); }, CAKANIE_MS));
@@ -201,7 +201,7 @@ TEST_F(Dialogy, DateDialogLayoutInvalidDateAndCancel) {
 }
 
 TEST_F(Dialogy, ReadingsAreDownloadedAndReCutBeforeTheMessage) {
-    QPointer<DatumDialog> d = dialogy->open_citanie();
+    QPointer<DateDialog> d = dialogy->open_citanie();
     d->den()->setValue(18);
     d->mesiac()->setValue(2);
     d->rok()->setValue(2026);
@@ -308,7 +308,7 @@ TEST_F(Dialogy, FailureMessageNamesTheRealReason) {
         if (p.port) z.volby_citania.base_url = QStringLiteral("http://127.0.0.1:%1").arg(*p.port);
         z.volby_citania.timeouty->celkovo_s = p.celkovo_s;
         z.volby_vespery = z.volby_citania;
-        StahovanieDialogy d(std::move(z));
+        DownloadDialogs d(std::move(z));
         ASSERT_TRUE(d.aktualizovat_citania_gui(p.citania));
         ASSERT_TRUE(d.aktualizovat_vespery_gui(p.vespery));
         ASSERT_TRUE(pockaj([&] { return spravy.size() == 2; }, 20000));
@@ -346,7 +346,7 @@ TEST_F(Dialogy, PreflightRefusesWithoutASongFolder) {
 }
 
 TEST_F(Dialogy, YearDialogChecksTheYearAndAsksFirst) {
-    QPointer<RokDialog> d = dialogy->open_zbierku(QStringLiteral("cezrocne-tyzdne"));
+    QPointer<YearDialog> d = dialogy->open_zbierku(QStringLiteral("cezrocne-tyzdne"));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Stiahnuť refrény žalmov"));
     EXPECT_EQ(d->size(), QSize(420, 265));
@@ -399,8 +399,8 @@ TEST_F(Dialogy, DialogTextsAreNotCutOff) {
 // The styled arrow buttons of every spin box show their arrows: white while a step is
 // possible, grey at the end of the range; a styled button alone stays a blank grey field.
 TEST_F(Dialogy, SpinBoxesShowTheirArrows) {
-    QPointer<DatumDialog> d = dialogy->open_citanie();
-    QPointer<RokDialog> r = dialogy->open_zbierku(QStringLiteral("mesacne"));
+    QPointer<DateDialog> d = dialogy->open_citanie();
+    QPointer<YearDialog> r = dialogy->open_zbierku(QStringLiteral("mesacne"));
     ASSERT_TRUE(d && r);
     auto svetle_body = [](QSpinBox* s, int min_jas) {
         const QImage obraz = s->grab().toImage();
@@ -428,7 +428,7 @@ TEST_F(Dialogy, SpinBoxesShowTheirArrows) {
 // The yes/no question belongs to the year dialog but keeps the standard look: dark text on
 // a light background, never the dialog's dark background under black text.
 TEST_F(Dialogy, QuestionOwnedByAYearDialogKeepsItsLook) {
-    QPointer<RokDialog> d = dialogy->open_zbierku(QStringLiteral("mesacne"));
+    QPointer<YearDialog> d = dialogy->open_zbierku(QStringLiteral("mesacne"));
     ASSERT_TRUE(d);
     const QColor tmava(QStringLiteral("#1e1e1e"));
     EXPECT_EQ(d->grab().toImage().pixelColor(3, 3), tmava);
@@ -444,13 +444,13 @@ TEST_F(Dialogy, QuestionOwnedByAYearDialogKeepsItsLook) {
 
 TEST_F(Dialogy, CollectionRunsWithAHideableProgressWindow) {
     pomala_davka = true;
-    QPointer<RokDialog> d = dialogy->open_zbierku(QStringLiteral("mesacne"));
+    QPointer<YearDialog> d = dialogy->open_zbierku(QStringLiteral("mesacne"));
     d->rok()->setValue(2026);
     d->tlacidlo()->click();
     ASSERT_TRUE(pockaj([&] { return d.isNull(); }, CAKANIE_MS));
-    OknoPriebehu* okno = hlavne->findChild<OknoPriebehu*>();
+    ProgressWindow* okno = hlavne->findChild<ProgressWindow*>();
     ASSERT_TRUE(okno);
-    QPointer<OknoPriebehu> p(okno);
+    QPointer<ProgressWindow> p(okno);
     EXPECT_EQ(okno->windowTitle(), QStringLiteral("Sťahujem refrény žalmov (1L–12L)"));
     EXPECT_EQ(okno->size(), QSize(430, 196));
     EXPECT_FALSE(okno->isModal());
@@ -490,7 +490,7 @@ TEST_F(Dialogy, ProgressWindowLeavesTheKeyboardInTheMainWindow) {
     };
 
     ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
-    OknoPriebehu* okno = hlavne->findChild<OknoPriebehu*>();
+    ProgressWindow* okno = hlavne->findChild<ProgressWindow*>();
     ASSERT_TRUE(okno);
     ASSERT_TRUE(pockaj([&] { return okno->pocet()->text() == QStringLiteral("1 / 2"); }, CAKANIE_MS));
     EXPECT_TRUE(okno->isVisible());
@@ -519,9 +519,9 @@ TEST_F(Dialogy, ClosingTheApplicationTakesTheProgressWindowsAway) {
     pomala_davka = true;
     ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("mesacne"), 2026));
     ASSERT_TRUE(dialogy->aktualizovat_zbierku_gui(QStringLiteral("cezrocne-tyzdne"), 2026));
-    QList<OknoPriebehu*> okna = hlavne->findChildren<OknoPriebehu*>();
+    QList<ProgressWindow*> okna = hlavne->findChildren<ProgressWindow*>();
     ASSERT_EQ(okna.size(), 2);
-    QPointer<OknoPriebehu> prve(okna[0]), druhe(okna[1]);
+    QPointer<ProgressWindow> prve(okna[0]), druhe(okna[1]);
     ASSERT_TRUE(pockaj([&] { return prve->pocet()->text() == QStringLiteral("1 / 2"); }, CAKANIE_MS));
 
     // While the main window stands, closing only hides; once it is gone, a close is a close.

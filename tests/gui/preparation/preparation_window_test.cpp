@@ -42,7 +42,7 @@ protected:
         f.write(obsah);
     }
 
-    PripravaOmseOkno* otvor(const QDateTime& teraz) {
+    PreparationWindow* otvor(const QDateTime& teraz) {
         SluzbyPripravy s;
         s.priecinok = [this] { return dir.path(); };
         s.filter = [] { return QString(); };
@@ -59,7 +59,7 @@ protected:
             return true;
         };
         s.otvorit_zbierku = [this](const QString& kluc, int rok) { zbierky << kluc + QLatin1Char(' ') + QString::number(rok); };
-        okno = new PripravaOmseOkno(nullptr, std::move(s));
+        okno = new PreparationWindow(nullptr, std::move(s));
         okno->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(okno));
         return okno;
@@ -79,7 +79,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QPointer<PripravaOmseOkno> okno;
+    QPointer<PreparationWindow> okno;
     QStringList nacitane, stiahnute, zbierky;
     SluzbyPripravy::Hotovo dokoncit_citania;
 };
@@ -172,7 +172,7 @@ TEST_F(OknoPripravy, FailedPripravitShowsInThePlanAtOnceAndKeepsTheKeyboard) {
         z.volby_citania.base_url = server.base_url();
         z.volby_citania.timeouty = HttpTimeouty{2.0, 5.0};
         z.volby_vespery = z.volby_citania;
-        StahovanieDialogy dialogy(z);
+        DownloadDialogs dialogy(z);
 
         SluzbyPripravy s;
         s.priecinok = [this] { return dir.path(); };
@@ -185,7 +185,7 @@ TEST_F(OknoPripravy, FailedPripravitShowsInThePlanAtOnceAndKeepsTheKeyboard) {
         s.stiahnut_vespery = [&dialogy](const QDate& d, SluzbyPripravy::Hotovo hotovo) {
             return dialogy.pripravit_vespery(d, std::move(hotovo));
         };
-        okno = new PripravaOmseOkno(&hlavne, std::move(s));
+        okno = new PreparationWindow(&hlavne, std::move(s));
         okno->show();
         okno->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(okno));

@@ -16,8 +16,8 @@ namespace {
 
 class OAplikacii : public Nastroje {
 protected:
-    OAplikaciiOkno* okno() { return nastroje().about_window(); }
-    OAplikaciiOkno* otvor() {
+    AboutWindow* okno() { return nastroje().about_window(); }
+    AboutWindow* otvor() {
         nastroje().zobrazit_o_aplikacii();
         return okno();
     }

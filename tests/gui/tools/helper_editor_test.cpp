@@ -16,8 +16,8 @@ namespace {
 
 class Pomocnik : public Nastroje {
 protected:
-    PomocnikOkno* okno() { return nastroje().pomocnik_okno(); }
-    PomocnikOkno* otvor() {
+    HelperEditor* okno() { return nastroje().pomocnik_okno(); }
+    HelperEditor* otvor() {
         nastroje().otvorit_pomocnika();
         return okno();
     }
@@ -197,7 +197,7 @@ TEST_F(Pomocnik, TabsAndTextSizeAreRememberedAndClamped) {
 
 TEST_F(Pomocnik, OpeningAgainRaisesTheOpenWindow) {
     ASSERT_TRUE(otvor());
-    PomocnikOkno* prve = okno();
+    HelperEditor* prve = okno();
     prve->hide();
     nastroje().otvorit_pomocnika();
     EXPECT_EQ(okno(), prve);

@@ -36,21 +36,21 @@ protected:
         case Druh::Pomocnik: {
             pamat.pomocnik_last_tab = 1;
             nastroje().otvorit_pomocnika();
-            PomocnikOkno* p = nastroje().pomocnik_okno();
+            HelperEditor* p = nastroje().pomocnik_okno();
             o = {p, &p->karty(), [p] { return p->aktualna_karta(); },
                  {p->tlacidlo_plus(), p->tlacidlo_minus(), p->tlacidlo_reset()}, [p] { return p->velkost_pisma(); }};
             break;
         }
         case Druh::Sprievodca: {
             nastroje().zobraz_rychly_sprievodca();
-            SprievodcaOkno* s = nastroje().wizard_window();
+            Wizard* s = nastroje().wizard_window();
             o = {s, &s->karty(), [s] { return s->aktualna_karta(); }, {}, {}};
             break;
         }
         case Druh::OAplikacii: {
             pamat.about_last_tab = 1;
             nastroje().zobrazit_o_aplikacii();
-            OAplikaciiOkno* a = nastroje().about_window();
+            AboutWindow* a = nastroje().about_window();
             o = {a, &a->karty(), [a] { return a->aktualna_karta(); },
                  {a->tlacidlo_plus(), a->tlacidlo_minus(), a->tlacidlo_reset()}, [a] { return a->velkost_pisma(); }};
             break;
@@ -144,7 +144,7 @@ class BezMysi : public Nastroje {};
 
 TEST_F(BezMysi, TheProjectorTestRunsWithoutTheMouse) {
     nastroje().zobraz_rychly_sprievodca();
-    SprievodcaOkno* s = nastroje().wizard_window();
+    Wizard* s = nastroje().wizard_window();
     s->show();
     QApplication::setActiveWindow(s);
     ASSERT_TRUE(QTest::qWaitForWindowActive(s));
@@ -168,11 +168,11 @@ TEST_F(BezMysi, TheProjectorTestRunsWithoutTheMouse) {
 
 TEST_F(BezMysi, EscapeOnTheOpenMonitorListClosesOnlyTheList) {
     nastroje().zobraz_rychly_sprievodca();
-    QPointer<SprievodcaOkno> s = nastroje().wizard_window();
+    QPointer<Wizard> s = nastroje().wizard_window();
     s->show();
     QApplication::setActiveWindow(s);
     ASSERT_TRUE(QTest::qWaitForWindowActive(s));
-    s->_show(3);
+    s->ukaz_kartu(3);
     QComboBox* combo = s->_wizard_monitor_combo();
     ASSERT_TRUE(combo);
     combo->setFocus();
@@ -191,7 +191,7 @@ TEST_F(BezMysi, EscapeOnTheOpenMonitorListClosesOnlyTheList) {
 
 TEST_F(BezMysi, AManualPageIsScrolledByKeys) {
     nastroje().zobrazit_o_aplikacii();
-    OAplikaciiOkno* a = nastroje().about_window();
+    AboutWindow* a = nastroje().about_window();
     a->resize(600, 400);
     a->show();
     QApplication::setActiveWindow(a);
@@ -208,7 +208,7 @@ TEST_F(BezMysi, AManualPageIsScrolledByKeys) {
 
 TEST_F(BezMysi, TheHelperEditorNamesItsTabsAndKeysInSlovak) {
     nastroje().otvorit_pomocnika();
-    PomocnikOkno* p = nastroje().pomocnik_okno();
+    HelperEditor* p = nastroje().pomocnik_okno();
     EXPECT_EQ(p->karty().tlacidlo(4)->text(), QStringLiteral("Čítania 🖉"));
     EXPECT_EQ(p->karty().tlacidlo(5)->text(), QStringLiteral("Vešpery 🖉"));
     // The note no longer sends the operator to the mouse.

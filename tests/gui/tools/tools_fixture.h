@@ -51,7 +51,7 @@ protected:
     QList<QUrl> otvorene_weby;
     int resety = 0;
     int fokusy = 0;  // focus handed back to the song-number field
-    std::unique_ptr<PomocneNastroje> n;
+    std::unique_ptr<HelperTools> n;
 
     void SetUp() override {
         pamat.song_folder = tmp.filePath(QStringLiteral("piesne"));
@@ -69,7 +69,7 @@ protected:
         delete master.data();
     }
 
-    PomocneNastroje& nastroje() {
+    HelperTools& nastroje() {
         if (!n) {
             KontextNastrojov k;
             k.master = master;
@@ -104,7 +104,7 @@ protected:
             };
             k.otvor_web = [this](const QUrl& u) { otvorene_weby << u; };
             k.odklady = hodiny.vyroba();
-            n = std::make_unique<PomocneNastroje>(k);
+            n = std::make_unique<HelperTools>(k);
         }
         return *n;
     }

@@ -14,8 +14,8 @@ namespace {
 
 class Sprievodca : public Nastroje {
 protected:
-    SprievodcaOkno* okno() { return nastroje().wizard_window(); }
-    SprievodcaOkno* otvor() {
+    Wizard* okno() { return nastroje().wizard_window(); }
+    Wizard* otvor() {
         nastroje().zobraz_rychly_sprievodca();
         return okno();
     }
@@ -33,7 +33,7 @@ TEST_F(Sprievodca, OpensTopRightOnTheFirstTabAndOnlyOnce) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("1. Ovládanie\n\nZadajte číslo piesne a potom používajte klávesy:")));
     EXPECT_TRUE(text.contains(QStringLiteral("• ESC \t\tZavrieť okno / ukončiť program")));
 
-    SprievodcaOkno* prve = okno();
+    Wizard* prve = okno();
     okno()->karty().tlacidlo(3)->click();
     EXPECT_TRUE(okno()->stranka(3)->isVisible());
     EXPECT_FALSE(okno()->stranka(1)->isVisible());
