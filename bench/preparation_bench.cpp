@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     {
         QElapsedTimer t;
         t.start();
-        auto* o = new PripravaOmseOkno(nullptr, s);
+        auto* o = new PreparationWindow(nullptr, s);
         o->show();
         (void)o->grab();
         std::printf("window: first open in the process               %8.3f ms\n", ms_od(t));
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 30; ++i) {
         QElapsedTimer t;
         t.start();
-        auto* o = new PripravaOmseOkno(nullptr, s);
+        auto* o = new PreparationWindow(nullptr, s);
         o->show();
         (void)o->grab();
         okno.pridaj(ms_od(t));
