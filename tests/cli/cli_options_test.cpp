@@ -58,6 +58,23 @@ protected:
             res.set_content(telo.toStdString(), "text/html; charset=utf-8");
         });
     }
+    struct ChybnePouzitie {
+        QStringList args;
+        const char* err;
+    };
+    // Bad input: exit code 2, exactly this on standard error, nothing written or fetched.
+    template <std::size_t N>
+    void over_odmietnutie(const ChybnePouzitie (&pripady)[N]) {
+        for (const ChybnePouzitie& p : pripady) {
+            SCOPED_TRACE(p.args.join(QLatin1Char(' ')).toStdString());
+            const test::BehCli b = spusti(p.args);
+            EXPECT_EQ(b.kod, 2);
+            EXPECT_EQ(b.err, QString::fromUtf8(p.err));
+            EXPECT_EQ(b.out, QString());
+        }
+        EXPECT_TRUE(QDir(vystup.path()).isEmpty());
+        EXPECT_TRUE(server->poziadavky().empty());
+    }
     void zapis(const QString& meno, const QByteArray& obsah) {
         const QString cesta = QDir(piesne.path()).filePath(meno);
         QDir().mkpath(QFileInfo(cesta).absolutePath());
@@ -119,11 +136,7 @@ TEST_F(CliVolby, EveryCommandHasItsOwnSlovakHelp) {
 }
 
 TEST_F(CliVolby, UnknownOptionIsNamedAndExitsTwo) {
-    struct Pripad {
-        QStringList args;
-        const char* err;
-    };
-    const Pripad pripady[] = {
+    const ChybnePouzitie pripady[] = {
         {{"kalendar", "2025-06-23", "--xyz"},
          "Neznáma voľba: --xyz\nPoužitie: tobrin-cli kalendar OD [DO]   (dátumy v tvare RRRR-MM-DD)\n"},
         {{"hladaj", "16", "--priecinok", "{P}", "--xyz"}, "Neznáma voľba: --xyz\n"},
@@ -142,23 +155,11 @@ TEST_F(CliVolby, UnknownOptionIsNamedAndExitsTwo) {
          "Voľba --stiahnut sa zadáva bez hodnoty.\nPoužitie: tobrin-cli priprava RRRR-MM-DD --priecinok DIR [--stiahnut] "
          "[--zdroj URL] [--verzia A|B]\n"},
     };
-    for (const Pripad& p : pripady) {
-        SCOPED_TRACE(p.args.join(QLatin1Char(' ')).toStdString());
-        const test::BehCli b = spusti(p.args);
-        EXPECT_EQ(b.kod, 2);
-        EXPECT_EQ(b.err, QString::fromUtf8(p.err));
-        EXPECT_EQ(b.out, QString());
-    }
-    EXPECT_TRUE(QDir(vystup.path()).isEmpty());
-    EXPECT_TRUE(server->poziadavky().empty());
+    over_odmietnutie(pripady);
 }
 
 TEST_F(CliVolby, OptionWithoutItsValueExitsTwo) {
-    struct Pripad {
-        QStringList args;
-        const char* err;
-    };
-    const Pripad pripady[] = {
+    const ChybnePouzitie pripady[] = {
         {{"hladaj", "16", "--priecinok"}, "Voľba --priecinok potrebuje hodnotu.\n"},
         {{"strofy", "16", "--priecinok", "{P}", "--filter"}, "Voľba --filter potrebuje hodnotu.\n"},
         {{"citania", "2026-09-20", "--vystup"},
@@ -171,15 +172,7 @@ TEST_F(CliVolby, OptionWithoutItsValueExitsTwo) {
          "Voľbe --verzia chýba hodnota.\nPoužitie: tobrin-cli priprava RRRR-MM-DD --priecinok DIR [--stiahnut] [--zdroj URL] "
          "[--verzia A|B]\n"},
     };
-    for (const Pripad& p : pripady) {
-        SCOPED_TRACE(p.args.join(QLatin1Char(' ')).toStdString());
-        const test::BehCli b = spusti(p.args);
-        EXPECT_EQ(b.kod, 2);
-        EXPECT_EQ(b.err, QString::fromUtf8(p.err));
-        EXPECT_EQ(b.out, QString());
-    }
-    EXPECT_TRUE(QDir(vystup.path()).isEmpty());
-    EXPECT_TRUE(server->poziadavky().empty());
+    over_odmietnutie(pripady);
 }
 
 // One run per command with the output it is known to give; texts and values that begin with a
