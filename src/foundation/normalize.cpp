@@ -1,5 +1,6 @@
 #include "foundation/normalize.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tobrin {
@@ -63,6 +64,17 @@ QString normalize_diacritics(const QString& text) {
         if (c.category() != QChar::Mark_NonSpacing) vysledok.append(c);
     }
     return vysledok.toLower();
+}
+
+bool su_len_cislice(const QString& s) {
+    return !s.isEmpty() &&
+           std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+}
+
+QString bez_uvodnych_nul(const QString& s) {
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == QLatin1Char('0')) ++i;
+    return s.mid(i);
 }
 
 }  // namespace tobrin

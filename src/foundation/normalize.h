@@ -12,4 +12,9 @@ QString normalize_alnum(const QString& s);
 // punctuation and digits stay. "Čítanie z Knihy" -> "citanie z knihy".
 QString normalize_diacritics(const QString& text);
 
+// Non-empty and ASCII digits only ("016" yes, "16a" and "" no).
+bool su_len_cislice(const QString& s);
+// The text without its leading zeros ("016" -> "16", "000" -> "").
+QString bez_uvodnych_nul(const QString& s);
+
 }  // namespace tobrin

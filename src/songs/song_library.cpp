@@ -25,21 +25,11 @@ bool je_ascii_cislica(QChar c) {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-bool su_len_cislice(const QString& s) {
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), je_ascii_cislica);
-}
-
 // Leading ASCII digits of `s` (at most `max`).
 qsizetype pocet_uvodnych_cislic(const QString& s) {
     qsizetype n = 0;
     while (n < s.size() && je_ascii_cislica(s[n])) ++n;
     return n;
-}
-
-QString bez_uvodnych_nul(const QString& s) {
-    qsizetype i = 0;
-    while (i < s.size() && s[i] == QLatin1Char('0')) ++i;
-    return s.mid(i);
 }
 
 // Integer value of a digit string without overflow: compared as (length, text) later, so the

@@ -1,6 +1,7 @@
 #include "songs/stanza_engine.h"
 
 #include "foundation/log.h"
+#include "foundation/normalize.h"
 #include "songs/folder_listing.h"
 #include "songs/song_library.h"
 #include "songs/text_decode.h"
@@ -18,11 +19,6 @@ namespace {
 const QRegularExpression& re_oddelovac_strof() {
     static const QRegularExpression re(QStringLiteral("\\n\\s*\\n"), QRegularExpression::UseUnicodePropertiesOption);
     return re;
-}
-
-bool su_len_cislice(const QString& s) {
-    return !s.isEmpty() &&
-           std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
 }
 
 int pocet_strof(const QStringList& strofy) {

@@ -31,6 +31,21 @@ TEST(Normalize, KeysAndComparisonForms) {
     }
 }
 
+TEST(Normalize, DigitsAndLeadingZeros) {
+    struct Case {
+        const char* in;
+        bool cislice;
+        const char* bez_nul;
+    };
+    // "٣" is a digit to Qt but not a hymn number.
+    const Case cases[] = {{"016", true, "16"}, {"000", true, ""}, {"16a", false, "16a"},
+                          {"", false, ""},     {"٣", false, "٣"},  {"0x1", false, "x1"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(su_len_cislice(QString::fromUtf8(c.in)), c.cislice) << c.in;
+        EXPECT_EQ(bez_uvodnych_nul(QString::fromUtf8(c.in)), QString::fromUtf8(c.bez_nul)) << c.in;
+    }
+}
+
 TEST(Decode, Utf16WithMarkThenUtf8ThenWindows1250) {
     struct Case {
         QByteArray in;
