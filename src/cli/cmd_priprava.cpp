@@ -60,9 +60,14 @@ nlohmann::ordered_json ako_json(const PlanPripravy& plan) {
     auto polozky = nlohmann::ordered_json::array();
     for (const PolozkaPripravy& p : plan.polozky) {
         nlohmann::ordered_json r;
+        const bool piesen = p.druh == DruhPolozky::Piesen;
         r["druh"] = utf8(kluc_druhu(p.druh));
         r["popis"] = utf8(p.popis);
+        // A song names what the directory asks for, so that a missing one still says which.
+        if (piesen) r["odporucane"] = utf8(p.odporucanie);
         r["subor"] = p.subor ? nlohmann::ordered_json(utf8(*p.subor)) : nlohmann::ordered_json(nullptr);
+        if (piesen)
+            r["titul"] = p.titul.isEmpty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(utf8(p.titul));
         r["stav"] = utf8(kluc_stavu(p.stav));
         polozky.push_back(std::move(r));
     }

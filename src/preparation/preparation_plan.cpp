@@ -160,9 +160,10 @@ PolozkaPripravy polozka_piesne(const QString& popis, const PiesenDirektoria& pie
     p.najdeny = true;
     p.stav = StavPolozky::Pripravene;
     p.vysvetlenie = QStringLiteral("v priečinku piesní");
+    const Citanie c = precitaj(*f);
+    if (c.text) p.titul = titul_z_textu(*c.text, QFileInfo(f->relativna).fileName());
     if (piesen.strofa_od <= 0) return p;
     // A range: the row loads at its first stanza, when the file has that many.
-    const Citanie c = precitaj(*f);
     if (!c.text) {
         p.stav = StavPolozky::Chyba;
         p.vysvetlenie = c.dovod;

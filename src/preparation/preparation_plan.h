@@ -33,6 +33,9 @@ struct PolozkaPripravy {
     // or vespers the name it would have; nullopt when none can be named (a missing song).
     std::optional<QString> subor;
     bool najdeny = false;  // the file is in the folder (it loads, whatever its state)
+    // Song: the title of its file (first non-blank line), so that a list names the song and
+    // not only its number; empty when there is no file or it cannot be read.
+    QString titul;
     StavPolozky stav = StavPolozky::Chyba;
     QString vysvetlenie;   // one Slovak phrase: why the state is what it is
     // Psalm: the opening of the day's entry in its file ("15. ", "25.2 ", "A: "); empty: the

@@ -214,12 +214,12 @@ TEST_F(CliVolby, OrdinaryRunsKeepTheirOutput) {
          "Neplatná pauza „-1“ (očakáva sa nezáporný počet sekúnd).\n", nullptr, nullptr},
         {{"priprava", "2026-09-20", "--priecinok", "{P}", "--verzia", "b"}, 1,
          "{\"datum\":\"2026-09-20\",\"nazov\":\"25. TÝŽDEŇ CEZROČNÉHO OBDOBIA, nedeľa\",\"pripravene\":false,\"polozky\":["
-         "{\"druh\":\"piesen\",\"popis\":\"Úvodný spev\",\"subor\":\"286.txt\",\"stav\":\"pripravene\"},"
+         "{\"druh\":\"piesen\",\"popis\":\"Úvodný spev\",\"odporucane\":\"286\",\"subor\":\"286.txt\",\"titul\":\"x\",\"stav\":\"pripravene\"},"
          "{\"druh\":\"citania\",\"popis\":\"Čítania\",\"subor\":\"citania.txt\",\"stav\":\"chyba\"},"
          "{\"druh\":\"zalm\",\"popis\":\"Žalm\",\"subor\":\"25C2.txt\",\"stav\":\"pripravene\"},"
-         "{\"druh\":\"piesen\",\"popis\":\"Obetovanie\",\"subor\":null,\"stav\":\"chyba\"},"
-         "{\"druh\":\"piesen\",\"popis\":\"Prijímanie\",\"subor\":\"248.txt\",\"stav\":\"pripravene\"},"
-         "{\"druh\":\"piesen\",\"popis\":\"Záverečný spev\",\"subor\":\"302.txt\",\"stav\":\"pripravene\"},"
+         "{\"druh\":\"piesen\",\"popis\":\"Obetovanie\",\"odporucane\":\"285, 3-4\",\"subor\":null,\"titul\":null,\"stav\":\"chyba\"},"
+         "{\"druh\":\"piesen\",\"popis\":\"Prijímanie\",\"odporucane\":\"248, 3-4\",\"subor\":\"248.txt\",\"titul\":\"x\",\"stav\":\"pripravene\"},"
+         "{\"druh\":\"piesen\",\"popis\":\"Záverečný spev\",\"odporucane\":\"302\",\"subor\":\"302.txt\",\"titul\":\"x\",\"stav\":\"pripravene\"},"
          "{\"druh\":\"vespery\",\"popis\":\"Vešpery\",\"subor\":\"vespery.txt\",\"stav\":\"chyba\"}]}\n",
          nullptr, nullptr, nullptr},
         {{"kalendar", "-5"}, 2, "", "Neplatný dátum: „-5“", nullptr, nullptr},

@@ -42,7 +42,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         // Every song and the psalm of 20 September 2026 (version A).
-        for (const char* meno : {"286.txt", "248.txt", "330.txt", "302.txt"}) zapis(QString::fromUtf8(meno), "x\n");
+        for (const char* meno : {"286", "248", "330", "302"})
+            zapis(QString::fromUtf8(meno) + QStringLiteral(".txt"), QByteArray("\n  Pieseň ") + meno + "  \n\nSloha\n");
         zapis(QStringLiteral("25C2.txt"), test::precitaj(test::fixture(QStringLiteral("refreny/2026/25C2.txt"))));
     }
     void zapis(const QString& meno, const QByteArray& obsah) {
@@ -95,22 +96,25 @@ TEST_F(CliPriprava, PrintsThePlanAndSaysWhatIsMissing) {
     EXPECT_FALSE(j["nazov"].get<std::string>().empty());
     EXPECT_EQ(j["pripravene"], false);
     const json ocakavane = json::parse(R"([
-        {"druh":"piesen","popis":"Úvodný spev","subor":"286.txt","stav":"pripravene"},
+        {"druh":"piesen","popis":"Úvodný spev","odporucane":"286, 1-2","subor":"286.txt","titul":"Pieseň 286","stav":"pripravene"},
         {"druh":"citania","popis":"Čítania","subor":"citania.txt","stav":"chyba"},
         {"druh":"zalm","popis":"Žalm","subor":"25C2.txt","stav":"pripravene"},
-        {"druh":"piesen","popis":"Obetovanie","subor":"286.txt","stav":"pripravene"},
-        {"druh":"piesen","popis":"Prijímanie","subor":"248.txt","stav":"pripravene"},
-        {"druh":"piesen","popis":"Poďakovanie","subor":"330.txt","stav":"pripravene"},
-        {"druh":"piesen","popis":"Záverečný spev","subor":"302.txt","stav":"pripravene"},
+        {"druh":"piesen","popis":"Obetovanie","odporucane":"286, 3-4","subor":"286.txt","titul":"Pieseň 286","stav":"pripravene"},
+        {"druh":"piesen","popis":"Prijímanie","odporucane":"248","subor":"248.txt","titul":"Pieseň 248","stav":"pripravene"},
+        {"druh":"piesen","popis":"Poďakovanie","odporucane":"330","subor":"330.txt","titul":"Pieseň 330","stav":"pripravene"},
+        {"druh":"piesen","popis":"Záverečný spev","odporucane":"302","subor":"302.txt","titul":"Pieseň 302","stav":"pripravene"},
         {"druh":"vespery","popis":"Vešpery","subor":"vespery.txt","stav":"chyba"}])");
     EXPECT_EQ(j["polozky"], ocakavane) << j["polozky"].dump(1);
 
-    // Version B has no thanksgiving song and another offertory; a missing song names no file.
+    // Version B has no thanksgiving song and another offertory; a missing song names no file
+    // and no title, but still says which song the directory asks for.
     const json b_plan = plan(spusti({QStringLiteral("2026-09-20"), QStringLiteral("--priecinok"), dir.path(),
                                      QStringLiteral("--verzia"), QStringLiteral("B")}));
     EXPECT_EQ(b_plan["polozky"].size(), 7u);
     EXPECT_EQ(b_plan["polozky"][3]["popis"], "Obetovanie");
+    EXPECT_EQ(b_plan["polozky"][3]["odporucane"], "285, 3-4");
     EXPECT_TRUE(b_plan["polozky"][3]["subor"].is_null());
+    EXPECT_TRUE(b_plan["polozky"][3]["titul"].is_null());
 }
 
 TEST_F(CliPriprava, DownloadMakesTheDayReady) {
