@@ -25,12 +25,12 @@ void ProjectionControl::zobraz(const Zobrazenie& z) {
             if (pw) pw->update_text(z.text);
         });
     }
-    ohlas_zmenu();
+    ohlas_zmenu(z);
     if (z.viditelne) guarded(QStringLiteral("zobraz_aktualnu_strofu: náhľad"), [&] { nahlad_.update_live_preview(z.text); });
 }
 
-void ProjectionControl::ohlas_zmenu() {
-    if (pri_zmene_) guarded(QStringLiteral("ProjectionControl: ohlásenie zmeny"), [&] { pri_zmene_(); });
+void ProjectionControl::ohlas_zmenu(const Zobrazenie& z) {
+    if (pri_zmene_) guarded(QStringLiteral("ProjectionControl: ohlásenie zmeny"), [&] { pri_zmene_(z); });
 }
 
 void ProjectionControl::zobraz_test(const QString& titul, const QString& text) {
@@ -52,7 +52,7 @@ void ProjectionControl::prefitovat(bool aj_bez_zmeny) {
 
 void ProjectionControl::vypni_projekciu() {
     s_.is_text_visible = false;
-    ohlas_zmenu();
+    ohlas_zmenu(zobrazenie());
     guarded(QStringLiteral("vypni_projekciu: projekcia"), [&] {
         ProjectionOutput* pw = okno_();
         if (!pw) return;

@@ -35,16 +35,17 @@ public:
     void prefitovat(bool aj_bez_zmeny = false);
     // Background of the projection and of the control window's panels.
     void nastav_pozadie(const QString& farba);
-    // Told after every change of what the congregation sees (a stanza, blanking).
-    void nastav_pri_zmene(std::function<void()> fn) { pri_zmene_ = std::move(fn); }
+    // Told after every change of what the congregation sees (a stanza, blanking), with the
+    // value the projector got, so that no listener works it out again.
+    void nastav_pri_zmene(std::function<void(const Zobrazenie&)> fn) { pri_zmene_ = std::move(fn); }
 
 private:
     AppState& s_;
     ControlView& view_;
     LivePreview& nahlad_;
     std::function<ProjectionOutput*()> okno_;
-    std::function<void()> pri_zmene_;
-    void ohlas_zmenu();
+    std::function<void(const Zobrazenie&)> pri_zmene_;
+    void ohlas_zmenu(const Zobrazenie& z);
 };
 
 }  // namespace tobrin

@@ -145,9 +145,9 @@ TEST_F(Dialkove, EveryProjectionChangeIsPushedWhileTheServerRuns) {
 
     // The controller tells the server after every change; the server keeps the last state.
     int zmeny = 0;
-    app->projekcia().nastav_pri_zmene([&] {
+    app->projekcia().nastav_pri_zmene([&](const Zobrazenie& z) {
         ++zmeny;
-        app->vzdialeny().po_zmene_projekcie();
+        app->vzdialeny().po_zmene_projekcie(z);
     });
     napis(QStringLiteral("1"));
     QTest::keyClick(pole(), Qt::Key_Return);

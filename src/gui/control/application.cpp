@@ -82,7 +82,7 @@ Application::Application(ControlWindow* master, const Cesty& cesty, Dialogy dial
     };
     vz.pri_zmene = [this] { nastavenia_okno_->obnov_vzdialeny(); };
     vzdialeny_ = std::make_unique<RemoteAccess>(s_, std::move(vz));
-    projekcia_->nastav_pri_zmene([this] { vzdialeny_->po_zmene_projekcie(); });
+    projekcia_->nastav_pri_zmene([this](const Zobrazenie& z) { vzdialeny_->po_zmene_projekcie(z); });
 
     // The pool first: everything after may already queue work.
     log_info(QStringLiteral("Inicializujem Application..."));

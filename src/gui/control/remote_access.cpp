@@ -1,6 +1,7 @@
 #include "gui/control/remote_access.h"
 
 #include "app/app_state.h"
+#include "app/stanza_controller.h"
 #include "foundation/guarded.h"
 
 #include <QHostAddress>
@@ -54,6 +55,10 @@ std::optional<QString> RemoteAccess::obnov() {
 
 void RemoteAccess::po_zmene_projekcie() {
     if (server_ && server_->bezi() && z_.stav) server_->posli_stav(z_.stav());
+}
+
+void RemoteAccess::po_zmene_projekcie(const Zobrazenie& z) {
+    if (server_ && server_->bezi()) server_->posli_stav(stav_podia_zo_zobrazenia(z));
 }
 
 void RemoteAccess::odpojit_vsetky() {

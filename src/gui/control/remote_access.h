@@ -2,6 +2,7 @@
 // The stage/remote server as the program runs it: started, stopped and restarted from the
 // settings, fed every change of the projection, its pairing shown in the settings window.
 // Nothing of it exists while the setting is off.
+#include "app/display_value.h"
 #include "remote/pairing.h"
 #include "remote/remote_server.h"
 #include "settings/settings_window_logic.h"
@@ -27,8 +28,10 @@ public:
 
     // Brings the server in line with the settings; the Slovak reason when it cannot listen.
     std::optional<QString> obnov();
-    // The projection changed: every page that may see it gets the new state.
+    // The projection changed: every page that may see it gets the new state, worked out from
+    // the state or, after a stanza change, from the value the projector got.
     void po_zmene_projekcie();
+    void po_zmene_projekcie(const Zobrazenie& z);
     // A new code and QR token; every device must pair again.
     void odpojit_vsetky();
     PanelVzdialeneho panel() const;
